@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Makes sure the build and test tools are there: installs them with apt when
+# running as root, otherwise says exactly what to install.
+# Usage: scripts/deps.sh build|test
+set -u
+need=(cmake:cmake ninja:ninja-build g++:g++)
+[[ ${1:-build} == test ]] && need+=(tmux:tmux)
+missing=()
+for pair in "${need[@]}"; do
+  command -v "${pair%%:*}" >/dev/null 2>&1 || missing+=("${pair#*:}")
+done
+if [[ ${1:-build} == test ]] && [[ ! -e /usr/include/gtest/gtest.h ]]; then missing+=(libgtest-dev); fi
+[[ ${#missing[@]} == 0 ]] && exit 0
+if [[ $(id -u) == 0 ]] && command -v apt-get >/dev/null 2>&1; then
+  echo "Installing: ${missing[*]}" >&2
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq >/dev/null && apt-get install -y -qq "${missing[@]}" >/dev/null && exit 0
+  echo "apt-get could not install: ${missing[*]}" >&2
+  exit 1
+fi
+echo "Missing build tools. Install them with:" >&2
+echo "  sudo apt-get install ${missing[*]}" >&2
+exit 1

@@ -1,0 +1,89 @@
+// Buffer construction, teardown and the invariant check.
+#include "core/buffer.hh"
+
+#include <new>
+
+namespace jo {
+
+Buffer::Buffer(std::string_view bufferName, const BufferDefaults& d)
+    : fileMode(d.fileMode),
+      name(bufferName),
+      fillCol(d.fillCol),
+      scheme(d.scheme),
+      modes(d.modes),
+      fillMode(d.fillMode),
+      tabWidth(d.tabWidth ? d.tabWidth : 8),
+      indentWidth(d.indentWidth ? d.indentWidth : 8) {
+  head = lineAllocHead();
+  if (!head) throw std::bad_alloc();
+  head->flags = 0;
+  modes.clear(Mode::Nact);
+  savedDotLine = head;
+}
+
+Buffer::~Buffer() {
+  freeLines();
+  lineFree(head);
+  while (anchors) {
+    Anchor* a = anchors;
+    anchors = a->next;
+    delete a;
+  }
+}
+
+void Buffer::freeLines() {
+  Line* lp = head->next;
+  while (lp != head) {
+    Line* nx = lp->next;
+    lineFree(lp);
+    lp = nx;
+  }
+  head->next = head->prev = head;
+  lineCount = 0;
+  savedDotLine = head;
+  savedMarkLine = nullptr;
+  savedDotLineNo = savedMarkLineNo = savedTopLineNo = 0;
+  savedDotOffset = savedMarkOffset = 0;
+}
+
+std::string Buffer::checkInvariants() const {
+  if (!head) return "no head line";
+  if (head->length != 0) return "head line holds text";
+  int32_t count = 0;
+  bool dotSeen = savedDotLine == head, markSeen = savedMarkLine == nullptr || savedMarkLine == head;
+  for (const Line* lp = head->next; lp != head; lp = lp->next) {
+    if (lp->next->prev != lp || lp->prev->next != lp) return "ring not linked both ways";
+    if (lp->text()[lp->length] != '\0') return "line text not NUL-terminated";
+    if (savedDotLine == lp) {
+      dotSeen = true;
+      if (savedDotOffset > lp->length) return "saved dot offset outside its line";
+    }
+    if (savedMarkLine == lp) {
+      markSeen = true;
+      if (savedMarkOffset > lp->length) return "saved mark offset outside its line";
+    }
+    if (++count > lineCount) return "line count too small";
+  }
+  if (head->next->prev != head || head->prev->next != head) return "head line not linked";
+  if (count != lineCount) return "line count wrong";
+  if (windowCount == 0) {
+    if (!dotSeen) return "saved dot line not in the ring";
+    if (!markSeen) return "saved mark line not in the ring";
+  }
+  for (const Anchor* a = anchors; a; a = a->next) {
+    bool found = a->line == head;
+    for (const Line* lp = head->next; !found && lp != head; lp = lp->next) found = lp == a->line;
+    if (!found) return "anchor line not in the ring";
+    if (a->offset > a->line->length) return "anchor offset outside its line";
+    if (!(a->line->flags & anchorLineFlag(a->id))) return "anchor line lacks its kind's flag";
+  }
+  return {};
+}
+
+Line* lineAtNumber(const Buffer& bp, int32_t no) {
+  Line* lp = bp.head->next;
+  while (no-- > 0 && lp != bp.head) lp = lp->next;
+  return lp;
+}
+
+}  // namespace jo

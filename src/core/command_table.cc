@@ -1,0 +1,148 @@
+// The command rows, the id array, the name list and the 511-chain hash table.
+#include "core/command_table.hh"
+
+#include <algorithm>
+#include <array>
+
+#include "core/commands.hh"
+#include "core/editor.hh"
+#include "display/message_line.hh"
+
+namespace jo {
+namespace {
+
+constexpr bool Built = true;
+constexpr bool Later = false;
+
+
+// A Later row names its routine only in the unevaluated branch, so the
+// routine need not exist yet.
+#define JO_ROW(name, fn, opt, flags, state) \
+  CommandRow{name, [] { if constexpr (state) return &cmd::fn; else return &notAvailable; }(), Opt::opt, flags, state},
+constexpr CommandRow kAllRows[] = {JO_COMMAND_ROWS(JO_ROW)};
+#undef JO_ROW
+
+constexpr int kAllCount = sizeof(kAllRows) / sizeof(kAllRows[0]);
+static_assert(kAllCount == 202, "the full build has 202 commands");
+
+constexpr bool namesSorted() {
+  for (int i = 1; i < kAllCount; ++i)
+    if (!(kAllRows[i - 1].name < kAllRows[i].name)) return false;
+  return true;
+}
+static_assert(namesSorted(), "command rows must be in strictly ascending byte order");
+
+constexpr int builtCount() {
+  int c = 0;
+  for (const auto& r : kAllRows) c += hasOption(r.option);
+  return c;
+}
+constexpr int kRowCount = builtCount();
+static_assert(kReducedBuild ? kRowCount == 107 : kRowCount == 202);
+
+constexpr std::array<CommandRow, kRowCount> filterRows() {
+  std::array<CommandRow, kRowCount> out{};
+  int j = 0;
+  for (const auto& r : kAllRows)
+    if (hasOption(r.option)) out[j++] = r;
+  return out;
+}
+constexpr std::array<CommandRow, kRowCount> kRows = filterRows();
+
+constexpr uint8_t flagsOf(std::string_view name) {
+  for (const auto& r : kAllRows)
+    if (r.name == name) return r.flags;
+  return 0;
+}
+static_assert(flagsOf("set-mark") == 0x19 && flagsOf("yank") == 0x39 && flagsOf("forward-char") == 0xc8 &&
+              flagsOf("execute-kbd-macro") == 0xff && flagsOf("undo") == 0x04 && flagsOf("find-file") == 0x42);
+
+}  // namespace
+
+const CommandRow* commandRows() { return kRows.data(); }
+int commandRowCount() { return kRowCount; }
+
+uint32_t CommandTable::hash(std::string_view name) {
+  uint32_t h = 0;
+  for (unsigned char c : name) {
+    h = (h << 4) + c;
+    uint32_t g = h & 0xF0000000u;
+    if (g) h ^= g >> 24;
+    h &= ~g;
+  }
+  return h % kHashChains;
+}
+
+CommandTable::CommandTable() {
+  byId_.reserve(224);
+  CommandEntry* prev = nullptr;
+  for (int i = 0; i < kRowCount; ++i) {
+    auto e = std::make_unique<CommandEntry>();
+    e->name = std::string(kRows[i].name);
+    e->id = i;
+    e->function = kRows[i].function;
+    e->flags = kRows[i].flags;
+    CommandEntry* p = e.get();
+    owned_.push_back(std::move(e));
+    byId_.push_back(p);
+    if (prev) prev->next = p; else first_ = p;
+    prev = p;
+    CommandEntry** slot = &chains_[hash(p->name)];
+    while (*slot) slot = &(*slot)->hashNext;
+    *slot = p;
+  }
+}
+
+CommandTable::~CommandTable() {
+  for (auto& e : owned_) {
+    for (Line* body : {e->body, e->oldBody}) {
+      if (!body) continue;
+      for (Line* lp = body->next; lp != body;) {
+        Line* nx = lp->next;
+        lineFree(lp);
+        lp = nx;
+      }
+      lineFree(body);
+    }
+  }
+}
+
+int CommandTable::builtinCount() const { return kRowCount; }
+
+int CommandTable::find(std::string_view name) const {
+  for (CommandEntry* e = chains_[hash(name)]; e; e = e->hashNext)
+    if (e->name == name) return e->id;
+  return -1;
+}
+
+void CommandTable::link(CommandEntry* e) {
+  CommandEntry** pp = &first_;
+  while (*pp && (*pp)->name < e->name) pp = &(*pp)->next;
+  e->next = *pp;
+  *pp = e;
+  CommandEntry** slot = &chains_[hash(e->name)];
+  while (*slot) slot = &(*slot)->hashNext;
+  *slot = e;
+}
+
+CommandEntry* CommandTable::addMacro(std::string_view name) {
+  int id = find(name);
+  if (id >= 0) return byId_[id]->isMacro() ? byId_[id] : nullptr;
+  // The id array grows by 32 slots at a time.
+  if (byId_.size() == byId_.capacity()) byId_.reserve(byId_.size() + 32);
+  auto e = std::make_unique<CommandEntry>();
+  e->name = std::string(name);
+  e->id = count();
+  CommandEntry* p = e.get();
+  owned_.push_back(std::move(e));
+  byId_.push_back(p);
+  link(p);
+  return p;
+}
+
+int notAvailable(Editor& ed, int, int) {
+  const CommandEntry* e = ed.commands.byId(ed.exec.thisCommand);
+  return mlWrite(ed, ML_ERROR, "[%s: not available yet]", e ? e->name.c_str() : "command");
+}
+
+}  // namespace jo

@@ -1,0 +1,96 @@
+// The table of named commands: built-in rows, macro entries, lookup by id and by name.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/options.hh"
+
+namespace jo {
+
+struct Editor;
+struct Line;
+struct VariableNode;
+
+using CommandFn = int (*)(Editor&, int f, int n);
+
+inline constexpr uint8_t CF_SETS_REGION = 0x01;
+inline constexpr uint8_t CF_ENDS_REGION = 0x02;
+inline constexpr uint8_t CF_CHANGES_TEXT = 0x04;
+inline constexpr uint8_t CF_MOVES_DOT = 0x08;
+inline constexpr uint8_t CF_MOVES_MARK = 0x10;
+inline constexpr uint8_t CF_INSERTED_REGION = 0x20;
+inline constexpr uint8_t CF_ENDS_LOOSE_REGION = 0x40;
+inline constexpr uint8_t CF_ALWAYS = 0x80;
+inline constexpr uint8_t CF_TRANSPARENT = 0xff;
+
+// Macro body head-line flags.
+inline constexpr uint16_t MACRO_ZERO_ARG = 0x02;
+inline constexpr uint16_t MACRO_RUNNING = 0x04;
+inline constexpr uint16_t MACRO_NOT_LOADED = 0x08;
+
+struct CommandRow {
+  std::string_view name;
+  CommandFn function;
+  Opt option;
+  uint8_t flags;
+  bool built;  // false: runs the shared not-available routine
+};
+
+struct CommandEntry {
+  CommandEntry* next = nullptr;      // name order
+  CommandEntry* hashNext = nullptr;  // same hash chain
+  VariableNode* variables = nullptr;
+  uint32_t variableCount = 0;
+  std::string name;
+  int32_t id = 0;
+  CommandFn function = nullptr;  // built-ins
+  uint8_t flags = 0;
+  // Macros:
+  Line* body = nullptr;     // head line of the macro text ring
+  Line* oldBody = nullptr;  // a body replaced while it ran, freed when it returns
+  std::string file;         // file macro: file to load, empty = the macro's name
+  bool isMacro() const { return function == nullptr; }
+};
+
+class CommandTable {
+ public:
+  static constexpr int kHashChains = 511;
+
+  CommandTable();
+  ~CommandTable();
+  CommandTable(const CommandTable&) = delete;
+  CommandTable& operator=(const CommandTable&) = delete;
+
+  int builtinCount() const;
+  int count() const { return static_cast<int>(byId_.size()); }
+  CommandEntry* byId(int id) const { return id >= 0 && id < count() ? byId_[id] : nullptr; }
+  // The identifier of the command with exactly this name, or -1.
+  int find(std::string_view name) const;
+  CommandEntry* first() const { return first_; }
+  // Adds a macro entry (or returns the existing macro of that name); null
+  // when the name is a built-in.
+  CommandEntry* addMacro(std::string_view name);
+
+  static uint32_t hash(std::string_view name);
+
+ private:
+  void link(CommandEntry* e);
+
+  std::vector<CommandEntry*> byId_;
+  std::vector<std::unique_ptr<CommandEntry>> owned_;
+  CommandEntry* first_ = nullptr;
+  CommandEntry* chains_[kHashChains] = {};
+};
+
+// The rows of this build, filtered by option, in identifier order.
+const CommandRow* commandRows();
+int commandRowCount();
+
+// The shared routine of commands not built yet.
+int notAvailable(Editor& ed, int f, int n);
+
+}  // namespace jo

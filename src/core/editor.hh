@@ -1,0 +1,86 @@
+// The one Editor object: owns the buffers, frames, command table, bindings
+// and every subsystem's state. Commands reach everything through it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/buffer.hh"
+#include "core/command_table.hh"
+#include "core/exec_state.hh"
+#include "core/frame.hh"
+#include "core/modes.hh"
+#include "core/settings.hh"
+#include "core/window.hh"
+#include "display/display_state.hh"
+#include "file/file_state.hh"
+#include "input/bindings.hh"
+#include "input/input_state.hh"
+#include "input/key_names.hh"
+#include "macro/macro_state.hh"
+#include "search/search_state.hh"
+#include "text/text_state.hh"
+
+namespace jo {
+
+class Platform;
+
+// How the program was started (the first pass of the command line).
+struct StartOptions {
+  std::string programPath;   // argv[0]
+  std::string startupFile;   // after "@", default "jo" / "ku"
+  bool piped = false;        // -P, -p: no screen
+  bool quietPiped = false;   // -p: only messages marked for piped mode
+  bool copyScreen = false;   // -i
+  bool reverseScheme = false;  // -R
+  bool filesGiven = false;
+  std::vector<std::string> fileArgs;  // kept for the second pass
+};
+
+struct Editor {
+  explicit Editor(Platform& platform);
+  ~Editor();
+  Editor(const Editor&) = delete;
+  Editor& operator=(const Editor&) = delete;
+
+  Platform& platform;
+  StartOptions start;
+  Settings settings;
+
+  // Records.
+  Buffer* buffers = nullptr;  // sorted by name
+  Frame* frames = nullptr;
+  Frame* curFrame = nullptr;
+  ModeSet globalModes = ModeSet::atStart();
+  int32_t historyCounter = 0;
+  uint32_t windowIdCounter = 0;
+  uint32_t frameIdCounter = 0;
+
+  CommandTable commands;
+  BindingTables bindings;
+  PrefixKeys prefixes;
+  ExecState exec;
+
+  InputState input;
+  DisplayState display;
+  MacroState macro;
+  TextState text;
+  FileState files;
+  SearchState search;
+
+  bool exitRequested = false;
+  int exitCode = 0;
+
+  Window* curWindow() const { return curFrame ? curFrame->curWindow : nullptr; }
+  Buffer* curBuffer() const { return curFrame ? curFrame->curBuffer : nullptr; }
+  BufferDefaults bufferDefaults() const;
+};
+
+// Every window of every frame, for fix-ups after edits.
+template <typename Fn>
+void forEachWindow(Editor& ed, Fn&& fn);
+
+}  // namespace jo
+
+#include "core/editor_inl.hh"

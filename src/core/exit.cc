@@ -1,0 +1,89 @@
+// The exit routine and the three exit commands.
+#include <string>
+
+#include "core/commands.hh"
+#include "core/editor.hh"
+#include "core/loop.hh"
+#include "display/message_line.hh"
+#include "file/auto_save.hh"
+#include "input/prompt.hh"
+#include "macro/argument.hh"
+#include "macro/macro_exec.hh"
+
+namespace jo {
+namespace {
+
+constexpr unsigned EXIT_ASK = 0x01;
+constexpr unsigned EXIT_SAVE = 0x02;
+constexpr unsigned EXIT_ASK_CODE = 0x04;
+constexpr unsigned EXIT_AUTOSAVE = 0x08;
+constexpr unsigned EXIT_CODE_1 = 0x20;
+
+// Runs a built command by name; commands not built count as done.
+int runIfBuilt(Editor& ed, std::string_view name, int f, int n) {
+  int id = ed.commands.find(name);
+  if (id < 0 || ed.commands.byId(id)->function == &notAvailable) return 1;
+  return executeCommand(ed, id, f, n);
+}
+
+bool bufferChanged(const Buffer& bp) { return bp.hasMode(Mode::Edit) && !bp.isInternal(); }
+
+int exitRoutine(Editor& ed, unsigned flags) {
+  int code = (flags & EXIT_CODE_1) ? 1 : 0;
+  if (flags & EXIT_ASK_CODE) {
+    std::string answer;
+    if (fetchArgument(ed, "Exit code", 0, answer, 128) <= 0) return 0;
+    code = static_cast<int>(parseMacroInt(answer));
+  }
+  if (flags & EXIT_SAVE) {
+    if (runIfBuilt(ed, "save-some-buffers", 1, static_cast<int>(flags & EXIT_ASK)) <= 0) return 0;
+    if (runIfBuilt(ed, "save-dictionary", 0, 1) <= 0 || runIfBuilt(ed, "save-registry", 0, 1) <= 0) return 0;
+  }
+  if (flags & EXIT_ASK) {
+    std::string msg;
+    for (Buffer* bp = ed.buffers; bp; bp = bp->next)
+      if (bufferChanged(*bp)) {
+        msg = "Modified buffer";
+        break;
+      }
+    if (!msg.empty()) {
+      msg += " exists, leave anyway";
+      int r = ml_yes_no(ed, msg);
+      if (r <= 0) {
+        mlErase(ed, 0);
+        return r;
+      }
+    }
+  }
+  for (Buffer* bp = ed.buffers; bp; bp = bp->next) {
+    if (!bufferChanged(*bp)) continue;
+    if (flags & EXIT_AUTOSAVE) autoSaveBuffer(ed, *bp);
+    else removeAutoSaveFile(ed, *bp);
+  }
+  if (const KeyBinding* b = lookupBinding(ed, key::kShutDown))
+    executeBinding(ed, key::kShutDown, b->command, kBindingHasArg + flags);
+  for (Frame* fp = ed.frames; fp; fp = fp->next)
+    if (fp->curBuffer && fp->curBuffer->ehook >= 0) executeCommand(ed, fp->curBuffer->ehook, 0, 1);
+  for (Buffer* bp = ed.buffers; bp; bp = bp->next)
+    if (!bp->hasMode(Mode::Nact) && bp->dhook >= 0) executeCommand(ed, bp->dhook, 0, 1);
+  ed.exitRequested = true;
+  ed.exitCode = code;
+  return 1;
+}
+
+}  // namespace
+
+namespace cmd {
+
+int exitJotter(Editor& ed, int, int n) { return exitRoutine(ed, static_cast<unsigned>(n)); }
+
+int quickExit(Editor& ed, int, int n) {
+  if (n == 0) return exitRoutine(ed, 0x10);
+  if (n == 2) return exitRoutine(ed, EXIT_AUTOSAVE);
+  return exitRoutine(ed, EXIT_SAVE);
+}
+
+int saveBuffersExitJotter(Editor& ed, int, int) { return exitRoutine(ed, EXIT_SAVE | EXIT_ASK); }
+
+}  // namespace cmd
+}  // namespace jo

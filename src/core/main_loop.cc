@@ -1,0 +1,321 @@
+// The main loop: read a command key, gather its numeric argument, run it.
+#include "core/loop.hh"
+
+#include "core/editor.hh"
+#include "display/message_line.hh"
+#include "display/screen_update.hh"
+#include "input/bindings.hh"
+#include "input/key_reader.hh"
+#include "macro/macro_exec.hh"
+#include "text/line_edit.hh"
+
+namespace jo {
+namespace {
+
+bool isDigit(KeyCode k) { return k.v >= '0' && k.v <= '9'; }
+
+void showArgument(Editor& ed, int n) {
+  mlWrite(ed, 0, "Arg: %d", n);
+  updateScreen(ed, false);
+}
+
+// Reads digits after the first; n ends as the number with the sign applied.
+KeyCode readDigits(Editor& ed, int& n, int sign) {
+  for (;;) {
+    showArgument(ed, n * sign);
+    KeyCode k = read_command_key(ed);
+    if (!isDigit(k)) {
+      n *= sign;
+      return k;
+    }
+    n = n * 10 + (k.v - '0');
+  }
+}
+
+void flagRegionWindows(Editor& ed) {
+  Buffer* bp = ed.exec.region.buffer;
+  forEachWindow(ed, [&](Window& w) {
+    if (w.buffer == bp) w.updateFlags |= UPD_REGION;
+  });
+}
+
+void updateRegionDisplay(Editor& ed, uint8_t flags, int result) {
+  RegionDisplay& rd = ed.exec.region;
+  if (result <= 0 && !(flags & CF_ALWAYS)) {
+    if ((rd.state & (REGION_SHOWN | REGION_KEPT)) == REGION_SHOWN) rd.state &= ~REGION_SHOWN;
+    return;
+  }
+  if (flags & CF_CHANGES_TEXT) {
+    rd.state = 0;
+    rd.buffer = nullptr;
+    return;
+  }
+  Window* cw = ed.curWindow();
+  if (flags & CF_SETS_REGION) {
+    rd.buffer = ed.curBuffer();
+    rd.state = REGION_SHOWN | REGION_MOVED;
+  }
+  if (rd.state & REGION_DEFINED) {
+    if (!(rd.state & REGION_KEPT) && (flags & CF_ENDS_LOOSE_REGION)) rd.state &= ~REGION_SHOWN;
+    return;
+  }
+  if (!(rd.state & REGION_SHOWN)) return;
+  if ((flags & CF_MOVES_MARK) && (cw->markLineNo != rd.markLineNo || cw->markOffset != rd.markOffset)) {
+    rd.state |= REGION_MOVED;
+    rd.markLineNo = cw->markLineNo;
+    rd.markOffset = cw->markOffset;
+  }
+  if ((flags & CF_MOVES_DOT) && (cw->dotLineNo != rd.dotLineNo || cw->dotOffset != rd.dotOffset)) {
+    rd.state |= REGION_MOVED;
+    rd.dotLineNo = cw->dotLineNo;
+    rd.dotOffset = cw->dotOffset;
+  }
+  if (flags & CF_INSERTED_REGION) {
+    rd.state |= REGION_DEFINED;
+    if (ed.exec.showRegion & 0x02) rd.state |= REGION_KEPT;
+  }
+  if (flags & CF_ENDS_REGION) rd.state &= ~REGION_SHOWN;
+  if (rd.state & REGION_MOVED) flagRegionWindows(ed);
+}
+
+bool ignoredUnboundKey(KeyCode k) {
+  uint16_t v = k.v & static_cast<uint16_t>(~KeyCode::kModifiers);
+  for (int i = 0; i <= 3; ++i)
+    if (v == key::mouseMove(i).v || v == key::mouseTime(i).v) return true;
+  return false;
+}
+
+}  // namespace
+
+int abortCommand(Editor& ed, int, int n) {
+  if (ed.exec.kbdMacro == KbdMacroState::Recording) {
+    ed.exec.kbdMacro = KbdMacroState::Stopped;
+    forEachWindow(ed, [](Window& w) { w.updateFlags |= UPD_MODE; });
+  }
+  if (n != 0) return mlWrite(ed, ML_ABORT, "[Aborted]");
+  return -1;
+}
+
+int needMark(Editor& ed) { return mlWrite(ed, ML_ABORT, "No mark set in this window"); }
+
+int executeCommand(Editor& ed, int id, int f, int n) {
+  CommandEntry* e = ed.commands.byId(id);
+  if (!e) return 0;
+  if (!e->isMacro()) {
+    ed.exec.thisFlag = 0;
+    int result = e->function(ed, f, n);
+    if (e->flags == CF_TRANSPARENT) {
+      ed.exec.thisFlag = ed.exec.lastFlag;
+    } else {
+      ed.exec.lastFlag = ed.exec.thisFlag;
+      if (ed.exec.showRegion) updateRegionDisplay(ed, e->flags, result);
+    }
+    return result;
+  }
+  if (!e->body || !(e->body->flags & MACRO_RUNNING)) {
+    if (!e->body || (e->body->flags & MACRO_NOT_LOADED)) {
+      loadMacroFile(ed, *e);
+      if (!e->body || (e->body->flags & MACRO_NOT_LOADED))
+        return mlWrite(ed, ML_ABORT, "[file-macro %s not defined]", e->name.c_str());
+    }
+  }
+  Line* body = e->body;
+  bool wasRunning = body->flags & MACRO_RUNNING;
+  body->flags |= MACRO_RUNNING;
+  int result = runMacroBody(ed, *e, f, n);
+  if (!wasRunning) {
+    if (e->body == body) {
+      body->flags &= static_cast<uint16_t>(~MACRO_RUNNING);
+    } else if (e->oldBody == body) {
+      // Redefined while it ran: the old text goes now that it has returned.
+      for (Line* lp = body->next; lp != body;) {
+        Line* nx = lp->next;
+        lineFree(lp);
+        lp = nx;
+      }
+      lineFree(body);
+      e->oldBody = nullptr;
+    }
+  }
+  return result;
+}
+
+int selfInsert(Editor& ed, int c, int n) {
+  Window* cw = ed.curWindow();
+  Buffer* bp = cw->buffer;
+  if (bp->hasMode(Mode::Over)) {
+    int tab = bp->tabWidth ? bp->tabWidth : 8;
+    int kept = 0;
+    while (n > 0 && cw->dotOffset < cw->dotLine->length) {
+      Line* lp = cw->dotLine;
+      if (lp->at(cw->dotOffset) == '\t') {
+        // The tab stays until the character that would reach its stop.
+        int col = displayColumn(ed, *cw, cw->dotOffset);
+        int room = tab - col % tab - 1;
+        int k = n < room ? n : room;
+        kept += k;
+        n -= k;
+        if (n == 0) break;
+      }
+      lp->text()[cw->dotOffset] = static_cast<char>(c);
+      ++cw->dotOffset;
+      lineChanged(ed, UPD_LINES | UPD_COLUMN);
+      --n;
+    }
+    n += kept;
+  }
+  if (n <= 0) return 1;
+  return insertChars(ed, n, c);
+}
+
+int executeKey(Editor& ed, KeyCode key, int f, int n) {
+  ExecState& ex = ed.exec;
+  static constexpr uint16_t kModBits[] = {KeyCode::kShift, KeyCode::kControl, KeyCode::kAlt};
+  for (uint16_t bit : kModBits) {
+    if ((ex.previousKeyCode.v ^ key.v) & bit) {
+      KeyCode pseudo((key.v & bit) ? static_cast<uint16_t>(bit | key::kPick.v) : static_cast<uint16_t>(bit | key::kDrop.v));
+      if (const KeyBinding* b = lookupBinding(ed, pseudo)) executeBinding(ed, pseudo, b->command, b->arg);
+    }
+  }
+  ex.previousKeyCode = key;
+  if (ex.kbdMacro != KbdMacroState::Playing) ++ex.commandCount;
+  ex.lastKey = ex.thisKey;
+  ex.lastCommand = ex.thisCommand;
+  ex.thisKey = key;
+  const KeyBinding* b = lookupBinding(ed, key);
+  if (b && (b->arg & kBindingHasArg)) {
+    f = 1;
+    n *= static_cast<int>(b->arg - kBindingHasArg);
+  }
+  ex.thisCommand = b ? b->command : -1;
+  if (Buffer* bp = ed.curBuffer(); bp && bp->inputHook >= 0) {
+    int r = executeCommand(ed, bp->inputHook, f, n);
+    if (r > 0) return ex.status = 1;
+    // Only a hook whose "status" variable reads 0 leaves the key to its binding.
+    const std::string* status = commandVariable(ed, bp->inputHook, "status");
+    if (!status || parseMacroInt(*status) != 0) return ex.status = 0;
+  }
+  if (b) {
+    int r = executeCommand(ed, b->command, f, n) > 0 ? 1 : 0;
+    ex.status = r;
+    return r;
+  }
+  ex.region.state = 0;
+  ex.region.buffer = nullptr;
+  if (!key.isPlainChar() || key.v < 0x20) {
+    ex.lastFlag = 0;
+    ex.status = 0;
+    if (ignoredUnboundKey(key)) return 1;
+    return mlWrite(ed, ML_ABORT, "[Key not bound \"%s\"]", key_string(ed.prefixes, key).c_str());
+  }
+  if (n <= 0) {
+    ex.lastFlag = 0;
+    return ex.status = (n == 0 ? 1 : 0);
+  }
+  ex.thisFlag = 0;
+  if (mustBeEditable(ed) <= 0) return ex.status = 0;
+  Buffer* bp = ed.curBuffer();
+  int c = key.v;
+  if (bp->hasMode(Mode::Wrap) && bp->fillCol != 0 &&
+      (c == ' ' || ed.settings.fillEos.find(static_cast<char>(c)) != std::string::npos) &&
+      displayColumn(ed, *ed.curWindow(), ed.curWindow()->dotOffset) > bp->fillCol) {
+    int id = ed.commands.find("wrap-word");
+    if (id >= 0 && ed.commands.byId(id)->function != &notAvailable) executeCommand(ed, id, 0, 1);
+  }
+  if (!selfInsert(ed, c, n)) return ex.status = 0;
+  if (bp->hasMode(Mode::Fence) && (c == ')' || c == ']' || c == '}')) {
+    int id = ed.commands.find("goto-matching-fence");
+    if (id >= 0 && ed.commands.byId(id)->function != &notAvailable) {
+      Window* cw = ed.curWindow();
+      --cw->dotOffset;
+      executeCommand(ed, id, 1, 2);
+      ++cw->dotOffset;
+    }
+  }
+  ex.lastFlag = ex.thisFlag;
+  return ex.status = 1;
+}
+
+int executeBinding(Editor& ed, KeyCode pseudoKey, int id, uint32_t arg) {
+  ExecState saved = ed.exec;
+  ed.exec.thisKey = pseudoKey;
+  ed.exec.thisCommand = id;
+  if (Buffer* bp = ed.curBuffer(); bp && bp->inputHook >= 0) executeCommand(ed, bp->inputHook, 0, 1);
+  int f = 0, n = 1;
+  if (arg & kBindingHasArg) {
+    f = 1;
+    n = static_cast<int>(arg - kBindingHasArg);
+  }
+  int r = executeCommand(ed, id, f, n);
+  ExecState& ex = ed.exec;
+  ex.lastKey = saved.lastKey;
+  ex.lastCommand = saved.lastCommand;
+  ex.thisKey = saved.thisKey;
+  ex.thisCommand = saved.thisCommand;
+  ex.thisFlag = saved.thisFlag;
+  ex.lastFlag = saved.lastFlag;
+  ex.status = saved.status;
+  return r;
+}
+
+void mainLoopStep(Editor& ed) {
+  updateScreen(ed, false);
+  if (ed.exec.kbdMacro == KbdMacroState::Stopped) ed.exec.kbdMacro = KbdMacroState::Idle;
+  KeyCode k = read_command_key(ed);
+  if (ed.display.messageHoldsText) mlErase(ed, ML_NOTMACRO);
+  int f = 0, n = 1;
+  KeyCode plain = k.withoutPrefix();
+  if (k.prefix() == 1 && (isDigit(plain) || plain.v == '-')) {
+    f = 1;
+    int sign = 1;
+    if (plain.v == '-') {
+      n = 0;
+      sign = -1;
+    } else {
+      n = plain.v - '0';
+    }
+    k = readDigits(ed, n, sign);
+  }
+  if (k == ed.prefixes.universalArgument) {
+    f = 1;
+    n = 1;
+    int sign = 1;
+    for (;;) {
+      if (k.v == 0x15) {
+        n *= 4;
+      } else if (k.v == '-') {
+        sign = -1;
+        if (n > 0) n = -n;
+      } else {
+        break;
+      }
+      showArgument(ed, n);
+      k = read_command_key(ed);
+    }
+    if (isDigit(k)) {
+      n = k.v - '0';
+      k = readDigits(ed, n, sign);
+    }
+  }
+  if (f) mlErase(ed, 0);
+  ++ed.exec.nesting;
+  executeKey(ed, k, f, n);
+  --ed.exec.nesting;
+}
+
+void afterStepAbort(Editor& ed) {
+  if (!ed.exec.abortPending) return;
+  flushInput(ed);
+  RegionDisplay& rd = ed.exec.region;
+  if ((rd.state & (REGION_SHOWN | REGION_KEPT)) == REGION_SHOWN) rd.state &= ~REGION_SHOWN;
+  ed.exec.abortPending = false;
+}
+
+void mainLoop(Editor& ed) {
+  while (!ed.exitRequested) {
+    mainLoopStep(ed);
+    afterStepAbort(ed);
+  }
+}
+
+}  // namespace jo

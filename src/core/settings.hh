@@ -1,0 +1,27 @@
+// Editor-wide settings that system variables read and write and that new
+// buffers copy.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace jo {
+
+struct Settings {
+  int tabWidth = 8;      // $tab-width
+  int indentWidth = 8;   // $indent-width
+  int fillCol = 78;      // $fill-col
+  int fillMode = 'b';    // $fill-mode
+  std::string fillEos = ".!?";  // $fill-eos
+  int globalScheme = 0;  // $global-scheme (scheme number)
+  uint16_t globalFmod = 0644;   // $global-fmod
+  std::string modeLine;  // $mode-line
+  std::string userName;  // $user-name
+  std::string home;      // $home
+  std::string userPath;  // $user-path
+  std::string searchPath;  // $search-path
+  std::string progName;  // $progname
+  uint32_t system = 0;   // $system
+};
+
+}  // namespace jo

@@ -1,0 +1,8 @@
+// The macro interpreter's state.
+#pragma once
+
+namespace jo {
+
+struct MacroState {};
+
+}  // namespace jo

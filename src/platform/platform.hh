@@ -1,0 +1,91 @@
+// The platform boundary: terminal, clock, environment and current directory.
+// The POSIX layer and the in-memory terminal both implement it; nothing
+// outside platform/ touches a tty or writes escape sequences.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "input/key_code.hh"
+
+namespace jo {
+
+// A colour as the terminal draws it: exact RGB for 24-bit terminals and the
+// nearest of the 16 ANSI colours for the rest (ANSI order: 0 black, 1 red ...).
+struct TermColor {
+  uint32_t rgb = 0;
+  uint8_t ansi = 0;
+  bool operator==(const TermColor&) const = default;
+};
+
+inline constexpr uint8_t FONT_BOLD = 0x01;
+inline constexpr uint8_t FONT_ITALIC = 0x02;
+inline constexpr uint8_t FONT_UNDERLINE = 0x04;
+inline constexpr uint8_t FONT_REVERSE = 0x08;
+
+struct CellStyle {
+  TermColor fg{0xc0c0c0, 7};
+  TermColor bg{0x000000, 0};
+  uint8_t font = 0;
+  bool operator==(const CellStyle&) const = default;
+};
+
+struct Cell {
+  uint8_t ch = ' ';  // 8-bit text; the terminal layer maps it for output
+  CellStyle style;
+  bool operator==(const Cell&) const = default;
+};
+
+struct ScreenSize {
+  int rows = 24;
+  int cols = 80;
+};
+
+// What the terminal hands the key reader. Keys are raw: translation of
+// fixed escape sequences happens above the platform, in the key reader.
+struct InputEvent {
+  enum class Kind : uint8_t { None, Key, Mouse, Paste, Resize };
+  Kind kind = Kind::None;
+  KeyCode key;        // Key; Mouse: the mouse key code
+  int x = 0, y = 0;   // Mouse: cell position
+  std::string text;   // Paste: the text, line breaks as '\n'
+};
+
+class Platform {
+ public:
+  virtual ~Platform() = default;
+
+  // Terminal.
+  virtual bool open() = 0;  // take the terminal; false when it cannot
+  virtual void close() = 0; // give it back exactly as found
+  // Around child programs: give the terminal back, then take it again.
+  virtual void suspend() = 0;
+  virtual void resume() = 0;
+  // Stops the editor for job control and returns once it is continued;
+  // false when there is no job control to return to.
+  virtual bool stopForJobControl() = 0;
+  virtual ScreenSize size() = 0;
+  virtual void putCells(int row, int col, std::span<const Cell> cells) = 0;
+  virtual void setCursor(int row, int col, bool visible) = 0;
+  virtual void flush() = 0;
+  virtual void bell() = 0;
+  // Waits up to timeoutMs (-1: for ever) for one input event.
+  virtual bool waitInput(InputEvent& ev, int timeoutMs) = 0;
+  // True when input is waiting, without blocking.
+  virtual bool inputPending() = 0;
+  // Reads back what the screen shows (for -i); empty when it cannot.
+  virtual std::string screenText() { return {}; }
+
+  // System.
+  virtual int64_t nowMs() = 0;  // monotonic milliseconds
+  virtual std::optional<std::string> getEnv(std::string_view name) = 0;
+  virtual bool setEnv(std::string_view name, std::string_view value) = 0;
+  virtual std::optional<std::string> currentDir() = 0;
+  virtual bool changeDir(std::string_view dir) = 0;
+  virtual std::string platformName() = 0;  // "linux"
+};
+
+}  // namespace jo

@@ -1,0 +1,91 @@
+// The in-memory terminal.
+#include "platform/virtual/virtual_terminal.hh"
+
+namespace jo {
+
+VirtualTerminal::VirtualTerminal(int rows, int cols) : rows_(rows), cols_(cols) {
+  grid_.assign(rows_, std::vector<Cell>(cols_));
+}
+
+void VirtualTerminal::pushKey(KeyCode k) {
+  InputEvent ev;
+  ev.kind = InputEvent::Kind::Key;
+  ev.key = k;
+  events_.push_back(ev);
+}
+
+void VirtualTerminal::pushEvent(InputEvent ev) { events_.push_back(std::move(ev)); }
+
+void VirtualTerminal::resize(int rows, int cols) {
+  rows_ = rows;
+  cols_ = cols;
+  grid_.assign(rows_, std::vector<Cell>(cols_));
+  InputEvent ev;
+  ev.kind = InputEvent::Kind::Resize;
+  events_.push_back(ev);
+}
+
+std::string VirtualTerminal::rowText(int row) const {
+  if (row < 0 || row >= rows_) return {};
+  std::string s;
+  for (const Cell& c : grid_[row]) s += static_cast<char>(c.ch);
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  return s;
+}
+
+std::string VirtualTerminal::screenText() {
+  std::string s;
+  for (int r = 0; r < rows_; ++r) s += rowText(r) + "\n";
+  return s;
+}
+
+bool VirtualTerminal::open() {
+  open_ = true;
+  return true;
+}
+
+void VirtualTerminal::close() { open_ = false; }
+
+void VirtualTerminal::putCells(int row, int col, std::span<const Cell> cells) {
+  if (row < 0 || row >= rows_) return;
+  for (size_t i = 0; i < cells.size(); ++i) {
+    int c = col + static_cast<int>(i);
+    if (c >= 0 && c < cols_) grid_[row][c] = cells[i];
+  }
+}
+
+void VirtualTerminal::setCursor(int row, int col, bool visible) {
+  cursorRow_ = row;
+  cursorCol_ = col;
+  cursorVisible_ = visible;
+}
+
+bool VirtualTerminal::waitInput(InputEvent& ev, int timeoutMs) {
+  if (events_.empty()) {
+    // Time passes for a wait with a limit; a wait for ever ends: no input is left.
+    if (timeoutMs > 0) now_ += timeoutMs;
+    return false;
+  }
+  ev = std::move(events_.front());
+  events_.pop_front();
+  return true;
+}
+
+std::optional<std::string> VirtualTerminal::getEnv(std::string_view name) {
+  auto it = env_.find(std::string(name));
+  if (it == env_.end()) return std::nullopt;
+  return it->second;
+}
+
+bool VirtualTerminal::setEnv(std::string_view name, std::string_view value) {
+  env_[std::string(name)] = std::string(value);
+  return true;
+}
+
+bool VirtualTerminal::changeDir(std::string_view dir) {
+  cwd_ = std::string(dir);
+  if (cwd_.empty() || cwd_.back() != '/') cwd_ += '/';
+  return true;
+}
+
+}  // namespace jo

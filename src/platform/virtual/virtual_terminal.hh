@@ -1,0 +1,68 @@
+// The in-memory terminal: the platform without a tty, for tests. Keys are
+// fed in ahead; the screen is a grid of cells that tests read back.
+#pragma once
+
+#include <deque>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/platform.hh"
+
+namespace jo {
+
+class VirtualTerminal : public Platform {
+ public:
+  explicit VirtualTerminal(int rows = 24, int cols = 80);
+
+  // Test side.
+  void pushKey(KeyCode k);
+  void pushEvent(InputEvent ev);
+  void resize(int rows, int cols);
+  void advanceClock(int64_t ms) { now_ += ms; }
+  const std::vector<std::vector<Cell>>& cells() const { return grid_; }
+  std::string rowText(int row) const;  // trailing blanks dropped
+  std::string screenText() override;   // all rows, one per line
+  int cursorRow() const { return cursorRow_; }
+  int cursorCol() const { return cursorCol_; }
+  bool cursorVisible() const { return cursorVisible_; }
+  int bells() const { return bells_; }
+  int flushes() const { return flushes_; }
+  bool isOpen() const { return open_; }
+  std::map<std::string, std::string>& env() { return env_; }
+  size_t pendingEvents() const { return events_.size(); }
+
+  // Platform.
+  bool open() override;
+  void close() override;
+  void suspend() override {}
+  void resume() override {}
+  bool stopForJobControl() override { return false; }
+  ScreenSize size() override { return {rows_, cols_}; }
+  void putCells(int row, int col, std::span<const Cell> cells) override;
+  void setCursor(int row, int col, bool visible) override;
+  void flush() override { ++flushes_; }
+  void bell() override { ++bells_; }
+  bool waitInput(InputEvent& ev, int timeoutMs) override;
+  bool inputPending() override { return !events_.empty(); }
+  int64_t nowMs() override { return now_; }
+  std::optional<std::string> getEnv(std::string_view name) override;
+  bool setEnv(std::string_view name, std::string_view value) override;
+  std::optional<std::string> currentDir() override { return cwd_; }
+  bool changeDir(std::string_view dir) override;
+  std::string platformName() override { return "linux"; }
+
+ private:
+  int rows_, cols_;
+  std::vector<std::vector<Cell>> grid_;
+  std::deque<InputEvent> events_;
+  std::map<std::string, std::string> env_;
+  std::string cwd_ = "/tmp/";
+  int64_t now_ = 0;
+  int cursorRow_ = 0, cursorCol_ = 0;
+  bool cursorVisible_ = true;
+  int bells_ = 0, flushes_ = 0;
+  bool open_ = false;
+};
+
+}  // namespace jo

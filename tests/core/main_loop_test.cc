@@ -1,0 +1,97 @@
+// The main loop through the in-memory terminal: self-insert in over mode,
+// bindings with arguments, exit and the command table's placeholder.
+#include <gtest/gtest.h>
+
+#include "core/editor.hh"
+#include "support/editor_driver.hh"
+
+namespace jo::test {
+namespace {
+
+struct OverCase {
+  const char* start;
+  const char* typed;
+  const char* expect;
+};
+
+TEST(SelfInsert, OverModeKeepsTabsUntilTheirStop) {
+  const OverCase cases[] = {
+      {"{|}abcd", "\"xy\"", "xy{|}cd"},
+      {"ab{|}", "\"xy\"", "abxy{|}"},          // past the end it inserts
+      {"{|}\tz", "\"abc\"", "abc{|}\tz"},       // the tab stays while the text fits
+      {"{|}\tz", "\"abcdefgh\"", "abcdefgh{|}z"},  // the 8th character takes its place
+      {"{|}\tz", "\"abcdefghij\"", "abcdefghij{|}"},
+  };
+  for (const auto& c : cases) {
+    EditorDriver d;
+    ASSERT_TRUE(d.start());
+    d.setText(c.start);
+    d.ed().curBuffer()->modes.set(Mode::Over);
+    d.press(c.typed);
+    EXPECT_EQ(d.markedText(), c.expect) << c.start << " + " << c.typed;
+    ASSERT_EQ(d.ed().curBuffer()->checkInvariants(), "");
+  }
+}
+
+TEST(ExecuteKey, BindingArgumentMultipliesTheUserArgument) {
+  EditorDriver d;
+  ASSERT_TRUE(d.start());
+  int count = 0;
+  // A do-nothing command counts how often it ran through its n.
+  int id = d.ed().commands.find("void");
+  bindKey(d.ed(), d.ed().bindings.global, KeyCode(0x2000 | 'v'), id, kBindingHasArg + 3);
+  (void)count;
+  d.setText("{|}");
+  d.press("C-x v");
+  EXPECT_EQ(d.status(), 1);
+  // n = 0 from C-u 0 times 3 makes void fail.
+  d.press("C-u 0 C-x v");
+  EXPECT_EQ(d.status(), 0);
+}
+
+TEST(ExecuteKey, CommandNotBuiltSaysSo) {
+  EditorDriver d;
+  ASSERT_TRUE(d.start());
+  int id = d.ed().commands.find("spell");
+  if (id < 0) GTEST_SKIP() << "spell is not in this build";
+  if (d.ed().commands.byId(id)->function != &notAvailable) GTEST_SKIP() << "spell is built";
+  bindKey(d.ed(), d.ed().bindings.global, key::kHome.withPrefix(0), id);
+  d.press("home");
+  EXPECT_EQ(d.message(), "[spell: not available yet]");
+  EXPECT_EQ(d.status(), 0);
+}
+
+TEST(Exit, LeavesWithoutAskingWhenNothingChanged) {
+  EditorDriver d;
+  ASSERT_TRUE(d.start());
+  d.press("C-x C-c");
+  EXPECT_TRUE(d.ed().exitRequested);
+  EXPECT_EQ(d.ed().exitCode, 0);
+}
+
+TEST(Exit, AsksAboutChangedBuffers) {
+  struct {
+    const char* answer;
+    bool leaves;
+  } cases[] = {{"n", false}, {"y", true}, {"C-g", false}};
+  for (const auto& c : cases) {
+    EditorDriver d;
+    ASSERT_TRUE(d.start());
+    Buffer* bp = newBufferForTest(d.ed(), "file.txt");
+    bp->modes.set(Mode::Edit);
+    d.press(std::string("C-x C-c ") + c.answer);
+    EXPECT_EQ(d.ed().exitRequested, c.leaves) << c.answer;
+  }
+}
+
+TEST(Exit, ChangedInternalBuffersDoNotCount) {
+  EditorDriver d;
+  ASSERT_TRUE(d.start());
+  d.press("\"typed into scratch\"");
+  ASSERT_TRUE(d.ed().curBuffer()->hasMode(Mode::Edit));
+  d.press("C-x C-c");
+  EXPECT_TRUE(d.ed().exitRequested);
+}
+
+}  // namespace
+}  // namespace jo::test
