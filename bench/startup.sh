@@ -30,3 +30,7 @@ for ((i = 0; i < 5; i++)); do
   total=$((total + end - start))
 done
 echo "jo first screen (tmux, incl. tmux start): $((total / 5 / 1000000)) ms average of 5"
+if [[ -x $build/bench/bench_startup_virtual ]]; then
+  echo "== in-memory terminal"
+  "$build/bench/bench_startup_virtual" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true 2>/dev/null | grep -E "median|mean"
+fi
