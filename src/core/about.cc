@@ -45,6 +45,8 @@ namespace cmd {
 int about(Editor& ed, int, int) {
   Buffer* cur = ed.curBuffer();
   Window* cw = ed.curWindow();
+  Buffer* bp = findBuffer(ed, "*about*", BFND_CREATE);
+  if (!bp) return 0;
   int buffers = 0;
   for (Buffer* bp = ed.buffers; bp; bp = bp->next) ++buffers;
   long lines = cur->lineCount, chars = 0, curChars = 0;
@@ -68,8 +70,6 @@ int about(Editor& ed, int, int) {
   addModeBlock(text, "  Modes off :", cur->modes, false);
   text.pop_back();  // the last block's empty line ends the text
 
-  Buffer* bp = findBuffer(ed, "*about*", BFND_CREATE);
-  if (!bp) return 0;
   bp->modes.clear(Mode::View);
   bp->freeLines();
   bp->lineCount = addLinesBefore(bp->head, text);
