@@ -13,15 +13,15 @@
   X("add-next-line", addNextLine, Nex, 0x00, Later) \
   X("add-spell-rule", addSpellRule, Spe, 0x00, Later) \
   X("append-buffer", appendBuffer, Ext, 0x42, Later) \
-  X("backward-char", backwardChar, None, 0xc8, Later) \
+  X("backward-char", backwardChar, None, 0xc8, Built) \
   X("backward-delete-char", backwardDeleteChar, None, 0x04, Later) \
   X("backward-delete-tab", backwardDeleteTab, Ext, 0x04, Later) \
   X("backward-kill-word", backwardKillWord, None, 0x04, Later) \
-  X("backward-line", backwardLine, None, 0xc8, Later) \
-  X("backward-paragraph", backwardParagraph, Ext, 0xc8, Later) \
+  X("backward-line", backwardLine, None, 0xc8, Built) \
+  X("backward-paragraph", backwardParagraph, Ext, 0xc8, Built) \
   X("backward-word", backwardWord, None, 0xc8, Later) \
-  X("beginning-of-buffer", beginningOfBuffer, None, 0xc8, Later) \
-  X("beginning-of-line", beginningOfLine, None, 0xc8, Later) \
+  X("beginning-of-buffer", beginningOfBuffer, None, 0xc8, Built) \
+  X("beginning-of-line", beginningOfLine, None, 0xc8, Built) \
   X("buffer-abbrev-file", bufferAbbrevFile, Abb, 0x00, Later) \
   X("buffer-bind-key", bufferBindKey, Lbi, 0x00, Later) \
   X("buffer-info", bufferInfo, None, 0x00, Later) \
@@ -38,7 +38,7 @@
   X("command-apropos", commandApropos, Ext, 0x42, Later) \
   X("command-wait", commandWait, Ext, 0x42, Built) \
   X("compare-windows", compareWindows, Ext, 0x42, Later) \
-  X("copy-region", copyRegion, None, 0x39, Later) \
+  X("copy-region", copyRegion, None, 0x39, Built) \
   X("count-words", countWords, Wor, 0x42, Later) \
   X("create-callback", createCallback, Cal, 0x00, Later) \
   X("create-frame", createFrame, Fra, 0x00, Later) \
@@ -58,9 +58,9 @@
   X("describe-variable", describeVariable, None, 0x42, Later) \
   X("directory-tree", directoryTree, Dir, 0x42, Later) \
   X("end-kbd-macro", endKbdMacro, None, 0xff, Later) \
-  X("end-of-buffer", endOfBuffer, None, 0xc8, Later) \
-  X("end-of-line", endOfLine, None, 0xc8, Later) \
-  X("exchange-point-and-mark", exchangePointAndMark, None, 0x18, Later) \
+  X("end-of-buffer", endOfBuffer, None, 0xc8, Built) \
+  X("end-of-line", endOfLine, None, 0xc8, Built) \
+  X("exchange-point-and-mark", exchangePointAndMark, None, 0x18, Built) \
   X("execute-buffer", executeBuffer, None, 0x00, Later) \
   X("execute-file", executeFile, None, 0x00, Later) \
   X("execute-kbd-macro", executeKbdMacro, None, 0xff, Later) \
@@ -76,19 +76,19 @@
   X("find-file", findFile, None, 0x42, Later) \
   X("find-registry", findRegistry, Reg, 0x42, Later) \
   X("find-tag", findTag, Tag, 0x42, Later) \
-  X("forward-char", forwardChar, None, 0xc8, Later) \
+  X("forward-char", forwardChar, None, 0xc8, Built) \
   X("forward-delete-char", forwardDeleteChar, None, 0x04, Later) \
   X("forward-kill-word", forwardKillWord, None, 0x04, Later) \
-  X("forward-line", forwardLine, None, 0xc8, Later) \
-  X("forward-paragraph", forwardParagraph, Ext, 0xc8, Later) \
+  X("forward-line", forwardLine, None, 0xc8, Built) \
+  X("forward-paragraph", forwardParagraph, Ext, 0xc8, Built) \
   X("forward-word", forwardWord, None, 0xc8, Later) \
   X("get-next-line", getNextLine, Nex, 0x42, Later) \
   X("global-abbrev-file", globalAbbrevFile, Abb, 0x00, Later) \
   X("global-bind-key", globalBindKey, None, 0x00, Later) \
   X("global-mode", globalMode, None, 0x00, Later) \
   X("global-unbind-key", globalUnbindKey, None, 0x00, Later) \
-  X("goto-alpha-mark", gotoAlphaMark, None, 0x48, Later) \
-  X("goto-line", gotoLine, None, 0x48, Later) \
+  X("goto-alpha-mark", gotoAlphaMark, None, 0x48, Built) \
+  X("goto-line", gotoLine, None, 0x48, Built) \
   X("goto-matching-fence", gotoMatchingFence, Fen, 0x48, Later) \
   X("goto-position", gotoPosition, Pos, 0x48, Later) \
   X("help", help, Ext, 0x42, Later) \
@@ -102,10 +102,10 @@
   X("insert-file", insertFile, None, 0x39, Later) \
   X("insert-file-name", insertFileName, None, 0x04, Later) \
   X("insert-macro", insertMacro, Ext, 0x04, Later) \
-  X("insert-newline", insertNewline, None, 0x04, Later) \
-  X("insert-space", insertSpace, None, 0x04, Later) \
-  X("insert-string", insertString, None, 0x04, Later) \
-  X("insert-tab", insertTab, None, 0x04, Later) \
+  X("insert-newline", insertNewline, None, 0x04, Built) \
+  X("insert-space", insertSpace, None, 0x04, Built) \
+  X("insert-string", insertString, None, 0x04, Built) \
+  X("insert-tab", insertTab, None, 0x04, Built) \
   X("ipipe-kill", ipipeKill, Spa, 0x42, Built) \
   X("ipipe-shell-command", ipipeShellCommand, Spa, 0x42, Later) \
   X("ipipe-write", ipipeWrite, Spa, 0x42, Built) \
@@ -114,13 +114,13 @@
   X("kbd-macro-query", kbdMacroQuery, Ext, 0x00, Later) \
   X("kill-line", killLine, None, 0x04, Later) \
   X("kill-paragraph", killParagraph, Wor, 0x04, Later) \
-  X("kill-rectangle", killRectangle, Ext, 0x04, Later) \
-  X("kill-region", killRegion, None, 0x04, Later) \
+  X("kill-rectangle", killRectangle, Ext, 0x04, Built) \
+  X("kill-region", killRegion, None, 0x04, Built) \
   X("list-buffers", listBuffers, None, 0x42, Later) \
   X("list-commands", listCommands, Ext, 0x42, Later) \
   X("list-registry", listRegistry, Reg, 0x42, Later) \
   X("list-variables", listVariables, Ext, 0x42, Later) \
-  X("lower-case-region", lowerCaseRegion, None, 0x04, Later) \
+  X("lower-case-region", lowerCaseRegion, None, 0x04, Built) \
   X("lower-case-word", lowerCaseWord, None, 0x04, Later) \
   X("mark-registry", markRegistry, Reg, 0x42, Later) \
   X("ml-bind-key", mlBindKey, Ext, 0x00, Later) \
@@ -155,7 +155,7 @@
   X("recenter", recenter, None, 0x42, Later) \
   X("replace-string", replaceString, None, 0x42, Later) \
   X("resize-all-windows", resizeAllWindows, None, 0x00, Later) \
-  X("reyank", reyank, None, 0x39, Later) \
+  X("reyank", reyank, None, 0x39, Built) \
   X("save-buffer", saveBuffer, None, 0x42, Later) \
   X("save-buffers-exit-jotter", saveBuffersExitJotter, Ext, 0x00, Built) \
   X("save-dictionary", saveDictionary, Spe, 0x42, Later) \
@@ -172,11 +172,11 @@
   X("search-backward", searchBackward, None, 0x00, Later) \
   X("search-buffer", searchBuffer, None, 0x00, Later) \
   X("search-forward", searchForward, None, 0x00, Later) \
-  X("set-alpha-mark", setAlphaMark, None, 0x42, Later) \
+  X("set-alpha-mark", setAlphaMark, None, 0x42, Built) \
   X("set-char-mask", setCharMask, Ext, 0x00, Later) \
   X("set-cursor-to-mouse", setCursorToMouse, Mou, 0xc8, Later) \
   X("set-encryption-key", setEncryptionKey, Cry, 0x42, Later) \
-  X("set-mark", setMark, None, 0x19, Later) \
+  X("set-mark", setMark, None, 0x19, Built) \
   X("set-position", setPosition, Pos, 0x42, Later) \
   X("set-registry", setRegistry, Reg, 0x42, Later) \
   X("set-scroll-with-mouse", setScrollWithMouse, Mou, 0xc8, Later) \
@@ -195,15 +195,15 @@
   X("translate-key", translateKey, None, 0x00, Later) \
   X("transpose-chars", transposeChars, None, 0x04, Later) \
   X("transpose-lines", transposeLines, None, 0x04, Later) \
-  X("undo", undo, Und, 0x04, Later) \
+  X("undo", undo, Und, 0x04, Built) \
   X("universal-argument", universalArgument, None, 0x00, Built) \
   X("unset-variable", unsetVariable, Ext, 0x00, Later) \
-  X("upper-case-region", upperCaseRegion, None, 0x04, Later) \
+  X("upper-case-region", upperCaseRegion, None, 0x04, Built) \
   X("upper-case-word", upperCaseWord, None, 0x04, Later) \
   X("view-file", viewFile, None, 0x42, Later) \
   X("void", voidCommand, None, 0x00, Built) \
   X("wrap-word", wrapWord, Wor, 0x04, Later) \
   X("write-buffer", writeBuffer, None, 0x42, Later) \
-  X("yank", yank, None, 0x39, Later) \
-  X("yank-rectangle", yankRectangle, Ext, 0x04, Later) \
+  X("yank", yank, None, 0x39, Built) \
+  X("yank-rectangle", yankRectangle, Ext, 0x04, Built) \
   /* end */

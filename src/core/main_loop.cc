@@ -8,6 +8,7 @@
 #include "input/key_reader.hh"
 #include "macro/macro_exec.hh"
 #include "text/line_edit.hh"
+#include "text/undo.hh"
 
 namespace jo {
 namespace {
@@ -157,6 +158,7 @@ int selfInsert(Editor& ed, int c, int n) {
         n -= k;
         if (n == 0) break;
       }
+      undoReplacedChar(ed);
       lp->text()[cw->dotOffset] = static_cast<char>(c);
       ++cw->dotOffset;
       lineChanged(ed, UPD_LINES | UPD_COLUMN);
@@ -165,7 +167,10 @@ int selfInsert(Editor& ed, int c, int n) {
     n += kept;
   }
   if (n <= 0) return 1;
-  return insertChars(ed, n, c);
+  if (!insertChars(ed, n, c)) return 0;
+  if (n == 1) undoTypedChar(ed);
+  else undoInserted(ed, n);
+  return 1;
 }
 
 int executeKey(Editor& ed, KeyCode key, int f, int n) {

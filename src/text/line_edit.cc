@@ -1,19 +1,152 @@
 // Line editing primitives.
 #include "text/line_edit.hh"
 
+#include <sys/stat.h>
+
+#include <cstdlib>
 #include <cstring>
+#include <new>
 
 #include "core/editor.hh"
 #include "display/message_line.hh"
+#include "input/prompt.hh"
+#include "core/loop.hh"
+#include "text/kill_ring.hh"
+#include "text/undo.hh"
 
 namespace jo {
+namespace {
+
+constexpr uint16_t kLowFour = 0x000f;
+constexpr uint16_t kFromSplitLine = 0xffe0;  // narrow marker, protection, user bits, scheme
+
+uint16_t u16(int v) { return static_cast<uint16_t>(v); }
+
+template <typename Fn>
+void forBufferWindows(Editor& ed, const Buffer* bp, Fn&& fn) {
+  forEachWindow(ed, [&](Window& w) {
+    if (w.buffer == bp) fn(w);
+  });
+}
+
+int mallocFailure(Editor& ed) { return mlWrite(ed, ML_ERROR, "Warning! Malloc failure"); }
+
+void linkBefore(Line* at, Line* lp) {
+  lp->prev = at->prev;
+  lp->next = at;
+  at->prev->next = lp;
+  at->prev = lp;
+}
+
+void linkAfter(Line* at, Line* lp) { linkBefore(at->next, lp); }
+
+void unlink(Line* lp) {
+  lp->prev->next = lp->next;
+  lp->next->prev = lp->prev;
+}
+
+// Points everything that held old at nl: ring links, window dots and marks,
+// the buffer's saved positions and anchors.
+void redirectLine(Editor& ed, Buffer& bp, Line* old, Line* nl) {
+  nl->prev->next = nl;
+  nl->next->prev = nl;
+  forBufferWindows(ed, &bp, [&](Window& w) {
+    if (w.dotLine == old) w.dotLine = nl;
+    if (w.markLine == old) w.markLine = nl;
+  });
+  if (bp.savedDotLine == old) bp.savedDotLine = nl;
+  if (bp.savedMarkLine == old) bp.savedMarkLine = nl;
+  if (old->flags & LINE_ANCHORS)
+    for (Anchor* a = bp.anchors; a; a = a->next)
+      if (a->line == old) a->line = nl;
+}
+
+// Anchors of from, once two texts are joined on to: those beyond q keep
+// their place in the text (offset + o - q), the others collapse to o.
+void joinAnchors(Buffer& bp, Line* from, Line* to, int q, int o) {
+  if (!(from->flags & LINE_ANCHORS)) return;
+  from->flags &= u16(~LINE_ANCHORS);
+  for (Anchor* a = bp.anchors; a; a = a->next) {
+    if (a->line != from) continue;
+    int off = static_cast<int>(a->offset);
+    a->offset = static_cast<uint32_t>(off > q ? off + o - q : o);
+    a->line = to;
+    to->flags |= anchorLineFlag(a->id);
+  }
+}
+
+bool fileNewerOnDisk(const Buffer& bp) {
+  if (!bp.hasFile() || bp.fileTime == -1) return false;
+  struct stat st;
+  if (::stat(bp.fileName.c_str(), &st) != 0) return false;
+  return static_cast<int64_t>(st.st_mtime) != bp.fileTime || static_cast<int64_t>(st.st_size) != bp.fileSize;
+}
+
+}  // namespace
+
+Line* lineSetLength(Editor& ed, Line* lp, int n) {
+  int room = lp->length + lp->spare - n;
+  if (room < 0) return lp;  // the text cannot be in place; callers never ask this
+  if (room < 256) {
+    lp->length = u16(n);
+    lp->spare = static_cast<uint8_t>(room);
+    lp->text()[n] = '\0';
+    return lp;
+  }
+  Line* nl = lineAlloc(n, true);
+  if (!nl) {
+    // Keeping the oversized block loses nothing.
+    lp->length = u16(n);
+    lp->spare = 255;
+    lp->text()[n] = '\0';
+    return lp;
+  }
+  std::memcpy(nl->text(), lp->text(), n);
+  nl->flags = lp->flags;
+  nl->next = lp->next;
+  nl->prev = lp->prev;
+  redirectLine(ed, *ed.curBuffer(), lp, nl);
+  lineFree(lp);
+  return nl;
+}
+
+void moveAnchors(unsigned mode, Buffer& bp, Line* from, Line* to, int p, int d) {
+  if (!(from->flags & LINE_ANCHORS)) return;
+  from->flags &= u16(~LINE_ANCHORS);
+  for (Anchor* a = bp.anchors; a; a = a->next) {
+    if (a->line != from) continue;
+    int off = static_cast<int>(a->offset);
+    bool selected = !(mode & (MA_UPTO | MA_BEYOND)) || ((mode & MA_BEYOND) && off > p) || ((mode & MA_UPTO) && off <= p);
+    uint16_t kind = anchorLineFlag(a->id);
+    if (selected) {
+      a->line = to;
+      if (mode & MA_SET) off = d;
+      else if (mode & MA_ADD) off += d;
+      a->offset = static_cast<uint32_t>(off < 0 ? 0 : off);
+      to->flags |= kind;
+    } else if ((mode & MA_CLAMP) && p + d < off) {
+      a->line = to;
+      a->offset = static_cast<uint32_t>(p + d);
+      to->flags |= kind;
+    } else {
+      from->flags |= kind;
+    }
+  }
+}
 
 int mustBeEditable(Editor& ed) {
   Buffer* bp = ed.curBuffer();
   if (bp->hasMode(Mode::View)) return mlWrite(ed, ML_ABORT, "[Command illegal in VIEW mode]");
   if (!bp->hasMode(Mode::Edit)) {
+    if (!bp->isInternal() && fileNewerOnDisk(*bp)) {
+      if (ml_yes_no(ed, "File changed on disk, really edit") != 1) {
+        abortCommand(ed, 1, 1);
+        return -1;
+      }
+    }
     bp->modes.set(Mode::Edit);
     forEachWindow(ed, [](Window& w) { w.updateFlags |= UPD_MODE; });
+    undoUnchanged(ed);
   }
   return 1;
 }
@@ -26,73 +159,432 @@ void lineChanged(Editor& ed, uint32_t updateFlags) {
     cw->updateFlags |= updateFlags;
     return;
   }
-  forEachWindow(ed, [&](Window& w) {
-    if (w.buffer == bp) w.updateFlags |= updateFlags;
-  });
+  forBufferWindows(ed, bp, [&](Window& w) { w.updateFlags |= updateFlags; });
 }
 
-int insertChars(Editor& ed, int n, int c) {
-  if (n <= 0) return 1;
+char* insertGap(Editor& ed, int n) {
   Window* cw = ed.curWindow();
   Buffer* bp = cw->buffer;
   Line* lp = cw->dotLine;
-  int off = cw->dotOffset;
-  if (lp == bp->head) {
-    // Typing at the end of the buffer first makes a line there.
-    Line* nl = lineAlloc(0, true);
-    if (!nl) return mlWrite(ed, ML_ERROR, "Warning! Malloc failure");
-    nl->prev = bp->head->prev;
-    nl->next = bp->head;
-    bp->head->prev->next = nl;
-    bp->head->prev = nl;
-    ++bp->lineCount;
-    forEachWindow(ed, [&](Window& w) {
-      if (w.buffer != bp) return;
-      if (w.dotLine == bp->head) w.dotLine = nl;
-      if (w.markLine == bp->head) w.markLine = nl;
-    });
-    lp = nl;
-    off = 0;
+  int b = cw->dotOffset;
+  if (lp->length + n > kMaxLineLength) {
+    mlWrite(ed, 0, "[Line too long!]");
+    return nullptr;
   }
-  if (lp->length + n > kMaxLineLength) return mlWrite(ed, ML_ERROR, "[Line too long!]");
-  if (n > lp->spare) {
-    Line* nl = lineAlloc(lp->length + n, true);
-    if (!nl) return mlWrite(ed, ML_ERROR, "Warning! Malloc failure");
-    std::memcpy(nl->text(), lp->text(), lp->length + 1);
-    nl->length = lp->length;
-    nl->spare = static_cast<uint8_t>(nl->spare + n);
-    nl->flags = lp->flags;
+  Line* nl = lp;
+  if (lp == bp->head) {
+    nl = lineAlloc(n, true);
+    if (!nl) return mallocFailure(ed), nullptr;
+    linkBefore(bp->head, nl);
+    ++bp->lineCount;
+    nl->flags = u16((bp->head->flags & ~LINE_ANCHORS) | LINE_CHANGED);
+    bp->head->flags &= 0x0fff;
+    moveAnchors(MA_UPTO, *bp, bp->head, nl, 0, 0);
+    b = 0;
+    // The new line's end is an inserted character; the head line follows it.
+    undoInsertedAt(ed, cw->dotLineNo + 1, 0, 1);
+  } else if (n > lp->spare) {
+    nl = lineAlloc(lp->length + n, true);
+    if (!nl) return mallocFailure(ed), nullptr;
+    std::memcpy(nl->text(), lp->text(), b);
+    std::memcpy(nl->text() + b + n, lp->text() + b, lp->length - b + 1);
+    nl->flags = u16((lp->flags & ~LINE_ANCHORS) | LINE_CHANGED);
     nl->next = lp->next;
     nl->prev = lp->prev;
     lp->prev->next = nl;
     lp->next->prev = nl;
-    forEachWindow(ed, [&](Window& w) {
-      if (w.dotLine == lp) w.dotLine = nl;
-      if (w.markLine == lp) w.markLine = nl;
-    });
-    for (Anchor* a = bp->anchors; a; a = a->next)
-      if (a->line == lp) a->line = nl;
+    moveAnchors(MA_BEYOND | MA_ADD, *bp, lp, nl, b, n);
+    moveAnchors(0, *bp, lp, nl, 0, 0);
     if (bp->savedDotLine == lp) bp->savedDotLine = nl;
     if (bp->savedMarkLine == lp) bp->savedMarkLine = nl;
-    lineFree(lp);
-    lp = nl;
+  } else {
+    char* t = lp->text();
+    std::memmove(t + b + n, t + b, lp->length - b + 1);
+    lp->length = u16(lp->length + n);
+    lp->spare = static_cast<uint8_t>(lp->spare - n);
+    lp->flags |= LINE_CHANGED;
+    moveAnchors(MA_BEYOND | MA_ADD, *bp, lp, lp, b, n);
   }
-  char* t = lp->text();
-  std::memmove(t + off + n, t + off, lp->length - off + 1);
-  std::memset(t + off, c, n);
-  lp->length = static_cast<uint16_t>(lp->length + n);
-  lp->spare = static_cast<uint8_t>(lp->spare - n);
-  Window* self = cw;
-  forEachWindow(ed, [&](Window& w) {
-    if (w.buffer != bp) return;
-    if (w.dotLine == lp && (w.dotOffset > off || &w == self)) w.dotOffset = static_cast<uint16_t>(w.dotOffset + n);
-    if (w.markLine == lp && w.markOffset > off) w.markOffset = static_cast<uint16_t>(w.markOffset + n);
+  forBufferWindows(ed, bp, [&](Window& w) {
+    if (w.dotLine == lp) {
+      w.dotLine = nl;
+      if (w.dotOffset >= b) w.dotOffset = u16(w.dotOffset + n);
+    }
+    if (w.markLine == lp) {
+      w.markLine = nl;
+      if (w.markOffset > b) w.markOffset = u16(w.markOffset + n);
+    }
   });
-  if (self->dotOffset < off + n) self->dotOffset = static_cast<uint16_t>(off + n);
-  for (Anchor* a = bp->anchors; a; a = a->next)
-    if (a->line == lp && a->offset > static_cast<uint32_t>(off)) a->offset += n;
-  lineChanged(ed, UPD_LINES | UPD_COLUMN);
+  if (nl != lp && lp != bp->head) lineFree(lp);
+  return nl->text() + b;
+}
+
+int insertChars(Editor& ed, int n, int c) {
+  if (n <= 0) return 1;
+  lineChanged(ed, kUpdRepeated);
+  char* gap = insertGap(ed, n);
+  if (!gap) return 0;
+  std::memset(gap, c, n);
   return 1;
+}
+
+int insertBytes(Editor& ed, std::string_view bytes) {
+  if (bytes.empty()) return 1;
+  lineChanged(ed, kUpdOneLine);
+  char* gap = insertGap(ed, static_cast<int>(bytes.size()));
+  if (!gap) return 0;
+  std::memcpy(gap, bytes.data(), bytes.size());
+  return 1;
+}
+
+int splitLine(Editor& ed, unsigned flags) {
+  Window* cw = ed.curWindow();
+  Buffer* bp = cw->buffer;
+  Line* L = cw->dotLine;
+  int b = cw->dotOffset;
+  int t = L->length - b;
+  uint16_t F = L->flags;
+  if (F & LINE_PROTECTED) {
+    if (!(flags & INS_RESTORE)) return mlWrite(ed, ML_ABORT, "[Protected Line!]");
+  } else {
+    flags = 0;
+  }
+  lineChanged(ed, kUpdLines);
+  Line *first, *second;
+  if (b > 0 && b + 32 >= t) {
+    Line* N = lineAlloc(t, true);
+    if (!N) return mallocFailure(ed);
+    std::memcpy(N->text(), L->text() + b, t);
+    linkAfter(L, N);
+    moveAnchors(MA_BEYOND | MA_ADD, *bp, L, N, b, -b);
+    L = lineSetLength(ed, L, b);
+    first = L;
+    second = N;
+  } else {
+    Line* N = lineAlloc(b, true);
+    if (!N) return mallocFailure(ed);
+    std::memcpy(N->text(), L->text(), b);
+    linkBefore(L, N);
+    std::memmove(L->text(), L->text() + b, t + 1);
+    L = lineSetLength(ed, L, t);
+    if (b > 0 || !(flags & INS_RESTORE)) {
+      moveAnchors(MA_UPTO, *bp, L, N, b, 0);
+      if (b > 0) moveAnchors(MA_ADD, *bp, L, L, 0, -b);
+    }
+    first = N;
+    second = L;
+  }
+  if (b > 0 || !(flags & INS_RESTORE)) {
+    first->flags = u16((first->flags & kLowFour) | (F & kFromSplitLine) | LINE_CHANGED);
+    second->flags = u16((second->flags & kLowFour) | LINE_CHANGED);
+  }
+  first->flags &= u16(~LINE_NO_EOL);
+  if (F & LINE_NO_EOL) second->flags |= LINE_NO_EOL;
+  second->flags |= LINE_CHANGED;
+
+  int32_t s = cw->dotLineNo;
+  forBufferWindows(ed, bp, [&](Window& w) {
+    if (w.topLineNo > s) ++w.topLineNo;
+    if (w.dotLineNo == s) {
+      if (w.dotOffset < b) {
+        w.dotLine = first;
+      } else {
+        w.setDot(second, s + 1, w.dotOffset - b);
+      }
+    } else if (w.dotLineNo > s) {
+      ++w.dotLineNo;
+    }
+    if (w.markLine) {
+      if (w.markLineNo == s) {
+        if (w.markOffset <= b) w.markLine = first;
+        else w.setMark(second, s + 1, w.markOffset - b);
+      } else if (w.markLineNo > s) {
+        ++w.markLineNo;
+      }
+    }
+  });
+  ++bp->lineCount;
+  return 1;
+}
+
+int insertText(Editor& ed, std::string_view text, unsigned flags, bool* failed) {
+  Window* cw = ed.curWindow();
+  Buffer* bp = cw->buffer;
+  int count = 0;
+  bool ok = true;
+  int k = 0;            // lines made by the fast path
+  int32_t a = 0;        // number of the first of them
+  Line* firstNew = nullptr;
+  Line* dotLine = nullptr;
+  size_t pos = 0;
+  for (;;) {
+    size_t nl = (flags & INS_NL_PLAIN) ? std::string_view::npos : text.find('\n', pos);
+    if (nl == std::string_view::npos) break;
+    std::string_view seg = text.substr(pos, nl - pos);
+    pos = nl + 1;
+    if (seg.size() > static_cast<size_t>(kMaxLineLength)) {
+      mlWrite(ed, 0, "[Line too long!]");
+      ok = false;
+      break;
+    }
+    if (cw->dotOffset != 0) {
+      if (!insertBytes(ed, seg) || splitLine(ed, flags) <= 0) {
+        ok = false;
+        break;
+      }
+    } else {
+      // At a line start whole lines go in before the dot line.
+      Line* dl = cw->dotLine;
+      if (addLinesBefore(dl, seg) != 1) {
+        mallocFailure(ed);
+        ok = false;
+        break;
+      }
+      Line* made = dl->prev;
+      if (k == 0) {
+        a = cw->dotLineNo;
+        firstNew = made;
+        dotLine = dl;
+        if (!(flags & INS_RESTORE)) {
+          moveAnchors(MA_UPTO, *bp, dl, made, 0, 0);
+          // The line end stays where it was: the dot line keeps LINE_NO_EOL.
+          made->flags = u16((made->flags & kLowFour) | (dl->flags & kFromSplitLine) | LINE_CHANGED);
+          dl->flags &= 0x001f;
+        }
+      }
+      ++k;
+    }
+    count += static_cast<int>(seg.size()) + 1;
+  }
+  if (k > 0) {
+    bp->lineCount += k;
+    forBufferWindows(ed, bp, [&](Window& w) {
+      if (w.topLineNo > a) w.topLineNo += k;
+      if (w.dotLineNo >= a) w.dotLineNo += k;
+      if (w.markLine) {
+        if (w.markLine == dotLine && w.markOffset == 0) w.markLine = firstNew;
+        else if (w.markLineNo >= a) w.markLineNo += k;
+      }
+      w.updateFlags |= kUpdLines;
+    });
+  }
+  if (ok && pos < text.size()) {
+    std::string_view seg = text.substr(pos);
+    if (seg.size() > static_cast<size_t>(kMaxLineLength)) {
+      mlWrite(ed, 0, "[Line too long!]");
+      ok = false;
+    } else if (!insertBytes(ed, seg)) {
+      ok = false;
+    } else {
+      count += static_cast<int>(seg.size());
+    }
+  }
+  if (failed) *failed = !ok;
+  return count;
+}
+
+int deleteChars(Editor& ed, int n, std::string* out) {
+  if (n <= 0) return 0;
+  Window* cw = ed.curWindow();
+  Buffer* bp = cw->buffer;
+  Line* head = bp->head;
+  Line* A = cw->dotLine;
+  int o = cw->dotOffset;
+  int32_t a = cw->dotLineNo;
+  if (A == head) return n;
+
+  if (n <= A->length - o) {
+    if (out) out->append(A->text() + o, n);
+    char* t = A->text();
+    std::memmove(t + o, t + o + n, A->length - o - n + 1);
+    Line* L = lineSetLength(ed, A, A->length - n);
+    L->flags |= LINE_CHANGED;
+    moveAnchors(MA_BEYOND | MA_ADD | MA_CLAMP, *bp, L, L, o + n, -n);
+    auto fix = [&](uint16_t& off) {
+      if (off > o) off = u16(off - n < o ? o : off - n);
+    };
+    forBufferWindows(ed, bp, [&](Window& w) {
+      if (w.dotLine == L) fix(w.dotOffset);
+      if (w.markLine == L) fix(w.markOffset);
+      w.updateFlags |= kUpdOneLine;
+    });
+    return 0;
+  }
+
+  Line* B = A;
+  int pos = o;
+  int rem = n;
+  int32_t e = a;
+  while (rem > B->length - pos) {
+    if (B == head) break;
+    rem -= B->length - pos + 1;
+    B = B->next;
+    pos = 0;
+    ++e;
+  }
+  int left = 0, q = pos + rem;
+  if (B == head) {
+    left = rem;
+    q = 0;
+    if (o > 0) {
+      // The head line stays: the last line keeps its end.
+      B = head->prev;
+      --e;
+      q = B->length;
+      ++left;
+      if (B == A) return deleteChars(ed, A->length - o, out) + left;
+    }
+  }
+  int tail = B->length - q;
+  if (o > 0 && o + tail > kMaxLineLength) return n;
+
+  if (out) {
+    for (Line* lp = A; ; lp = lp->next) {
+      int from = lp == A ? o : 0;
+      int to = lp == B ? q : lp->length;
+      out->append(lp->text() + from, to - from);
+      if (lp == B) break;
+      out->push_back('\n');
+    }
+  }
+
+  Line* J;
+  constexpr uint16_t kFromFirst = LINE_SCHEME_MASK | LINE_NARROW_MARKER;
+  if (o > 0) {
+    int jl = o + tail;
+    if (A->length + A->spare >= jl) {
+      std::memcpy(A->text() + o, B->text() + q, tail + 1);
+      uint16_t eol = B->flags & LINE_NO_EOL;
+      J = lineSetLength(ed, A, jl);
+      J->flags = u16((J->flags & ~LINE_NO_EOL) | eol);
+      A = J;
+    } else if (B->length + B->spare >= jl) {
+      std::memmove(B->text() + o, B->text() + q, tail + 1);
+      std::memcpy(B->text(), A->text(), o);
+      J = lineSetLength(ed, B, jl);
+      J->flags = u16((J->flags & ~kFromFirst) | (A->flags & kFromFirst));
+      B = J;
+    } else {
+      J = lineAlloc(jl, true);
+      if (!J) return mallocFailure(ed), n;
+      std::memcpy(J->text(), A->text(), o);
+      std::memcpy(J->text() + o, B->text() + q, tail);
+      J->flags = u16((A->flags & kFromFirst) | (B->flags & LINE_NO_EOL) | LINE_CHANGED);
+      linkAfter(B, J);
+    }
+  } else {
+    std::memmove(B->text(), B->text() + q, tail + 1);
+    J = B == head ? B : lineSetLength(ed, B, tail);
+    B = J;
+  }
+
+  // Anchors and lines from A up to B end on the joined line.
+  if (J != A) moveAnchors(MA_UPTO | MA_CLAMP, *bp, A, J, o, 0);
+  else moveAnchors(MA_BEYOND | MA_SET, *bp, A, A, o, o);
+  for (Line* lp = A->next; lp != B; lp = lp->next) moveAnchors(MA_SET, *bp, lp, J, 0, o);
+  if (B != A) joinAnchors(*bp, B, J, q, o);
+
+  Line* firstGone = J == A ? A->next : A;
+  Line* stop = J == B ? B : B->next;
+  for (Line* lp = firstGone; lp != stop;) {
+    Line* nx = lp->next;
+    if (lp != J) {
+      unlink(lp);
+      if (bp->savedDotLine == lp) bp->savedDotLine = J;
+      if (bp->savedMarkLine == lp) bp->savedMarkLine = J;
+      lineFree(lp);
+    }
+    lp = nx;
+  }
+  J->flags |= LINE_CHANGED;
+  bp->lineCount -= e - a;
+
+  auto fix = [&](Line*& line, int32_t& no, uint16_t& off) {
+    if (no > e) {
+      no -= e - a;
+    } else if (no == e && off > q) {
+      line = J;
+      no = a;
+      off = u16(off + o - q);
+    } else if (no == a && off <= o) {
+      line = J;
+    } else if (no >= a) {
+      line = J;
+      no = a;
+      off = u16(o);
+    }
+  };
+  forBufferWindows(ed, bp, [&](Window& w) {
+    if (w.topLineNo > e) w.topLineNo -= e - a;
+    fix(w.dotLine, w.dotLineNo, w.dotOffset);
+    if (w.markLine) fix(w.markLine, w.markLineNo, w.markOffset);
+    w.updateFlags |= kUpdLines;
+  });
+  return left;
+}
+
+int deleteText(Editor& ed, int n, unsigned flags) {
+  if (n == 0) return 1;
+  Window* cw = ed.curWindow();
+  Buffer* bp = cw->buffer;
+  if (n < 0 || cw->dotLine == bp->head) return 0;
+  Line* dl = cw->dotLine;
+  int o = cw->dotOffset;
+
+  // Find the end point; the last line's end is deleted only with the line.
+  Line* lp = dl;
+  int pos = o, rem = n, overshoot = 0;
+  Line* endLine;
+  int endOff;
+  for (;;) {
+    int avail = lp->length - pos;
+    if (rem <= avail) {
+      endLine = lp;
+      endOff = pos + rem;
+      break;
+    }
+    rem -= avail;
+    if (lp->next == bp->head) {
+      overshoot = rem - (o == 0 ? 1 : 0);
+      if (o == 0) {
+        endLine = bp->head;
+        endOff = 0;
+      } else {
+        endLine = lp;
+        endOff = lp->length;
+      }
+      break;
+    }
+    --rem;
+    lp = lp->next;
+    pos = 0;
+  }
+  if (endLine != dl && (((dl->flags & LINE_PROTECTED) && o != 0) ||
+                        ((endLine->flags & LINE_PROTECTED) && !(o == 0 && endOff == 0))))
+    return mlWrite(ed, ML_ERROR, "[Protected Line!]");
+  int result = 1;
+  if (overshoot > 0) {
+    n -= overshoot;
+    result = overshoot == 1 ? 1 : 0;
+  }
+  if (endLine != dl && endLine != bp->head && o > 0 && o + endLine->length - endOff > kMaxLineLength) {
+    mlWrite(ed, 0, "[Line too long!]");
+    n -= endOff + 1;
+    result = 0;
+  }
+  if (n <= 0) return result;
+
+  std::string* block = nullptr;
+  if (flags & DEL_KILL) {
+    if (!((ed.exec.lastFlag | ed.exec.thisFlag) & CFLAG_KILL)) startKill(ed);
+    ed.exec.thisFlag |= CFLAG_KILL;
+    block = killBlock(ed);
+  }
+  if (flags & DEL_UNDO) {
+    if (n == 1 && !(flags & DEL_STRING)) undoDeletedChar(ed);
+    else undoDeleteString(ed, n);
+  }
+  return deleteChars(ed, n, block) ? 0 : result;
 }
 
 int addLinesBefore(Line* lp, std::string_view text) {
@@ -108,10 +600,7 @@ int addLinesBefore(Line* lp, std::string_view text) {
       Line* nlp = lineAlloc(static_cast<int>(len), false);
       if (!nlp) return made;
       std::memcpy(nlp->text(), piece.data(), len);
-      nlp->prev = lp->prev;
-      nlp->next = lp;
-      lp->prev->next = nlp;
-      lp->prev = nlp;
+      linkBefore(lp, nlp);
       ++made;
       piece.remove_prefix(len);
     } while (!piece.empty());
@@ -120,6 +609,60 @@ int addLinesBefore(Line* lp, std::string_view text) {
     if (start == text.size()) break;
   }
   return made;
+}
+
+int setAnchor(Editor& ed, Buffer& bp, uint32_t id, Line* lp, int offset, bool quiet) {
+  uint16_t kind = anchorLineFlag(id);
+  for (Anchor* a = bp.anchors; a; a = a->next) {
+    if (a->id != id) continue;
+    if (!quiet) mlWrite(ed, 0, "[overwriting existing mark]");
+    Line* old = a->line;
+    a->line = lp;
+    a->offset = static_cast<uint32_t>(offset);
+    lp->flags |= kind;
+    if (old != lp) {
+      bool still = false;
+      for (Anchor* b = bp.anchors; b && !still; b = b->next) still = b->line == old && anchorLineFlag(b->id) == kind;
+      if (!still) old->flags &= u16(~kind);
+    }
+    return 1;
+  }
+  auto* a = new (std::nothrow) Anchor{bp.anchors, lp, id, static_cast<uint32_t>(offset)};
+  if (!a) return mallocFailure(ed);
+  bp.anchors = a;
+  lp->flags |= kind;
+  return 1;
+}
+
+bool removeAnchor(Buffer& bp, uint32_t id) {
+  for (Anchor** pp = &bp.anchors; *pp; pp = &(*pp)->next) {
+    Anchor* a = *pp;
+    if (a->id != id) continue;
+    *pp = a->next;
+    uint16_t kind = anchorLineFlag(id);
+    bool still = false;
+    for (Anchor* b = bp.anchors; b && !still; b = b->next) still = b->line == a->line && anchorLineFlag(b->id) == kind;
+    if (!still) a->line->flags &= u16(~kind);
+    delete a;
+    return true;
+  }
+  return false;
+}
+
+std::string textFrom(const Buffer& bp, const Line* lp, int off, long n) {
+  std::string s;
+  while (n > 0 && lp != bp.head) {
+    long take = lp->length - off;
+    if (take > n) take = n;
+    s.append(lp->text() + off, static_cast<size_t>(take));
+    n -= take;
+    if (n == 0) break;
+    s.push_back('\n');
+    --n;
+    lp = lp->next;
+    off = 0;
+  }
+  return s;
 }
 
 }  // namespace jo

@@ -1,0 +1,166 @@
+// The kill ring and the commands that kill, copy and yank.
+#include "text/kill_ring.hh"
+
+#include <iterator>
+#include <new>
+
+#include "core/commands.hh"
+#include "core/editor.hh"
+#include "display/message_line.hh"
+#include "text/line_edit.hh"
+#include "text/region.hh"
+#include "text/undo.hh"
+
+namespace jo {
+namespace {
+
+// yank changes its own flags byte: the delete form leaves no region.
+void setOwnFlags(Editor& ed, std::string_view name, uint8_t flags) {
+  int id = ed.commands.find(name);
+  if (CommandEntry* e = id >= 0 ? ed.commands.byId(id) : nullptr) e->flags = flags;
+}
+
+void markAtDot(Window& w) { w.setMark(w.dotLine, w.dotLineNo, w.dotOffset); }
+
+// Inserts the entry n times; false after a failure. *total counts what went in.
+bool insertTimes(Editor& ed, const KillEntry& entry, int n, int& total) {
+  for (int i = 0; i < n; ++i) {
+    int got = 0;
+    int r = insertKillEntry(ed, entry);
+    got = r < 0 ? -r - 1 : r;
+    total += got;
+    if (r < 0) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void startKill(Editor& ed) {
+  TextState& ts = ed.text;
+  if (static_cast<int>(ts.killRing.size()) >= kKillRingSize) {
+    if (ts.filling == &ts.killRing.back()) ts.filling = nullptr;
+    ts.killRing.pop_back();
+    ts.reyankPos = nullptr;
+  }
+  ts.killRing.emplace_front();
+  ts.filling = &ts.killRing.front();
+}
+
+std::string* killBlock(Editor& ed) {
+  TextState& ts = ed.text;
+  try {
+    if (!ts.filling) startKill(ed);
+    return &ts.filling->blocks.emplace_back();
+  } catch (const std::bad_alloc&) {
+    mlWrite(ed, ML_ERROR, "Warning! Malloc failure");
+    return nullptr;
+  }
+}
+
+void killDecision(Editor& ed) {
+  if (!((ed.exec.lastFlag | ed.exec.thisFlag) & CFLAG_KILL)) startKill(ed);
+  ed.exec.thisFlag |= CFLAG_KILL;
+}
+
+// Returns the characters inserted, or -(inserted + 1) after a failure.
+int insertKillEntry(Editor& ed, const KillEntry& entry) {
+  Window* cw = ed.curWindow();
+  if (cw->dotLine->flags & LINE_PROTECTED)
+    for (const std::string& b : entry.blocks)
+      if (b.find('\n') != std::string::npos) return mlWrite(ed, ML_ABORT, "[Protected Line!]");
+  int total = 0;
+  for (const std::string& b : entry.blocks) {
+    bool failed = false;
+    total += insertText(ed, b, 0, &failed);
+    if (failed) return -total - 1;
+  }
+  return total;
+}
+
+int cmd::yank(Editor& ed, int, int n) {
+  setOwnFlags(ed, "yank", 0x39);
+  TextState& ts = ed.text;
+  Window& w = *ed.curWindow();
+  if (n == 0) {
+    markAtDot(w);
+    mlWrite(ed, 0, "[Mark set]");
+    ed.exec.thisFlag |= CFLAG_YANK;
+    return 1;
+  }
+  if (n < 0) {
+    for (; n < 0 && !ts.killRing.empty(); ++n) {
+      if (ts.filling == &ts.killRing.front()) ts.filling = nullptr;
+      ts.killRing.pop_front();
+    }
+    ts.reyankPos = nullptr;
+    setOwnFlags(ed, "yank", 0x04);
+    return 1;
+  }
+  if (ts.killRing.empty()) return mlWrite(ed, ML_ABORT, "[nothing to yank]");
+  if (int r = mustBeEditable(ed); r <= 0) return r;
+  markAtDot(w);
+  mlWrite(ed, ML_NOTMACRO, "[Mark set]");
+  int total = 0;
+  bool ok = insertTimes(ed, ts.killRing.front(), n, total);
+  undoInserted(ed, total);
+  if (!ok) return 0;
+  ed.exec.thisFlag |= CFLAG_YANK;
+  return 1;
+}
+
+int cmd::reyank(Editor& ed, int, int n) {
+  TextState& ts = ed.text;
+  if (ed.exec.lastFlag & CFLAG_YANK) ts.reyankPos = ts.killRing.empty() ? nullptr : &ts.killRing.front();
+  else if (!(ed.exec.lastFlag & CFLAG_REYANK)) ts.reyankPos = nullptr;
+  if (!ts.reyankPos) return mlWrite(ed, ML_ABORT, "[reyank must IMMEDIATELY follow a yank or reyank]");
+  auto it = ts.killRing.begin();
+  while (it != ts.killRing.end() && &*it != ts.reyankPos) ++it;
+  if (it == ts.killRing.end()) return mlWrite(ed, ML_ABORT, "[reyank must IMMEDIATELY follow a yank or reyank]");
+  ++it;
+  bool wrapped = it == ts.killRing.end();
+  if (wrapped && n < 0) return 0;
+  if (int r = mustBeEditable(ed); r <= 0) return r;
+  Region rg;
+  if (getRegion(ed, rg) <= 0) return -1;
+  Window& w = *ed.curWindow();
+  w.setDot(rg.startLine, rg.startLineNo, rg.startOffset);
+  bool deleted = rg.size > 0;
+  if (deleted) deleteText(ed, static_cast<int>(rg.size), DEL_UNDO | DEL_STRING);
+  markAtDot(w);
+  if (wrapped) {
+    mlWrite(ed, 0, "[start of kill-ring]");
+    it = ts.killRing.begin();
+  }
+  ts.reyankPos = &*it;
+  int total = 0;
+  bool ok = insertTimes(ed, *it, n < 0 ? -n : n, total);
+  if (deleted) undoWiden(ed, total);
+  else undoInserted(ed, total);
+  if (!ok) return 0;
+  ed.exec.thisFlag |= CFLAG_REYANK;
+  return 1;
+}
+
+int cmd::killRegion(Editor& ed, int, int n) {
+  if (n == 0) return 1;
+  Region rg;
+  if (getRegion(ed, rg) <= 0) return -1;
+  if (mustBeEditable(ed) <= 0) return 0;
+  Window& w = *ed.curWindow();
+  w.setDot(rg.startLine, rg.startLineNo, rg.startOffset);
+  w.updateFlags |= UPD_MOVE;
+  return deleteText(ed, static_cast<int>(rg.size), (n > 0 ? DEL_KILL : 0) | DEL_UNDO);
+}
+
+int cmd::copyRegion(Editor& ed, int, int) {
+  Region rg;
+  if (getRegion(ed, rg) <= 0) return -1;
+  killDecision(ed);
+  std::string* block = killBlock(ed);
+  if (!block) return 0;
+  *block = textFrom(*ed.curBuffer(), rg.startLine, rg.startOffset, rg.size);
+  return 1;
+}
+
+}  // namespace jo

@@ -1,0 +1,48 @@
+// The plain insertion commands: spaces, tabs, a string, line breaks.
+#include "core/commands.hh"
+#include "core/editor.hh"
+#include "display/message_line.hh"
+#include "macro/argument.hh"
+#include "text/line_edit.hh"
+#include "text/undo.hh"
+
+namespace jo {
+namespace {
+
+int insertRepeated(Editor& ed, int n, int c) {
+  if (n <= 0) return 1;
+  if (int r = mustBeEditable(ed); r <= 0) return r;
+  if (!insertChars(ed, n, c)) return 0;
+  undoInserted(ed, n);
+  return 1;
+}
+
+}  // namespace
+
+int cmd::insertSpace(Editor& ed, int, int n) { return insertRepeated(ed, n, ' '); }
+int cmd::insertTab(Editor& ed, int, int n) { return insertRepeated(ed, n, '\t'); }
+
+int cmd::insertString(Editor& ed, int, int n) {
+  std::string s;
+  if (fetchArgument(ed, "String", 0, s, 1024) < 0) return -1;
+  if (s.find('\n') != std::string::npos && (ed.curWindow()->dotLine->flags & LINE_PROTECTED))
+    return mlWrite(ed, ML_ABORT, "[Protected Line!]");
+  if (int r = mustBeEditable(ed); r <= 0) return r;
+  unsigned flags = n < 0 ? INS_NL_PLAIN : 0;
+  int total = 0;
+  bool failed = false;
+  for (int i = n < 0 ? -n : n; i > 0 && !failed; --i) total += insertText(ed, s, flags, &failed);
+  undoInserted(ed, total);
+  return 1;
+}
+
+int cmd::insertNewline(Editor& ed, int, int n) {
+  if (n <= 0) return 1;
+  if (int r = mustBeEditable(ed); r <= 0) return r;
+  int made = 0, r = 1;
+  while (made < n && (r = splitLine(ed, 0)) > 0) ++made;
+  undoInserted(ed, made);
+  return made == n ? 1 : r;
+}
+
+}  // namespace jo

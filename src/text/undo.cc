@@ -1,0 +1,424 @@
+// Undo recording and the undo command.
+#include "text/undo.hh"
+
+#include <algorithm>
+#include <new>
+
+#include "core/commands.hh"
+#include "core/editor.hh"
+#include "core/loop.hh"
+#include "display/message_line.hh"
+#include "edit/motion.hh"
+#include "file/auto_save.hh"
+#include "text/line_edit.hh"
+
+namespace jo {
+namespace {
+
+UndoRecord* allocRecord(Editor& ed) {
+  auto* r = new (std::nothrow) UndoRecord;
+  if (!r) return nullptr;
+  r->allNext = ed.text.allUndo;
+  if (ed.text.allUndo) ed.text.allUndo->allPrev = r;
+  ed.text.allUndo = r;
+  return r;
+}
+
+void releaseRecord(Editor& ed, UndoRecord* r) {
+  if (r->allPrev) r->allPrev->allNext = r->allNext;
+  else ed.text.allUndo = r->allNext;
+  if (r->allNext) r->allNext->allPrev = r->allPrev;
+  delete r;
+}
+
+// Out of memory while recording: the list goes and undo mode with it.
+void recordingFailed(Editor& ed) {
+  Buffer* bp = ed.curBuffer();
+  freeUndo(ed, *bp);
+  bp->modes.clear(Mode::Undo);
+  forEachWindow(ed, [&](Window& w) {
+    if (w.buffer == bp) w.updateFlags |= UPD_MODE;
+  });
+  mlWrite(ed, ML_ERROR, "Warning! Malloc failure");
+}
+
+UndoRecord* newUndoRecord(Editor& ed, uint8_t kind, int32_t lineNo, int offset) {
+  Buffer* bp = ed.curBuffer();
+  UndoRecord* r = allocRecord(ed);
+  if (!r) {
+    recordingFailed(ed);
+    return nullptr;
+  }
+  r->lineNo = lineNo;
+  r->offset = static_cast<uint16_t>(offset);
+  r->kind = kind;
+  if (bp->undoStamp == ed.exec.commandCount && bp->undoList) r->kind |= UNDO_CONTINUES;
+  else bp->undoStamp = ed.exec.commandCount;
+  r->next = bp->undoList;
+  bp->undoList = r;
+  return r;
+}
+
+UndoRecord* newAtDot(Editor& ed, uint8_t kind) {
+  Window* cw = ed.curWindow();
+  return newUndoRecord(ed, kind, cw->dotLineNo, cw->dotOffset);
+}
+
+// The newest record when it may still grow in this or a following command.
+UndoRecord* runRecord(Editor& ed, uint8_t kind) {
+  Buffer* bp = ed.curBuffer();
+  UndoRecord* r = bp->undoList;
+  if (!r) return nullptr;
+  if (r->kind == kind) return r;
+  if (r->kind == (kind | UNDO_CONTINUES) && bp->undoStamp == ed.exec.commandCount) return r;
+  return nullptr;
+}
+
+template <typename Fn>
+void guarded(Editor& ed, Fn&& fn) {
+  if (!undoActive(ed)) return;
+  try {
+    fn();
+  } catch (const std::bad_alloc&) {
+    recordingFailed(ed);
+  }
+}
+
+// Puts the dot on a recorded position; records outlive text changes made
+// without undo, so the position is kept inside the buffer.
+void gotoRecorded(Editor& ed, int32_t lineNo, int offset) {
+  Window* cw = ed.curWindow();
+  gotoLineNumber(*cw, lineNo);
+  int len = cw->dotLine->length;
+  cw->dotOffset = static_cast<uint16_t>(std::clamp(offset, 0, len));
+  cw->updateFlags |= UPD_MOVE;
+}
+
+void loadPosition(TextState& ts, UndoRecord* r) {
+  ts.undoPos = r;
+  if (!r) return;
+  ts.undoCharsLeft = r->count;
+  ts.undoProgress = (r->kind & UNDO_REPLACE_ALL) ? static_cast<int32_t>(r->places.size()) : r->offset;
+}
+
+void undoSortRecord(Editor& ed, UndoRecord& r) {
+  Buffer* bp = ed.curBuffer();
+  Window* cw = ed.curWindow();
+  int n = r.count;
+  if (n <= 0 || static_cast<int>(r.order.size()) < n + 1) return;
+  int32_t first = r.order[0];
+  if (first < 0 || first + n > bp->lineCount) return;
+  gotoRecorded(ed, first, 0);
+  std::vector<Line*> now;
+  Line* lp = cw->dotLine;
+  for (int i = 0; i < n; ++i, lp = lp->next) now.push_back(lp);
+  Line* after = lp;
+  Line* before = now.front()->prev;
+  std::vector<Line*> old(n, nullptr);
+  for (int i = 0; i < n; ++i) {
+    int32_t was = r.order[i + 1];
+    if (was < 0 || was >= n || old[was]) return;
+    old[was] = now[i];
+  }
+  // Relink in the old order; the new record inverts this one.
+  std::vector<int32_t>* inv = undoSort(ed, n);
+  Line* prev = before;
+  for (int i = 0; i < n; ++i) {
+    prev->next = old[i];
+    old[i]->prev = prev;
+    old[i]->flags |= LINE_CHANGED;
+    prev = old[i];
+  }
+  prev->next = after;
+  after->prev = prev;
+  if (inv) {
+    (*inv)[0] = first;
+    for (int i = 0; i < n; ++i) {
+      int32_t was = r.order[i + 1];
+      (*inv)[was + 1] = i;
+    }
+  }
+  cw->dotLine = old[0];
+  cw->dotOffset = 0;
+  forEachWindow(ed, [&](Window& w) {
+    if (w.buffer != bp) return;
+    w.updateFlags |= kUpdLines;
+    // Windows other than this one lose track of lines inside the block.
+    auto fixLine = [&](Line*& line, int32_t& no, uint16_t& off) {
+      if (no >= first && no < first + n) {
+        line = lineAtNumber(*bp, no);
+        off = static_cast<uint16_t>(std::min<int>(off, line->length));
+      }
+    };
+    if (&w != cw) fixLine(w.dotLine, w.dotLineNo, w.dotOffset);
+    if (w.markLine) fixLine(w.markLine, w.markLineNo, w.markOffset);
+  });
+}
+
+}  // namespace
+
+TextState::~TextState() {
+  while (allUndo) {
+    UndoRecord* r = allUndo;
+    allUndo = r->allNext;
+    delete r;
+  }
+}
+
+bool undoActive(Editor& ed) {
+  Buffer* bp = ed.curBuffer();
+  return bp && bp->hasMode(Mode::Undo);
+}
+
+void undoUnchanged(Editor& ed) {
+  guarded(ed, [&] { newAtDot(ed, UNDO_UNCHANGED); });
+}
+
+void undoTypedChar(Editor& ed) {
+  guarded(ed, [&] {
+    Window* cw = ed.curWindow();
+    UndoRecord* r = runRecord(ed, UNDO_TYPED_RUN);
+    if (r && r->lineNo == cw->dotLineNo && r->offset + 1 == cw->dotOffset) {
+      ++r->count;
+      ++r->offset;
+      ed.curBuffer()->undoStamp = ed.exec.commandCount;
+      return;
+    }
+    if (UndoRecord* n = newAtDot(ed, UNDO_TYPED_RUN)) n->count = 1;
+  });
+}
+
+void undoDeletedChar(Editor& ed) {
+  guarded(ed, [&] {
+    Window* cw = ed.curWindow();
+    Buffer* bp = cw->buffer;
+    Line* lp = cw->dotLine;
+    if (lp == bp->head) return;
+    char c;
+    if (cw->dotOffset < lp->length) c = lp->at(cw->dotOffset);
+    else if (lp->next == bp->head) return;  // the last line's end is never deleted alone
+    else c = '\n';
+    UndoRecord* r = runRecord(ed, UNDO_DELETED_RUN);
+    if (!r) r = runRecord(ed, UNDO_DELETED_RUN | UNDO_BACKWARDS);
+    if (r && r->lineNo == cw->dotLineNo) {
+      if (r->offset == cw->dotOffset && !(r->kind & UNDO_BACKWARDS)) {
+        r->text.push_back(c);
+        ++r->count;
+        bp->undoStamp = ed.exec.commandCount;
+        return;
+      }
+      if (r->offset == cw->dotOffset + 1 && (r->count == 1 || (r->kind & UNDO_BACKWARDS))) {
+        r->text.push_back(c);
+        ++r->count;
+        --r->offset;
+        r->kind |= UNDO_BACKWARDS;
+        bp->undoStamp = ed.exec.commandCount;
+        return;
+      }
+    }
+    if (UndoRecord* n = newAtDot(ed, UNDO_DELETED_RUN)) {
+      n->text.assign(1, c);
+      n->count = 1;
+    }
+  });
+}
+
+void undoReplacedChar(Editor& ed) {
+  guarded(ed, [&] {
+    Window* cw = ed.curWindow();
+    Line* lp = cw->dotLine;
+    if (cw->dotOffset >= lp->length) return;
+    // Each replacement is its own record, so one undo reverses a whole command.
+    if (UndoRecord* n = newAtDot(ed, UNDO_OVERWRITE_RUN)) {
+      n->text.assign(1, lp->at(cw->dotOffset));
+      n->count = 1;
+      ++n->offset;
+    }
+  });
+}
+
+void undoInserted(Editor& ed, int n) {
+  if (n <= 0) return;
+  guarded(ed, [&] {
+    if (UndoRecord* r = newAtDot(ed, UNDO_INSERTED)) r->count = n;
+  });
+}
+
+void undoInsertedAt(Editor& ed, int32_t lineNo, int offset, int n) {
+  guarded(ed, [&] {
+    if (UndoRecord* r = newUndoRecord(ed, UNDO_INSERTED, lineNo, offset)) r->count = n;
+  });
+}
+
+void undoDeleteString(Editor& ed, int n) {
+  if (n <= 0) return;
+  guarded(ed, [&] {
+    Window* cw = ed.curWindow();
+    std::string text = textFrom(*cw->buffer, cw->dotLine, cw->dotOffset, n);
+    if (UndoRecord* r = newAtDot(ed, UNDO_DELETED)) {
+      r->count = static_cast<int32_t>(text.size());
+      r->text = std::move(text);
+    }
+  });
+}
+
+void undoDeleteTo(Editor& ed, const Position& to) {
+  Window* cw = ed.curWindow();
+  long n = 0;
+  if (to.lineNo == cw->dotLineNo) {
+    n = to.offset - cw->dotOffset;
+  } else {
+    const Line* lp = cw->dotLine;
+    n = lp->length - cw->dotOffset + 1;
+    for (lp = lp->next; lp != to.line && lp != cw->buffer->head; lp = lp->next) n += lp->length + 1;
+    n += to.offset;
+  }
+  undoDeleteString(ed, static_cast<int>(n));
+}
+
+void undoWiden(Editor& ed, int n) {
+  guarded(ed, [&] {
+    Buffer* bp = ed.curBuffer();
+    UndoRecord* r = bp->undoList;
+    if (!r || (r->kind & ~UNDO_CONTINUES) != UNDO_DELETED) return undoInserted(ed, n);
+    Window* cw = ed.curWindow();
+    r->lineNo = cw->dotLineNo;
+    r->offset = cw->dotOffset;
+    r->count = n;
+    r->kind |= UNDO_INSERTED;
+  });
+}
+
+void undoReplaceAll(Editor& ed, std::string_view replaced, int n) {
+  guarded(ed, [&] {
+    Buffer* bp = ed.curBuffer();
+    Window* cw = ed.curWindow();
+    bool sameCommand = bp->undoStamp == ed.exec.commandCount;
+    UndoRecord* r = bp->undoList;
+    constexpr uint8_t kKind = UNDO_REPLACE_ALL | UNDO_INSERTED | UNDO_DELETED;
+    if (!(r && (r->kind & ~UNDO_CONTINUES) == kKind && r->text == replaced && r->count == n && r->places.size() < 65535)) {
+      r = newAtDot(ed, kKind);
+      if (!r) return;
+      r->text.assign(replaced);
+      r->count = n;
+      sameCommand = false;
+    }
+    if (r->places.capacity() == r->places.size()) r->places.reserve(r->places.size() + 16);
+    r->places.push_back({cw->dotLineNo, cw->dotOffset, sameCommand});
+    bp->undoStamp = ed.exec.commandCount;
+  });
+}
+
+std::vector<int32_t>* undoSort(Editor& ed, int n) {
+  std::vector<int32_t>* out = nullptr;
+  guarded(ed, [&] {
+    if (UndoRecord* r = newAtDot(ed, UNDO_SORT)) {
+      r->count = n;
+      r->order.assign(static_cast<size_t>(n) + 1, 0);
+      out = &r->order;
+    }
+  });
+  return out;
+}
+
+void freeUndo(Editor& ed, Buffer& bp) {
+  for (UndoRecord* r = bp.undoList; r;) {
+    UndoRecord* nx = r->next;
+    if (ed.text.undoPos == r) ed.text.undoPos = nullptr;
+    releaseRecord(ed, r);
+    r = nx;
+  }
+  bp.undoList = nullptr;
+  if (ed.text.undoBuffer == &bp) ed.text.undoBuffer = nullptr;
+}
+
+int cmd::undo(Editor& ed, int, int n) {
+  if (n < -1) {
+    ++ed.exec.commandCount;
+    return 1;
+  }
+  Buffer* bp = ed.curBuffer();
+  Window* cw = ed.curWindow();
+  if (!bp->hasMode(Mode::Undo)) return jo::abortCommand(ed, 1, 1);
+  if (n == -1) {
+    freeUndo(ed, *bp);
+    return 1;
+  }
+  TextState& ts = ed.text;
+  if (!(ed.exec.lastFlag & CFLAG_UNDO) || ts.undoBuffer != bp) {
+    ts.undoBuffer = bp;
+    loadPosition(ts, bp->undoList);
+  }
+  while (ts.undoPos && (n > 0 || bp->hasMode(Mode::Edit))) {
+    if (mustBeEditable(ed) <= 0) return -1;
+    UndoRecord* r = ts.undoPos;
+    bool continues = r->kind & UNDO_CONTINUES;
+    uint8_t kind = r->kind & static_cast<uint8_t>(~UNDO_CONTINUES);
+    bool single = false;
+    bool stays = false;
+    if (kind & UNDO_SPECIAL) {
+      if ((kind & 0x7c) == UNDO_UNCHANGED) {
+        if (!(kind & 0x01)) {
+          removeAutoSaveFile(ed, *bp);
+          bp->modes.clear(Mode::Edit);
+          forEachWindow(ed, [](Window& w) { w.updateFlags |= UPD_MODE; });
+        }
+      } else if ((kind & 0x7c) == UNDO_SORT) {
+        undoSortRecord(ed, *r);
+      }
+      // Narrow records belong to narrowing, which keeps its own state.
+    } else if (kind & UNDO_REPLACE_ALL) {
+      int k = ts.undoProgress;
+      if (k > 0 && k <= static_cast<int>(r->places.size())) {
+        const UndoRecord::Place& p = r->places[k - 1];
+        continues = p.inverted;
+        gotoRecorded(ed, p.lineNo, p.offset);
+        int got = moveBack(*cw, r->count) ? r->count : 0;
+        if (got) deleteText(ed, got, DEL_UNDO | DEL_STRING);
+        int c = insertText(ed, r->text, INS_RESTORE);
+        undoWiden(ed, c);
+        if (k > 1) {
+          ts.undoProgress = k - 1;
+          stays = true;
+        }
+      }
+    } else {
+      gotoRecorded(ed, r->lineNo, ts.undoProgress);
+      single = kind & UNDO_SINGLE;
+      int count = single ? 1 : r->count;
+      if (kind & UNDO_INSERTED) {
+        int back = count;
+        if (!moveBack(*cw, back)) back = 0;  // stale record: delete nothing
+        if (back) deleteText(ed, back, DEL_UNDO | (back > 1 ? DEL_STRING : 0));
+      }
+      if (kind & UNDO_DELETED) {
+        if (single) {
+          int i = ts.undoCharsLeft - 1;
+          char c = i >= 0 && i < static_cast<int>(r->text.size()) ? r->text[i] : '\n';
+          if (c == '\n' ? splitLine(ed, INS_RESTORE) > 0 : insertChars(ed, 1, static_cast<unsigned char>(c)) > 0)
+            undoTypedChar(ed);
+        } else {
+          int c = insertText(ed, r->text, INS_RESTORE);
+          undoInserted(ed, c);
+        }
+      }
+      if (single && --ts.undoCharsLeft > 0) {
+        if (kind & UNDO_BACKWARDS) ++ts.undoProgress;
+        else if (kind & UNDO_INSERTED) --ts.undoProgress;
+        stays = true;
+      }
+    }
+    // A run gives back one character per step; it joins its group only with
+    // its last one.
+    if (stays && single) continues = false;
+    if (!stays) loadPosition(ts, r->next);
+    if (!continues) {
+      --n;
+      if (n == 0) break;
+    }
+  }
+  ed.exec.thisFlag = CFLAG_UNDO;
+  return 1;
+}
+
+}  // namespace jo

@@ -1,0 +1,70 @@
+// Undo records: what editing commands note so that undo can reverse them.
+// Every recording call does nothing unless the current buffer is in undo mode.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace jo {
+
+struct Editor;
+struct Buffer;
+struct Position;
+
+inline constexpr uint8_t UNDO_DELETED = 0x01;    // undo puts text back
+inline constexpr uint8_t UNDO_INSERTED = 0x02;   // undo deletes count characters
+inline constexpr uint8_t UNDO_BACKWARDS = 0x04;  // a deletion run that grew backwards
+inline constexpr uint8_t UNDO_SINGLE = 0x08;     // one character per undo step
+inline constexpr uint8_t UNDO_REPLACE_ALL = 0x10;
+inline constexpr uint8_t UNDO_SPECIAL = 0x40;
+inline constexpr uint8_t UNDO_CONTINUES = 0x80;  // same command as the record before
+
+inline constexpr uint8_t UNDO_TYPED_RUN = 0x0a;
+inline constexpr uint8_t UNDO_DELETED_RUN = 0x09;
+inline constexpr uint8_t UNDO_OVERWRITE_RUN = 0x0b;
+inline constexpr uint8_t UNDO_UNCHANGED = 0x60;
+inline constexpr uint8_t UNDO_SORT = 0x48;
+inline constexpr uint8_t UNDO_NARROW = 0x50;
+
+struct UndoRecord {
+  UndoRecord* next = nullptr;  // older
+  int32_t lineNo = 0;
+  int32_t count = 0;
+  uint16_t offset = 0;
+  uint8_t kind = 0;
+  std::string text;
+  // Replace-all: each replacement's (line number, offset, offset stored inverted).
+  struct Place {
+    int32_t lineNo;
+    uint16_t offset;
+    bool inverted;
+  };
+  std::vector<Place> places;
+  // Sort: the first sorted line's number, then each new line's old position.
+  std::vector<int32_t> order;
+  // Every record of the editor, for teardown.
+  UndoRecord* allPrev = nullptr;
+  UndoRecord* allNext = nullptr;
+};
+
+bool undoActive(Editor& ed);
+void undoUnchanged(Editor& ed);
+void undoTypedChar(Editor& ed);
+void undoDeletedChar(Editor& ed);
+void undoReplacedChar(Editor& ed);
+void undoInserted(Editor& ed, int n);
+// An insertion ending at a position other than the dot.
+void undoInsertedAt(Editor& ed, int32_t lineNo, int offset, int n);
+void undoDeleteString(Editor& ed, int n);
+void undoDeleteTo(Editor& ed, const Position& to);
+void undoWiden(Editor& ed, int n);
+// After one replacement of n characters for `replaced`, the dot after it.
+void undoReplaceAll(Editor& ed, std::string_view replaced, int n);
+// Returns the order array (n + 1 words) for the caller to fill, or null.
+std::vector<int32_t>* undoSort(Editor& ed, int n);
+void freeUndo(Editor& ed, Buffer& bp);
+
+}  // namespace jo
