@@ -178,10 +178,13 @@ void undoTypedChar(Editor& ed) {
   guarded(ed, [&] {
     Window* cw = ed.curWindow();
     UndoRecord* r = runRecord(ed, UNDO_TYPED_RUN);
+    // A run grows only from key to key: undo -2 skips a count to end it.
+    Buffer* bp = cw->buffer;
+    if (r && bp->undoStamp + 1 < ed.exec.commandCount) r = nullptr;
     if (r && r->lineNo == cw->dotLineNo && r->offset + 1 == cw->dotOffset) {
       ++r->count;
       ++r->offset;
-      ed.curBuffer()->undoStamp = ed.exec.commandCount;
+      bp->undoStamp = ed.exec.commandCount;
       return;
     }
     if (UndoRecord* n = newAtDot(ed, UNDO_TYPED_RUN)) n->count = 1;
