@@ -411,6 +411,8 @@ int cmd::undo(Editor& ed, int, int n) {
         stays = true;
       }
     }
+    // Recording ran out of memory and took the list with it.
+    if (!bp->undoList) break;
     // A run gives back one character per step; it joins its group only with
     // its last one.
     if (stays && single) continues = false;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/editor.hh"
+#include "edit/marks.hh"
 #include "text/line_edit.hh"
 #include "text/text_fixture.hh"
 
@@ -108,6 +109,19 @@ TEST(LinePrimitives, SplitFlags) {
   EXPECT_EQ(t.check(), "");
 }
 
+TEST(LinePrimitives, LinesInsertedAtALineStartLeaveItsEndAlone) {
+  TextFixture t;
+  t.set("a\n{|}bc");
+  Line* last = lineAtNumber(t.buffer(), 1);
+  last->flags |= LINE_NO_EOL | 0x0200;
+  ASSERT_EQ(insertText(t.ed(), "x\ny\n", 0), 4);
+  EXPECT_EQ(t.marked(), "a\nx\ny\n{|}bc");
+  Line* first = lineAtNumber(t.buffer(), 1);
+  EXPECT_EQ(first->flags & 0xfff0, 0x0200);
+  EXPECT_EQ(last->flags & 0xfff0, LINE_NO_EOL);
+  EXPECT_EQ(t.check(), "");
+}
+
 TEST(LinePrimitives, JoinKeepsTheLastLineEnd) {
   TextFixture t;
   t.set("a{|}b\ncd");
@@ -187,6 +201,8 @@ TEST(Anchors, MovingOneDropsTheOldLinesBit) {
   EXPECT_EQ(t.check(), "");
   EXPECT_TRUE(removeAnchor(bp, 'b'));
   EXPECT_EQ(t.check(), "");
+  setAnchor(t.ed(), bp, 'b', t.cur().dotLine, 0, true);
+  EXPECT_EQ(alphaMarkNames(bp), "ba");
 }
 
 }  // namespace
