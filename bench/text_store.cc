@@ -2,11 +2,11 @@
 // half of it, yank it back, undo both; single-character edits in small and
 // big buffers (their cost must not grow with the buffer); bytes per line.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <chrono>
 #include <cstdio>
 #include <string>
-#include <malloc.h>
 
 #include "core/editor.hh"
 #include "core/loop.hh"

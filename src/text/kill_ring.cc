@@ -111,8 +111,10 @@ int cmd::yank(Editor& ed, int, int n) {
 
 int cmd::reyank(Editor& ed, int, int n) {
   TextState& ts = ed.text;
-  if (ed.exec.lastFlag & CFLAG_YANK) ts.reyankPos = ts.killRing.empty() ? nullptr : &ts.killRing.front();
-  else if (!(ed.exec.lastFlag & CFLAG_REYANK)) ts.reyankPos = nullptr;
+  if (ed.exec.lastFlag & CFLAG_YANK)
+    ts.reyankPos = ts.killRing.empty() ? nullptr : &ts.killRing.front();
+  else if (!(ed.exec.lastFlag & CFLAG_REYANK))
+    ts.reyankPos = nullptr;
   if (!ts.reyankPos) return mlWrite(ed, ML_ABORT, "[reyank must IMMEDIATELY follow a yank or reyank]");
   auto it = ts.killRing.begin();
   while (it != ts.killRing.end() && &*it != ts.reyankPos) ++it;
@@ -135,8 +137,10 @@ int cmd::reyank(Editor& ed, int, int n) {
   ts.reyankPos = &*it;
   int total = 0;
   bool ok = insertTimes(ed, *it, n < 0 ? -n : n, total);
-  if (deleted) undoWiden(ed, total);
-  else undoInserted(ed, total);
+  if (deleted)
+    undoWiden(ed, total);
+  else
+    undoInserted(ed, total);
   if (!ok) return 0;
   ed.exec.thisFlag |= CFLAG_REYANK;
   return 1;

@@ -8,9 +8,9 @@
 #include <new>
 
 #include "core/editor.hh"
+#include "core/loop.hh"
 #include "display/message_line.hh"
 #include "input/prompt.hh"
-#include "core/loop.hh"
 #include "text/kill_ring.hh"
 #include "text/undo.hh"
 
@@ -116,12 +116,15 @@ void moveAnchors(unsigned mode, Buffer& bp, Line* from, Line* to, int p, int d) 
   for (Anchor* a = bp.anchors; a; a = a->next) {
     if (a->line != from) continue;
     int off = static_cast<int>(a->offset);
-    bool selected = !(mode & (MA_UPTO | MA_BEYOND)) || ((mode & MA_BEYOND) && off > p) || ((mode & MA_UPTO) && off <= p);
+    bool selected =
+        !(mode & (MA_UPTO | MA_BEYOND)) || ((mode & MA_BEYOND) && off > p) || ((mode & MA_UPTO) && off <= p);
     uint16_t kind = anchorLineFlag(a->id);
     if (selected) {
       a->line = to;
-      if (mode & MA_SET) off = d;
-      else if (mode & MA_ADD) off += d;
+      if (mode & MA_SET)
+        off = d;
+      else if (mode & MA_ADD)
+        off += d;
       a->offset = static_cast<uint32_t>(off < 0 ? 0 : off);
       to->flags |= kind;
     } else if ((mode & MA_CLAMP) && p + d < off) {
@@ -296,8 +299,10 @@ int splitLine(Editor& ed, unsigned flags) {
     }
     if (w.markLine) {
       if (w.markLineNo == s) {
-        if (w.markOffset <= b) w.markLine = first;
-        else w.setMark(second, s + 1, w.markOffset - b);
+        if (w.markOffset <= b)
+          w.markLine = first;
+        else
+          w.setMark(second, s + 1, w.markOffset - b);
       } else if (w.markLineNo > s) {
         ++w.markLineNo;
       }
@@ -312,8 +317,8 @@ int insertText(Editor& ed, std::string_view text, unsigned flags, bool* failed) 
   Buffer* bp = cw->buffer;
   int count = 0;
   bool ok = true;
-  int k = 0;            // lines made by the fast path
-  int32_t a = 0;        // number of the first of them
+  int k = 0;      // lines made by the fast path
+  int32_t a = 0;  // number of the first of them
   Line* firstNew = nullptr;
   Line* dotLine = nullptr;
   size_t pos = 0;
@@ -362,8 +367,10 @@ int insertText(Editor& ed, std::string_view text, unsigned flags, bool* failed) 
       if (w.topLineNo > a) w.topLineNo += k;
       if (w.dotLineNo >= a) w.dotLineNo += k;
       if (w.markLine) {
-        if (w.markLine == dotLine && w.markOffset == 0) w.markLine = firstNew;
-        else if (w.markLineNo >= a) w.markLineNo += k;
+        if (w.markLine == dotLine && w.markOffset == 0)
+          w.markLine = firstNew;
+        else if (w.markLineNo >= a)
+          w.markLineNo += k;
       }
       w.updateFlags |= kUpdLines;
     });
@@ -439,7 +446,7 @@ int deleteChars(Editor& ed, int n, std::string* out) {
   if (o > 0 && o + tail > kMaxLineLength) return n;
 
   if (out) {
-    for (Line* lp = A; ; lp = lp->next) {
+    for (Line* lp = A;; lp = lp->next) {
       int from = lp == A ? o : 0;
       int to = lp == B ? q : lp->length;
       out->append(lp->text() + from, to - from);
@@ -479,8 +486,10 @@ int deleteChars(Editor& ed, int n, std::string* out) {
   }
 
   // Anchors and lines from A up to B end on the joined line.
-  if (J != A) moveAnchors(MA_UPTO | MA_CLAMP, *bp, A, J, o, 0);
-  else moveAnchors(MA_BEYOND | MA_SET, *bp, A, A, o, o);
+  if (J != A)
+    moveAnchors(MA_UPTO | MA_CLAMP, *bp, A, J, o, 0);
+  else
+    moveAnchors(MA_BEYOND | MA_SET, *bp, A, A, o, o);
   for (Line* lp = A->next; lp != B; lp = lp->next) moveAnchors(MA_SET, *bp, lp, J, 0, o);
   if (B != A) joinAnchors(*bp, B, J, q, o);
 
@@ -559,8 +568,8 @@ int deleteText(Editor& ed, int n, unsigned flags) {
     lp = lp->next;
     pos = 0;
   }
-  if (endLine != dl && (((dl->flags & LINE_PROTECTED) && o != 0) ||
-                        ((endLine->flags & LINE_PROTECTED) && !(o == 0 && endOff == 0))))
+  if (endLine != dl &&
+      (((dl->flags & LINE_PROTECTED) && o != 0) || ((endLine->flags & LINE_PROTECTED) && !(o == 0 && endOff == 0))))
     return mlWrite(ed, ML_ERROR, "[Protected Line!]");
   int result = 1;
   if (overshoot > 0) {
@@ -581,8 +590,10 @@ int deleteText(Editor& ed, int n, unsigned flags) {
     block = killBlock(ed);
   }
   if (flags & DEL_UNDO) {
-    if (n == 1 && !(flags & DEL_STRING)) undoDeletedChar(ed);
-    else undoDeleteString(ed, n);
+    if (n == 1 && !(flags & DEL_STRING))
+      undoDeletedChar(ed);
+    else
+      undoDeleteString(ed, n);
   }
   return deleteChars(ed, n, block) ? 0 : result;
 }

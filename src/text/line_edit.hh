@@ -25,8 +25,8 @@ inline constexpr unsigned MA_ADD = 0x20;     // selected: offset += d
 inline constexpr unsigned MA_CLAMP = 0x40;   // unselected beyond p + d: move there
 
 // insertText and splitLine flags.
-inline constexpr unsigned INS_RESTORE = 0x01;     // putting text back for undo
-inline constexpr unsigned INS_NL_PLAIN = 0x02;    // "\n" is an ordinary character
+inline constexpr unsigned INS_RESTORE = 0x01;   // putting text back for undo
+inline constexpr unsigned INS_NL_PLAIN = 0x02;  // "\n" is an ordinary character
 
 // deleteText flags.
 inline constexpr unsigned DEL_KILL = 0x01;

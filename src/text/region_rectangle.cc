@@ -41,8 +41,10 @@ bool cutSlice(Editor& ed, Window& w, int left, int right, std::string& block) {
       unsigned char ch = lp->uat(j);
       int wd = charWidth(ch, c0, tab);
       if (c0 + wd <= right) {
-        if (ch == '\t') slice.append(c0 + wd - std::max(c0, left), ' ');
-        else slice.push_back(static_cast<char>(ch));
+        if (ch == '\t')
+          slice.append(c0 + wd - std::max(c0, left), ' ');
+        else
+          slice.push_back(static_cast<char>(ch));
       } else if (ch == '\t') {
         slice.append(right - std::max(c0, left), ' ');
         pad += c0 + wd - right;
@@ -61,8 +63,10 @@ bool cutSlice(Editor& ed, Window& w, int left, int right, std::string& block) {
   if (removed > 0) deleteText(ed, removed, DEL_UNDO | DEL_STRING);
   if (pad > 0) {
     if (!insertChars(ed, pad, ' ')) return false;
-    if (removed > 0) undoWiden(ed, pad);
-    else undoInserted(ed, pad);
+    if (removed > 0)
+      undoWiden(ed, pad);
+    else
+      undoInserted(ed, pad);
   }
   return true;
 }
@@ -117,8 +121,10 @@ bool putAtColumn(Editor& ed, Window& w, int col, const std::string& text) {
   }
   if (!insertBytes(ed, s)) return false;
   int afterText = static_cast<int>(w.dotOffset) - (widen ? static_cast<int>(s.size() - (col - c) - text.size()) : 0);
-  if (widen) undoWiden(ed, static_cast<int>(s.size()));
-  else undoInserted(ed, static_cast<int>(s.size()));
+  if (widen)
+    undoWiden(ed, static_cast<int>(s.size()));
+  else
+    undoInserted(ed, static_cast<int>(s.size()));
   w.dotOffset = static_cast<uint16_t>(afterText);
   return true;
 }

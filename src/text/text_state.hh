@@ -30,8 +30,8 @@ struct TextState {
   TextState(const TextState&) = delete;
   TextState& operator=(const TextState&) = delete;
 
-  std::list<KillEntry> killRing;       // newest first
-  KillEntry* filling = nullptr;        // the entry kills append to
+  std::list<KillEntry> killRing;  // newest first
+  KillEntry* filling = nullptr;   // the entry kills append to
   const KillEntry* reyankPos = nullptr;
 
   // Where consecutive undo commands continue.

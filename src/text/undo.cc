@@ -25,8 +25,10 @@ UndoRecord* allocRecord(Editor& ed) {
 }
 
 void releaseRecord(Editor& ed, UndoRecord* r) {
-  if (r->allPrev) r->allPrev->allNext = r->allNext;
-  else ed.text.allUndo = r->allNext;
+  if (r->allPrev)
+    r->allPrev->allNext = r->allNext;
+  else
+    ed.text.allUndo = r->allNext;
   if (r->allNext) r->allNext->allPrev = r->allPrev;
   delete r;
 }
@@ -52,8 +54,10 @@ UndoRecord* newUndoRecord(Editor& ed, uint8_t kind, int32_t lineNo, int offset) 
   r->lineNo = lineNo;
   r->offset = static_cast<uint16_t>(offset);
   r->kind = kind;
-  if (bp->undoStamp == ed.exec.commandCount && bp->undoList) r->kind |= UNDO_CONTINUES;
-  else bp->undoStamp = ed.exec.commandCount;
+  if (bp->undoStamp == ed.exec.commandCount && bp->undoList)
+    r->kind |= UNDO_CONTINUES;
+  else
+    bp->undoStamp = ed.exec.commandCount;
   r->next = bp->undoList;
   bp->undoList = r;
   return r;
@@ -198,9 +202,12 @@ void undoDeletedChar(Editor& ed) {
     Line* lp = cw->dotLine;
     if (lp == bp->head) return;
     char c;
-    if (cw->dotOffset < lp->length) c = lp->at(cw->dotOffset);
-    else if (lp->next == bp->head) return;  // the last line's end is never deleted alone
-    else c = '\n';
+    if (cw->dotOffset < lp->length)
+      c = lp->at(cw->dotOffset);
+    else if (lp->next == bp->head)
+      return;  // the last line's end is never deleted alone
+    else
+      c = '\n';
     UndoRecord* r = runRecord(ed, UNDO_DELETED_RUN);
     if (!r) r = runRecord(ed, UNDO_DELETED_RUN | UNDO_BACKWARDS);
     if (r && r->lineNo == cw->dotLineNo) {
@@ -299,7 +306,8 @@ void undoReplaceAll(Editor& ed, std::string_view replaced, int n) {
     bool sameCommand = bp->undoStamp == ed.exec.commandCount;
     UndoRecord* r = bp->undoList;
     constexpr uint8_t kKind = UNDO_REPLACE_ALL | UNDO_INSERTED | UNDO_DELETED;
-    if (!(r && (r->kind & ~UNDO_CONTINUES) == kKind && r->text == replaced && r->count == n && r->places.size() < 65535)) {
+    if (!(r && (r->kind & ~UNDO_CONTINUES) == kKind && r->text == replaced && r->count == n &&
+          r->places.size() < 65535)) {
       r = newAtDot(ed, kKind);
       if (!r) return;
       r->text.assign(replaced);
@@ -406,8 +414,10 @@ int cmd::undo(Editor& ed, int, int n) {
         }
       }
       if (single && --ts.undoCharsLeft > 0) {
-        if (kind & UNDO_BACKWARDS) ++ts.undoProgress;
-        else if (kind & UNDO_INSERTED) --ts.undoProgress;
+        if (kind & UNDO_BACKWARDS)
+          ++ts.undoProgress;
+        else if (kind & UNDO_INSERTED)
+          --ts.undoProgress;
         stays = true;
       }
     }

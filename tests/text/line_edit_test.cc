@@ -1,5 +1,7 @@
 // The line primitives against two windows in two frames and alpha marks:
 // where every dot, mark and anchor ends, line counts, flags and limits.
+#include "text/line_edit.hh"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -7,7 +9,6 @@
 
 #include "core/editor.hh"
 #include "edit/marks.hh"
-#include "text/line_edit.hh"
 #include "text/text_fixture.hh"
 
 namespace jo::test {
@@ -39,16 +40,16 @@ TEST(LinePrimitives, Insertion) {
   runTable({
       // A dot at the insertion point moves on, a mark and an anchor stay before.
       {"in place", "ab{a}{2m}{2|}{m}{|}cd", ins("XY"), "ab{a}{2m}{m}XY{2|}{|}cd", 1},
-      {"grown line", "ab{a}{2m}{2|}{m}{|}cd{b}", ins(kLong.c_str()),
-       ("ab{a}{2m}{m}" + kLong + "{2|}{|}cd{b}").c_str(), 1},
+      {"grown line", "ab{a}{2m}{2|}{m}{|}cd{b}", ins(kLong.c_str()), ("ab{a}{2m}{m}" + kLong + "{2|}{|}cd{b}").c_str(),
+       1},
       {"empty buffer", "{|}", ins("X"), "X{|}", 1},
       {"end of buffer", "ab\n{2|}{|}", ins("X"), "ab\nX{2|}{|}", 1},
       {"text to a line start", "{m}{|}ab{2|}\ncd", [](Editor& ed) { return insertText(ed, "1\n2\n3", 0); },
        "{m}1\n2\n3{|}ab{2|}\ncd", 5},
       {"text mid-line", "a{m}{|}b{2|}\ncd", [](Editor& ed) { return insertText(ed, "1\n2\n3", 0); },
        "a{m}1\n2\n3{|}b{2|}\ncd", 5},
-      {"newlines as characters", "a{|}b", [](Editor& ed) { return insertText(ed, "1\n2", INS_NL_PLAIN); },
-       "a1\n2{|}b", 3},
+      {"newlines as characters", "a{|}b", [](Editor& ed) { return insertText(ed, "1\n2", INS_NL_PLAIN); }, "a1\n2{|}b",
+       3},
       {"repeated characters", "a{|}b", [](Editor& ed) { return insertChars(ed, 3, '-'); }, "a---{|}b", 1},
   });
 }
@@ -83,12 +84,36 @@ TEST(LinePrimitives, Deletion) {
 TEST(LinePrimitives, ProtectedLines) {
   auto protect = [](Editor& ed, int no) { lineAtNumber(*ed.curBuffer(), no)->flags |= LINE_PROTECTED; };
   runTable({
-      {"no split", "a{|}b", [&](Editor& ed) { protect(ed, 0); return splitLine(ed, 0); }, "a{|}b", -1},
-      {"no join onto it", "ab{|}\ncd", [&](Editor& ed) { protect(ed, 0); return deleteText(ed, 1, 0); }, "ab{|}\ncd", 0},
-      {"no join of it", "ab{|}\ncd", [&](Editor& ed) { protect(ed, 1); return deleteText(ed, 1, 0); }, "ab{|}\ncd", 0},
-      {"whole line from its start", "{|}ab\ncd", [&](Editor& ed) { protect(ed, 0); return deleteText(ed, 3, 0); },
+      {"no split", "a{|}b",
+       [&](Editor& ed) {
+         protect(ed, 0);
+         return splitLine(ed, 0);
+       },
+       "a{|}b", -1},
+      {"no join onto it", "ab{|}\ncd",
+       [&](Editor& ed) {
+         protect(ed, 0);
+         return deleteText(ed, 1, 0);
+       },
+       "ab{|}\ncd", 0},
+      {"no join of it", "ab{|}\ncd",
+       [&](Editor& ed) {
+         protect(ed, 1);
+         return deleteText(ed, 1, 0);
+       },
+       "ab{|}\ncd", 0},
+      {"whole line from its start", "{|}ab\ncd",
+       [&](Editor& ed) {
+         protect(ed, 0);
+         return deleteText(ed, 3, 0);
+       },
        "{|}cd", 1},
-      {"split for undo", "a{|}b", [&](Editor& ed) { protect(ed, 0); return splitLine(ed, INS_RESTORE); }, "a\n{|}b", 1},
+      {"split for undo", "a{|}b",
+       [&](Editor& ed) {
+         protect(ed, 0);
+         return splitLine(ed, INS_RESTORE);
+       },
+       "a\n{|}b", 1},
   });
   TextFixture t;
   t.set("a{|}b");

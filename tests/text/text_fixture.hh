@@ -7,11 +7,10 @@
 // {2m}, {2|}, {m}, {|}.
 #pragma once
 
-#include <string>
-#include <string_view>
-
 #include <map>
 #include <stdexcept>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/editor.hh"
