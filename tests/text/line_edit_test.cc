@@ -232,3 +232,81 @@ TEST(Anchors, MovingOneDropsTheOldLinesBit) {
 
 }  // namespace
 }  // namespace jo::test
+
+namespace jo::test {
+namespace {
+
+// Random edits at random places, every window and anchor somewhere in the
+// text, against a plain string holding what the buffer must read.
+TEST(LinePrimitives, RandomEditsKeepTextAndInvariants) {
+  TextFixture t;
+  t.set("{|}one\ntwo\n\nthree four\nfive");
+  std::string model = "one\ntwo\n\nthree four\nfive\n";
+  uint32_t seed = 12345;
+  auto rnd = [&](uint32_t n) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 8) % n;
+  };
+  auto place = [&](auto&& put) {
+    Buffer& bp = t.buffer();
+    int32_t no = static_cast<int32_t>(rnd(bp.lineCount + 1));
+    Line* lp = lineAtNumber(bp, no);
+    put(lp, no, static_cast<int>(rnd(lp->length + 1u)));
+  };
+  const char* pieces[] = {"x", "ab", "\n", "p\nq", "\n\n", "tail\n", "12345678901234567890123456789012345678901"};
+  for (int step = 0; step < 3000; ++step) {
+    Window& w = t.cur();
+    place([&](Line* lp, int32_t no, int off) { w.setDot(lp, no, off); });
+    place([&](Line* lp, int32_t no, int off) { t.second().setDot(lp, no, off); });
+    place([&](Line* lp, int32_t no, int off) { w.setMark(lp, no, off); });
+    if (rnd(4) == 0)
+      place([&](Line* lp, int32_t, int off) { setAnchor(t.ed(), t.buffer(), 'a' + rnd(3), lp, off, true); });
+    bool atHead = w.dotLine == t.buffer().head;
+    size_t at = model.size();
+    if (!atHead) {
+      at = 0;
+      for (Line* lp = t.buffer().firstLine(); lp != w.dotLine; lp = lp->next) at += lp->length + 1u;
+      at += w.dotOffset;
+    }
+    std::string what;
+    switch (rnd(4)) {
+      case 0: {
+        std::string s = pieces[rnd(7)];
+        what = "insert " + s;
+        EXPECT_EQ(insertText(t.ed(), s, 0), static_cast<int>(s.size()));
+        if (atHead) model += s + (s.back() == '\n' ? "" : "\n");
+        else model.insert(at, s);
+        break;
+      }
+      case 1:
+        what = "split";
+        EXPECT_EQ(splitLine(t.ed(), 0), 1);
+        if (atHead) model += "\n";
+        else model.insert(at, "\n");
+        break;
+      default: {
+        int n = 1 + static_cast<int>(rnd(12));
+        what = "delete " + std::to_string(n);
+        int got = deleteText(t.ed(), n, 0);
+        if (atHead) {
+          EXPECT_EQ(got, 0);
+          break;
+        }
+        long most = static_cast<long>(model.size() - at) - (w.dotOffset == 0 ? 0 : 1);
+        long done = n < most ? n : most;
+        EXPECT_EQ(got, n - done <= 1 ? 1 : 0) << what << " at step " << step;
+        model.erase(at, static_cast<size_t>(done));
+        break;
+      }
+    }
+    ASSERT_EQ(t.driver().text(), model) << what << " at step " << step;
+    ASSERT_EQ(t.check(), "") << what << " at step " << step;
+    if (model.size() > 4000) {
+      t.set("{|}seed\n");
+      model = "seed\n";
+    }
+  }
+}
+
+}  // namespace
+}  // namespace jo::test
