@@ -3,6 +3,7 @@
 
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -73,6 +74,23 @@ void joinAnchors(Buffer& bp, Line* from, Line* to, int q, int o) {
     a->line = to;
     to->flags |= anchorLineFlag(a->id);
   }
+}
+
+// Debug builds stop at the first primitive that leaves the buffer or a
+// window on it inconsistent, where the fault is still in view.
+void verify([[maybe_unused]] Editor& ed, [[maybe_unused]] const char* where) {
+#ifndef NDEBUG
+  const Buffer* bp = ed.curBuffer();
+  std::string err = bp->checkInvariants();
+  forBufferWindows(ed, bp, [&](const Window& w) {
+    if (err.empty() && w.dotOffset > w.dotLine->length) err = "a dot offset outside its line";
+    if (err.empty() && w.markLine && w.markOffset > w.markLine->length) err = "a mark offset outside its line";
+  });
+  if (!err.empty()) {
+    std::fprintf(stderr, "jo: %s left the buffer broken: %s\n", where, err.c_str());
+    std::abort();
+  }
+#endif
 }
 
 bool fileNewerOnDisk(const Buffer& bp) {
@@ -219,6 +237,7 @@ char* insertGap(Editor& ed, int n) {
     }
   });
   if (nl != lp && lp != bp->head) lineFree(lp);
+  verify(ed, "insertGap");
   return nl->text() + b;
 }
 
@@ -309,6 +328,7 @@ int splitLine(Editor& ed, unsigned flags) {
     }
   });
   ++bp->lineCount;
+  verify(ed, "splitLine");
   return 1;
 }
 
@@ -387,6 +407,7 @@ int insertText(Editor& ed, std::string_view text, unsigned flags, bool* failed) 
     }
   }
   if (failed) *failed = !ok;
+  verify(ed, "insertText");
   return count;
 }
 
@@ -415,6 +436,7 @@ int deleteChars(Editor& ed, int n, std::string* out) {
       if (w.markLine == L) fix(w.markOffset);
       w.updateFlags |= kUpdOneLine;
     });
+    verify(ed, "deleteChars");
     return 0;
   }
 
@@ -529,6 +551,7 @@ int deleteChars(Editor& ed, int n, std::string* out) {
     if (w.markLine) fix(w.markLine, w.markLineNo, w.markOffset);
     w.updateFlags |= kUpdLines;
   });
+  verify(ed, "deleteChars");
   return left;
 }
 
