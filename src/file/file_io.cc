@@ -396,7 +396,11 @@ bool copyWholeFile(const std::string& from, const std::string& to, mode_t mode, 
     err = errno;
     return false;
   }
-  int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  // Written beside the destination and renamed, so a failed copy leaves
+  // whatever stood under that name.
+  size_t slash = to.rfind('/') + 1;
+  std::string tmp = to.substr(0, slash) + "." + to.substr(slash) + ".XXXXXX";
+  int out = ::mkstemp(tmp.data());
   if (out < 0) {
     err = errno;
     ::close(in);
@@ -432,7 +436,11 @@ bool copyWholeFile(const std::string& from, const std::string& to, mode_t mode, 
     err = errno;
     ok = false;
   }
-  if (!ok) ::unlink(to.c_str());
+  if (ok && ::rename(tmp.c_str(), to.c_str()) != 0) {
+    err = errno;
+    ok = false;
+  }
+  if (!ok) ::unlink(tmp.c_str());
   return ok;
 }
 
@@ -799,17 +807,23 @@ int copyFile(Editor& ed, const std::string& from, const std::string* to, unsigne
     return 1;
   }
   bool remote = isHttpName(from) || isFtpName(from) || isHttpName(*to) || isFtpName(*to);
-  if (flags & WF_DELETE) {
-    struct stat st;
-    if (::lstat(to->c_str(), &st) == 0) {
-      int r = openFileWrite(ed, to, (flags & WF_BACKUP) ? WF_BACKUP : WF_DELETE, nullptr);
+  struct stat ds;
+  if (::lstat(to->c_str(), &ds) == 0) {
+    if (flags & WF_BACKUP) {
+      std::string bak;
+      makeSideName(ed, bak, *to, '~');
+      if (::rename(to->c_str(), bak.c_str()) != 0) {
+        t.error = errno;
+        return -5;
+      }
+    } else if (flags & WF_DELETE) {
+      int r = openFileWrite(ed, to, WF_DELETE, nullptr);
       if (r < 0) return r;
-      if ((flags & WF_BACKUP) && ::lstat(to->c_str(), &st) == 0 && ::unlink(to->c_str()) != 0) return -5;
     }
-    if (!remote && ::rename(from.c_str(), to->c_str()) == 0) {
-      markFileListStale(ed);
-      return 1;
-    }
+  }
+  if ((flags & WF_DELETE) && !remote && ::rename(from.c_str(), to->c_str()) == 0) {
+    markFileListStale(ed);
+    return 1;
   }
   int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
   if (in < 0) {
