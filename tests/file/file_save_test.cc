@@ -88,6 +88,7 @@ TEST_F(FileTest, BackupsKeepTheOldTextAndItsMode) {
   put(path("f"), "v0\n");
   ::chmod(path("f").c_str(), 0600);
   Buffer* bp = load(path("f"));
+  bp->modes.set(Mode::Backup);  // the reduced build starts without backups
   ASSERT_EQ(writeOutBuffer(ed(), *bp, 0, &bp->fileName), 1);
   EXPECT_EQ(get(path("f~")), "v0\n");
   EXPECT_EQ(modeOf(path("f~")), 0600u);
