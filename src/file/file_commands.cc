@@ -233,8 +233,7 @@ int writeBuffer(Editor& ed, int f, int n) {
     bp.fileName = name;
     std::string leaf(lastNameComponent(name));
     if (leaf != bp.name) {
-      bp.name = "\x01";  // out of the way while the unique name is chosen
-      bp.name = uniqueBufferName(ed, leaf);
+      bp.name = uniqueBufferName(ed, leaf, &bp);
       relinkBuffer(ed, bp);
     }
   }

@@ -6,9 +6,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <vector>
 
 #include "core/editor.hh"
 #include "display/message_line.hh"
@@ -47,6 +49,11 @@ struct Transfer {
   uid_t uid = static_cast<uid_t>(-1);
   gid_t gid = static_cast<gid_t>(-1);
   CipherState cipher;
+  // The system is asked for more than a block at a time; blocks are cut
+  // from here so the block rules stay as they are.
+  std::vector<char> io = std::vector<char>(kIoSize);
+  size_t ioUsed = 0, ioStart = 0;
+  static constexpr size_t kIoSize = 64 * 1024;
 };
 
 FileState::FileState() : xfer(std::make_unique<Transfer>()) {}
@@ -105,11 +112,20 @@ bool appendBytes(Line*& lp, const char* p, int n) {
 
 int readFileBlock(Editor& ed) {
   Transfer& t = xf(ed);
-  ssize_t n;
-  do n = ::read(t.fd, t.block, kBlockSize);
-  while (n < 0 && errno == EINTR);
+  if (t.ioStart == t.ioUsed) {
+    ssize_t got;
+    do got = ::read(t.fd, t.io.data(), t.io.size());
+    while (got < 0 && errno == EINTR);
+    t.ioStart = 0;
+    t.ioUsed = got > 0 ? static_cast<size_t>(got) : 0;
+    if (got < 0) t.error = errno;
+  }
+  ssize_t n = t.error ? -1 : static_cast<ssize_t>(std::min<size_t>(kBlockSize, t.ioUsed - t.ioStart));
+  if (n > 0) {
+    std::memcpy(t.block, t.io.data() + t.ioStart, static_cast<size_t>(n));
+    t.ioStart += static_cast<size_t>(n);
+  }
   if (n < 0) {
-    t.error = errno;
     t.remaining = -1;
     return mlWrite(ed, ML_ERROR, "[File read error %d]", t.error) - 1;
   }
@@ -205,6 +221,7 @@ int openFileRead(Editor& ed, const std::string& name, unsigned flags, Buffer* bp
   t.detected = 0;
   t.crLines = t.lfLines = 0;
   t.error = 0;
+  t.ioUsed = t.ioStart = 0;
   if (bp) {
     t.detect = bp->hasMode(Mode::Auto);
     t.packing = bp->hasMode(Mode::Binary) ? 16 : bp->hasMode(Mode::Rbin) ? 256 : 0;
@@ -514,6 +531,7 @@ int openFileWrite(Editor& ed, const std::string* name, unsigned flags, Buffer* b
   t.fd = -1;
   t.memory.clear();
   t.temp.clear();
+  t.ioUsed = t.ioStart = 0;
   t.cipherOn = bp ? bp->hasMode(Mode::Crypt) : (flags & WF_CRYPT) != 0;
   if (bp && t.cipherOn) {
     int r = keyCipherForBuffer(ed, *bp, t.cipher);
@@ -615,6 +633,27 @@ int openFileWrite(Editor& ed, const std::string* name, unsigned flags, Buffer* b
   return 1;
 }
 
+namespace {
+
+bool stageOutput(Transfer& t, const char* p, size_t n) {
+  if (t.ioUsed + n > t.io.size()) {
+    if (!writeAll(t.fd, t.io.data(), t.ioUsed, t.error)) return false;
+    t.ioUsed = 0;
+  }
+  std::memcpy(t.io.data() + t.ioUsed, p, n);
+  t.ioUsed += n;
+  return true;
+}
+
+bool drainOutput(Transfer& t) {
+  if (t.sink == Sink::InPlace || t.ioUsed == 0) return true;
+  bool ok = writeAll(t.fd, t.io.data(), t.ioUsed, t.error);
+  t.ioUsed = 0;
+  return ok;
+}
+
+}  // namespace
+
 int flushFileBlock(Editor& ed) {
   Transfer& t = xf(ed);
   if (t.writeFailed || t.used == 0) {
@@ -624,7 +663,7 @@ int flushFileBlock(Editor& ed) {
   if (t.cipherOn) cipherApply(t.cipher, t.block, static_cast<size_t>(t.used));
   bool ok = true;
   if (t.sink == Sink::InPlace) t.memory.append(t.block, static_cast<size_t>(t.used));
-  else ok = writeAll(t.fd, t.block, static_cast<size_t>(t.used), t.error);
+  else ok = stageOutput(t, t.block, static_cast<size_t>(t.used));
   t.used = 0;
   if (!ok) {
     t.writeFailed = true;
@@ -702,6 +741,11 @@ int closeFileWrite(Editor& ed, unsigned, Buffer*) {
   Transfer& t = xf(ed);
   if (!t.writeFailed && t.ctrlz) putBytes(ed, "\x1a", 1);
   if (!t.writeFailed) flushFileBlock(ed);
+  if (!t.writeFailed && !drainOutput(t)) {
+    t.writeFailed = true;
+    mlWrite(ed, ML_ERROR, "[Write failed - %d]", t.error);
+  }
+  t.ioUsed = 0;
   bool ok = !t.writeFailed;
   auto fail = [&](int err) {
     if (ok) mlWrite(ed, ML_ERROR | ML_PAUSE, "[Error closing file - %d]", err);

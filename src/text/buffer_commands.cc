@@ -165,14 +165,12 @@ int changeBufferName(Editor& ed, int f, int n) {
   if (other) {
     if (n & 1) return mlWrite(ed, ML_ABORT, "[Already exists!]");
     if (n & 2) {
-      other->name = "\x01";  // out of the way while its new name is made
       std::string base = other->hasFile() ? std::string(lastNameComponent(other->fileName)) : name;
       cur.name = name;
-      other->name = uniqueBufferName(ed, base);
+      other->name = uniqueBufferName(ed, base, other);
       relinkBuffer(ed, *other);
     } else {
-      cur.name = "\x01";
-      cur.name = uniqueBufferName(ed, name);
+      cur.name = uniqueBufferName(ed, name, &cur);
     }
   } else {
     cur.name = name;

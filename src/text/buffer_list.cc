@@ -34,9 +34,9 @@ void unlink(Editor& ed, Buffer& bp) {
     }
 }
 
-Buffer* byName(Editor& ed, std::string_view name) {
+Buffer* byName(Editor& ed, std::string_view name, const Buffer* ignore = nullptr) {
   for (Buffer* bp = ed.buffers; bp; bp = bp->next)
-    if (bp->name == name) return bp;
+    if (bp != ignore && bp->name == name) return bp;
   return nullptr;
 }
 
@@ -68,14 +68,14 @@ Buffer* newBuffer(Editor& ed, std::string_view name) {
   return bp;
 }
 
-std::string uniqueBufferName(Editor& ed, std::string_view name) {
+std::string uniqueBufferName(Editor& ed, std::string_view name, const Buffer* renamed) {
   std::string base(lastNameComponent(name));
   if (base.size() > 1 && base.back() == '/') base.pop_back();
   if (base.empty()) base = std::string(name);
-  if (!byName(ed, base)) return base;
+  if (!byName(ed, base, renamed)) return base;
   for (int i = 1;; ++i) {
     std::string n = base + "<" + std::to_string(i) + ">";
-    if (!byName(ed, n)) return n;
+    if (!byName(ed, n, renamed)) return n;
   }
 }
 

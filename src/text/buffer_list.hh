@@ -25,8 +25,9 @@ Buffer* findBuffer(Editor& ed, std::string_view name, unsigned flags);
 // the buffer's first window.
 void attachWindow(Editor& ed, Window& wp, Buffer& bp);
 
-// The base name of the text followed by "<n>" with the first n unused.
-std::string uniqueBufferName(Editor& ed, std::string_view name);
+// The base name of the text followed by "<n>" with the first n unused
+// (ignoring the buffer being renamed).
+std::string uniqueBufferName(Editor& ed, std::string_view name, const Buffer* renamed = nullptr);
 // Takes bp out of the list and links it back in name order (after a rename).
 void relinkBuffer(Editor& ed, Buffer& bp);
 
