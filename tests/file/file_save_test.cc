@@ -1,5 +1,7 @@
 // Saving: failures leave the original whole, links and permissions survive,
 // backups and auto-save files are never more open than the file.
+#include <csignal>
+
 #include "display/message_line.hh"
 #include "file/auto_save.hh"
 #include "file/file_fixture.hh"
@@ -63,6 +65,26 @@ TEST_F(FileTest, FileSizeLimitFailsTheSaveAndKeepsTheOriginal) {
   int entries = 0;
   for (const auto& e : std::filesystem::directory_iterator(dir)) entries += e.path().filename().string()[0] == '.';
   EXPECT_EQ(entries, 0);
+}
+
+TEST_F(FileTest, KilledMidSaveLeavesTheOldOrTheNewFileWhole) {
+  std::string oldText(300000, 'o'), newText;
+  for (int i = 0; i < 20000; ++i) newText += "new line " + std::to_string(i) + "\n";
+  std::string target = path("victim");
+  for (int round = 0; round < 12; ++round) {
+    put(target, oldText);
+    pid_t pid = ::fork();
+    if (pid == 0) {
+      Buffer* bp = findBuffer(ed(), "v", BFND_CREATE | BFND_RESET);
+      bp->lineCount += addLinesBefore(bp->head, newText.substr(0, newText.size() - 1));
+      for (;;) writeBufferFile(ed(), &target, 0, *bp);
+    }
+    ::usleep(static_cast<useconds_t>(1000 + round * 1700));
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+    std::string now = get(target);
+    EXPECT_TRUE(now == oldText || now == newText) << "round " << round << ": " << now.size() << " bytes";
+  }
 }
 
 TEST_F(FileTest, LinksAndPermissionsSurviveASave) {

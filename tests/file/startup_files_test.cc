@@ -1,5 +1,6 @@
 // Files named on the command line: the first one shown, target positions,
 // read-only starts.
+#include "core/options.hh"
 #include "file/file_fixture.hh"
 
 namespace jo::test {
@@ -41,6 +42,7 @@ TEST_F(FileTest, CommandLineFilesAndPositions) {
 }
 
 TEST_F(FileTest, StandardInputGoesIntoStdinBuffer) {
+  if constexpr (kReducedBuild) GTEST_SKIP() << "the reduced build has no \"-\" option";
   put(path("in"), "x");
   int saved = ::dup(STDIN_FILENO);
   int fd = ::open(path("in").c_str(), O_RDONLY);
