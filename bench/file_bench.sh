@@ -9,10 +9,9 @@ runs=${RUNS:-5}
 work=${TMPDIR:-/tmp}/jo-file-bench
 mkdir -p "$work"
 build="$here/build-bench"
-cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DJO_TESTS=OFF >/dev/null
-ninja -C "$build" jocore_full >/dev/null
-c++ -O2 -std=c++20 -I"$here/src" -I"$build/gen/full" "$here/bench/file_bench.cc" "$build/libjocore_full.a" \
-  -o "$build/file_bench"
+cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+ninja -C "$build" bench_file_bench >/dev/null
+prog="$build/bench/bench_file_bench"
 
 in="$work/big.txt"
 if [ ! -f "$in" ]; then
@@ -41,8 +40,8 @@ measure() {
     "$(printf '%s\n' "${times[@]}" | median)" "$rss" "$(echo "$rss * 1024 / $size" | bc -l)"
 }
 
-measure jo "$build/file_bench" "$in" "$work/out.txt"
-"$build/file_bench" "$in" "$work/out.txt"
+measure jo "$prog" "$in" "$work/out.txt"
+"$prog" "$in" "$work/out.txt"
 if command -v vim >/dev/null; then
   measure vim vim -u NONE -i NONE -n -es -c 'normal! G' -c "w! $work/out.txt" -c 'q!' "$in"
 fi
