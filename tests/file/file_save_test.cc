@@ -23,6 +23,7 @@ TEST_F(FileTest, ReadOnlyFileAndUnwritableDirectoryRefuseAndKeepTheOriginal) {
   std::string sub = path("ro/");
   ::mkdir(sub.c_str(), 0755);
   put(sub + "locked", "old\n");
+  ::chown((sub + "locked").c_str(), 65534, 65534);
   put(path("readonly"), "old\n");
   ::chmod(path("readonly").c_str(), 0444);
   ::chown(path("readonly").c_str(), 65534, 65534);
@@ -37,9 +38,13 @@ TEST_F(FileTest, ReadOnlyFileAndUnwritableDirectoryRefuseAndKeepTheOriginal) {
     // A new file in a directory this user cannot write.
     if (writeOutBuffer(ed(), *bp, 0, &fresh) != 0) bad |= 8;
     if (exists(fresh)) bad |= 16;
+    // A writable file there is rewritten in place.
+    std::string locked = sub + "locked";
+    if (writeOutBuffer(ed(), *bp, 0, &locked) != 1) bad |= 32;
     return bad;
   });
   EXPECT_EQ(code, 0);
+  EXPECT_EQ(get(sub + "locked"), "new\n");
   EXPECT_EQ(get(path("readonly")), "old\n");
   EXPECT_EQ(modeOf(path("readonly")), 0444u);
 }
