@@ -58,5 +58,23 @@ TEST_F(FileTest, FileOperations) {
   EXPECT_EQ(d.message(), "[No operation set]");
 }
 
+TEST_F(FileTest, InsertFileGoesBeforeTheDotLine) {
+  put(path("ins"), "one\ntwo\n");
+  d.setText("top\n{|}bottom");
+  d.keys("\"" + path("ins") + "\" return");
+  ASSERT_EQ(cmd::insertFile(ed(), 1, 2), 1);
+  EXPECT_EQ(d.text(), "top\none\ntwo\none\ntwo\nbottom\n");
+  Window* wp = ed().curWindow();
+  EXPECT_EQ(wp->dotLineNo, 5);
+  EXPECT_EQ(std::string(wp->dotLine->text()), "bottom");
+  EXPECT_EQ(wp->markLineNo, 3);
+  EXPECT_EQ(ed().curBuffer()->checkInvariants(), "");
+  // A part of the file: the last 4 bytes, as whole lines.
+  d.setText("{|}x");
+  d.keys("\"" + path("ins") + "\" return \"-4\" return \"4\" return");
+  ASSERT_EQ(cmd::insertFile(ed(), 1, -1), 1);
+  EXPECT_EQ(d.text(), "two\nx\n");
+}
+
 }  // namespace
 }  // namespace jo::test
