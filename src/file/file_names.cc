@@ -328,6 +328,10 @@ struct PathBuilder {
 void setupSearchPaths(Editor& ed) {
   Settings& s = ed.settings;
   Platform& pf = ed.platform;
+  // New files get what the user's umask leaves of 0666.
+  mode_t mask = ::umask(022);
+  ::umask(mask);
+  s.globalFmod = static_cast<uint16_t>(0666 & ~mask);
   std::string prog;
   if (findExecutable(ed, ed.start.programPath, prog)) s.progName = prog;
   else if (s.progName.empty()) s.progName = ed.start.programPath;

@@ -45,7 +45,8 @@ int findFileOnPath(Editor& ed, std::string_view name, std::string_view ext, unsi
 int findExecutable(Editor& ed, std::string_view name, std::string& out);
 bool isExecutableName(std::string_view name);
 
-// Builds $progname, $home, $user-path and $search-path at start-up.
+// Builds $progname, $home, $user-path and $search-path at start-up, and
+// $global-fmod from the umask.
 void setupSearchPaths(Editor& ed);
 
 void readFileList(Editor& ed, std::string_view directory);

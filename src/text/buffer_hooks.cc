@@ -114,8 +114,11 @@ int chooseFileHook(Editor& ed, Buffer& bp) {
       if (searchLinesForRegex(ed, bp, first, lines, it->fileId, it->rule < 0, matched) != 1) continue;
       std::string name = it->hookName;
       attachHook(ed, bp, name);
-      attached = true;
-      if (bp.fhook >= 0) setVariable(ed, "$result", matched.substr(0, 1023));
+      // A rule whose hook does not exist leaves the choice to the name rules.
+      if (bp.fhook >= 0) {
+        attached = true;
+        setVariable(ed, "$result", matched.substr(0, 1023));
+      }
     }
   }
   if (!attached) {
