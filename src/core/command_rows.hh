@@ -9,10 +9,10 @@
   X("add-color", addColor, Col, 0x00, Later) \
   X("add-color-scheme", addColorScheme, Col, 0x42, Later) \
   X("add-dictionary", addDictionary, Spe, 0x00, Later) \
-  X("add-file-hook", addFileHook, Fho, 0x00, Later) \
+  X("add-file-hook", addFileHook, Fho, 0x00, Built) \
   X("add-next-line", addNextLine, Nex, 0x00, Later) \
   X("add-spell-rule", addSpellRule, Spe, 0x00, Later) \
-  X("append-buffer", appendBuffer, Ext, 0x42, Later) \
+  X("append-buffer", appendBuffer, Ext, 0x42, Built) \
   X("backward-char", backwardChar, None, 0xc8, Built) \
   X("backward-delete-char", backwardDeleteChar, None, 0x04, Later) \
   X("backward-delete-tab", backwardDeleteTab, Ext, 0x04, Later) \
@@ -25,11 +25,11 @@
   X("buffer-abbrev-file", bufferAbbrevFile, Abb, 0x00, Later) \
   X("buffer-bind-key", bufferBindKey, Lbi, 0x00, Later) \
   X("buffer-info", bufferInfo, None, 0x00, Later) \
-  X("buffer-mode", bufferMode, None, 0x00, Later) \
+  X("buffer-mode", bufferMode, None, 0x00, Built) \
   X("buffer-unbind-key", bufferUnbindKey, Lbi, 0x00, Later) \
   X("capitalize-word", capitalizeWord, None, 0x04, Later) \
-  X("change-buffer-name", changeBufferName, Ext, 0x00, Later) \
-  X("change-file-name", changeFileName, Ext, 0x00, Later) \
+  X("change-buffer-name", changeBufferName, Ext, 0x00, Built) \
+  X("change-file-name", changeFileName, Ext, 0x00, Built) \
   X("change-font", changeFont, None, 0x00, Later) \
   X("change-frame-depth", changeFrameDepth, None, 0x00, Later) \
   X("change-frame-width", changeFrameWidth, None, 0x00, Later) \
@@ -46,12 +46,12 @@
   X("define-macro", defineMacro, None, 0x00, Later) \
   X("define-macro-file", defineMacroFile, Ext, 0x00, Later) \
   X("delete-blank-lines", deleteBlankLines, Ext, 0x04, Later) \
-  X("delete-buffer", deleteBuffer, None, 0x42, Later) \
+  X("delete-buffer", deleteBuffer, None, 0x42, Built) \
   X("delete-dictionary", deleteDictionary, Spe, 0x00, Later) \
   X("delete-frame", deleteFrame, Fra, 0x00, Later) \
   X("delete-other-windows", deleteOtherWindows, None, 0x00, Later) \
   X("delete-registry", deleteRegistry, Reg, 0x42, Later) \
-  X("delete-some-buffers", deleteSomeBuffers, Ext, 0x42, Later) \
+  X("delete-some-buffers", deleteSomeBuffers, Ext, 0x42, Built) \
   X("delete-window", deleteWindow, None, 0x42, Later) \
   X("describe-bindings", describeBindings, None, 0x42, Later) \
   X("describe-key", describeKey, None, 0x42, Later) \
@@ -69,11 +69,11 @@
   X("execute-string", executeString, None, 0x00, Later) \
   X("exit-jotter", exitJotter, None, 0x00, Built) \
   X("expand-abbrev", expandAbbrev, Abb, 0x04, Later) \
-  X("file-op", fileOp, Ext, 0x04, Later) \
+  X("file-op", fileOp, Ext, 0x04, Built) \
   X("fill-paragraph", fillParagraph, Wor, 0x04, Later) \
   X("filter-buffer", filterBuffer, Spa, 0x04, Later) \
-  X("find-buffer", findBuffer, None, 0x42, Later) \
-  X("find-file", findFile, None, 0x42, Later) \
+  X("find-buffer", findBuffer, None, 0x42, Built) \
+  X("find-file", findFile, None, 0x42, Built) \
   X("find-registry", findRegistry, Reg, 0x42, Later) \
   X("find-tag", findTag, Tag, 0x42, Later) \
   X("forward-char", forwardChar, None, 0xc8, Built) \
@@ -85,7 +85,7 @@
   X("get-next-line", getNextLine, Nex, 0x42, Later) \
   X("global-abbrev-file", globalAbbrevFile, Abb, 0x00, Later) \
   X("global-bind-key", globalBindKey, None, 0x00, Later) \
-  X("global-mode", globalMode, None, 0x00, Later) \
+  X("global-mode", globalMode, None, 0x00, Built) \
   X("global-unbind-key", globalUnbindKey, None, 0x00, Later) \
   X("goto-alpha-mark", gotoAlphaMark, None, 0x48, Built) \
   X("goto-line", gotoLine, None, 0x48, Built) \
@@ -99,7 +99,7 @@
   X("hunt-backward", huntBackward, None, 0x00, Later) \
   X("hunt-forward", huntForward, None, 0x00, Later) \
   X("indent", indent, Hil, 0x00, Later) \
-  X("insert-file", insertFile, None, 0x39, Later) \
+  X("insert-file", insertFile, None, 0x39, Built) \
   X("insert-file-name", insertFileName, None, 0x04, Later) \
   X("insert-macro", insertMacro, Ext, 0x04, Later) \
   X("insert-newline", insertNewline, None, 0x04, Built) \
@@ -116,7 +116,7 @@
   X("kill-paragraph", killParagraph, Wor, 0x04, Later) \
   X("kill-rectangle", killRectangle, Ext, 0x04, Built) \
   X("kill-region", killRegion, None, 0x04, Built) \
-  X("list-buffers", listBuffers, None, 0x42, Later) \
+  X("list-buffers", listBuffers, None, 0x42, Built) \
   X("list-commands", listCommands, Ext, 0x42, Later) \
   X("list-registry", listRegistry, Reg, 0x42, Later) \
   X("list-variables", listVariables, Ext, 0x42, Later) \
@@ -127,14 +127,14 @@
   X("ml-unbind-key", mlUnbindKey, Ext, 0x00, Later) \
   X("ml-write", mlWrite, None, 0x00, Later) \
   X("name-kbd-macro", nameKbdMacro, Ext, 0x00, Later) \
-  X("named-buffer-mode", namedBufferMode, Ext, 0x42, Later) \
+  X("named-buffer-mode", namedBufferMode, Ext, 0x42, Built) \
   X("narrow-buffer", narrowBuffer, Nar, 0x04, Later) \
   X("newline", newline, None, 0x04, Later) \
-  X("next-buffer", nextBuffer, None, 0x42, Later) \
+  X("next-buffer", nextBuffer, None, 0x42, Built) \
   X("next-frame", nextFrame, Fra, 0x00, Later) \
   X("next-window", nextWindow, None, 0x42, Later) \
-  X("next-window-find-buffer", nextWindowFindBuffer, Ext, 0x42, Later) \
-  X("next-window-find-file", nextWindowFindFile, Ext, 0x42, Later) \
+  X("next-window-find-buffer", nextWindowFindBuffer, Ext, 0x42, Built) \
+  X("next-window-find-file", nextWindowFindFile, Ext, 0x42, Built) \
   X("osd", osd, Osd, 0x00, Later) \
   X("osd-bind-key", osdBindKey, Osd, 0x00, Later) \
   X("osd-unbind-key", osdUnbindKey, Osd, 0x00, Later) \
@@ -150,17 +150,17 @@
   X("quick-exit", quickExit, None, 0x00, Built) \
   X("quote-char", quoteChar, None, 0x04, Later) \
   X("rcs-file", rcsFile, Rcs, 0x42, Later) \
-  X("read-file", readFile, None, 0x42, Later) \
+  X("read-file", readFile, None, 0x42, Built) \
   X("read-registry", readRegistry, Reg, 0x42, Later) \
   X("recenter", recenter, None, 0x42, Later) \
   X("replace-string", replaceString, None, 0x42, Later) \
   X("resize-all-windows", resizeAllWindows, None, 0x00, Later) \
   X("reyank", reyank, None, 0x39, Built) \
-  X("save-buffer", saveBuffer, None, 0x42, Later) \
+  X("save-buffer", saveBuffer, None, 0x42, Built) \
   X("save-buffers-exit-jotter", saveBuffersExitJotter, Ext, 0x00, Built) \
   X("save-dictionary", saveDictionary, Spe, 0x42, Later) \
   X("save-registry", saveRegistry, Reg, 0x42, Later) \
-  X("save-some-buffers", saveSomeBuffers, None, 0x42, Later) \
+  X("save-some-buffers", saveSomeBuffers, None, 0x42, Built) \
   X("screen-poke", screenPoke, Scr, 0x00, Later) \
   X("screen-update", screenUpdate, None, 0x00, Built) \
   X("scroll-down", scrollDown, None, 0x48, Later) \
@@ -175,7 +175,7 @@
   X("set-alpha-mark", setAlphaMark, None, 0x42, Built) \
   X("set-char-mask", setCharMask, Ext, 0x00, Later) \
   X("set-cursor-to-mouse", setCursorToMouse, Mou, 0xc8, Later) \
-  X("set-encryption-key", setEncryptionKey, Cry, 0x42, Later) \
+  X("set-encryption-key", setEncryptionKey, Cry, 0x42, Built) \
   X("set-mark", setMark, None, 0x19, Built) \
   X("set-position", setPosition, Pos, 0x42, Later) \
   X("set-registry", setRegistry, Reg, 0x42, Later) \
@@ -200,10 +200,10 @@
   X("unset-variable", unsetVariable, Ext, 0x00, Later) \
   X("upper-case-region", upperCaseRegion, None, 0x04, Built) \
   X("upper-case-word", upperCaseWord, None, 0x04, Later) \
-  X("view-file", viewFile, None, 0x42, Later) \
+  X("view-file", viewFile, None, 0x42, Built) \
   X("void", voidCommand, None, 0x00, Built) \
   X("wrap-word", wrapWord, Wor, 0x04, Later) \
-  X("write-buffer", writeBuffer, None, 0x42, Later) \
+  X("write-buffer", writeBuffer, None, 0x42, Built) \
   X("yank", yank, None, 0x39, Built) \
   X("yank-rectangle", yankRectangle, Ext, 0x04, Built) \
   /* end */

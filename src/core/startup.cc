@@ -10,6 +10,7 @@
 #include "display/frames.hh"
 #include "display/message_line.hh"
 #include "display/windows.hh"
+#include "file/file_names.hh"
 #include "file/file_read.hh"
 #include "macro/execute_file.hh"
 #include "macro/macro_exec.hh"
@@ -78,12 +79,27 @@ void secondPass(Editor& ed, int& buffersLoaded) {
     ed.historyCounter = base + k - static_cast<int32_t>(i + 1);
     if (a == "-") buffersLoaded += loadStandardInput(ed, how);
     else buffersLoaded += loadFileArgument(ed, a, how);
-    if (hasKey) {
+    if (hasKey || a == "-") {
       for (Buffer* bp = ed.buffers; bp; bp = bp->next) {
         if (bp->historyStamp != ed.historyCounter) continue;
-        bp->cryptKey = key;
-        bp->hasCryptKey = true;
+        if (hasKey) {
+          bp->cryptKey = key;
+          bp->hasCryptKey = true;
+          bp->modes.set(Mode::Crypt);
+        }
+        // Standard input is read now, while it is still there.
+        if (a == "-" && ed.curWindow()) {
+          Buffer* prev = ed.curWindow()->buffer;
+          int32_t stamp = prev ? prev->historyStamp : 0;
+          showBuffer(ed, *ed.curWindow(), *bp);
+          if (prev && prev != bp) {
+            showBuffer(ed, *ed.curWindow(), *prev);
+            prev->historyStamp = stamp;
+          }
+          bp->historyStamp = ed.historyCounter;
+        }
       }
+      key.assign(key.size(), '\0');
     }
     how = FileLoad{};
     key.clear();
@@ -91,16 +107,6 @@ void secondPass(Editor& ed, int& buffersLoaded) {
     hasKey = false;
   }
   ed.historyCounter = base + k;
-}
-
-// The most recent buffer that no window shows, else *scratch*.
-Buffer* nextBufferToShow(Editor& ed, Buffer* skip) {
-  Buffer* best = nullptr;
-  for (Buffer* bp = ed.buffers; bp; bp = bp->next) {
-    if (bp == skip || bp->hasMode(Mode::Hide) || bp->historyStamp < 0 || bp->windowCount) continue;
-    if (!best || bp->historyStamp > best->historyStamp) best = bp;
-  }
-  return best ? best : findBuffer(ed, "*scratch*", BFND_CREATE);
 }
 
 int runIfBuilt(Editor& ed, std::string_view name, int f, int n) {
@@ -247,6 +253,7 @@ bool startEditor(Editor& ed) {
     return false;
   }
   if (ed.settings.userName.empty()) ed.settings.userName = ed.platform.getEnv("JONAME").value_or(ed.platform.getEnv("USER").value_or(""));
+  setupSearchPaths(ed);
   if (!ed.start.piped && !ed.platform.open()) return false;
   Buffer* scratch = findBuffer(ed, "*scratch*", BFND_CREATE);
   if (!scratch || !createFirstFrame(ed, *scratch)) return false;
@@ -266,12 +273,12 @@ bool startEditor(Editor& ed) {
   if (loaded > 0) {
     Buffer* next = nextBufferToShow(ed, nullptr);
     if (next && next != scratch) {
-      switchWindowBuffer(ed, *ed.curWindow(), *next);
+      showBuffer(ed, *ed.curWindow(), *next);
       if (scratch) scratch->historyStamp = -1;
       if (loaded > 1) {
         Buffer* second = nextBufferToShow(ed, nullptr);
         if (second && second != scratch && runIfBuilt(ed, "split-window-vertically", 1, 2) > 0) {
-          switchWindowBuffer(ed, *ed.curWindow(), *second);
+          showBuffer(ed, *ed.curWindow(), *second);
           runIfBuilt(ed, "previous-window", 0, 1);
         }
       }

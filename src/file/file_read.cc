@@ -1,63 +1,244 @@
-// A plain reader: the whole file as LF-separated lines.
+// Reading files into buffers: recovery, new files, inserting, and finding
+// files (wildcards included) into buffers that read them when first shown.
 #include "file/file_read.hh"
 
-#include <cstdio>
-#include <string>
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <fnmatch.h>
 
 #include "core/editor.hh"
 #include "display/message_line.hh"
+#include "file/file_io.hh"
+#include "file/file_names.hh"
+#include "input/prompt.hh"
 #include "text/buffer_list.hh"
-#include "text/line_edit.hh"
 
 namespace jo {
 namespace {
 
-void fill(Buffer& bp, std::FILE* fp) {
-  std::string data;
-  char buf[2048];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, fp)) > 0) data.append(buf, n);
-  bool noEol = !data.empty() && data.back() != '\n';
-  if (!data.empty()) bp.lineCount += addLinesBefore(bp.head, data);
-  if (noEol && bp.head->prev != bp.head) bp.head->prev->flags |= LINE_NO_EOL;
-}
-
-void placeDot(Buffer& bp, const FileLoad& how) {
+void resetPositions(Buffer& bp) {
   bp.savedDotLine = bp.firstLine();
   bp.savedDotLineNo = 0;
-  if (how.line > 0) {
-    int32_t no = how.line - 1 < bp.lineCount ? how.line - 1 : bp.lineCount;
-    bp.savedDotLine = lineAtNumber(bp, no);
-    bp.savedDotLineNo = no;
+  bp.savedDotOffset = 0;
+  bp.savedMarkLine = nullptr;
+  bp.savedMarkLineNo = bp.savedMarkOffset = 0;
+  bp.savedTopLineNo = 0;
+}
+
+void setWindowsToStart(Editor& ed, Buffer& bp) {
+  forEachWindow(ed, [&](Window& w) {
+    if (w.buffer != &bp) return;
+    w.setDot(bp.firstLine(), 0, 0);
+    w.setMark(nullptr, 0, 0);
+    w.topLineNo = 0;
+    w.updateFlags |= UPD_ALL;
+  });
+}
+
+// A directory's entries, one a line; the full listing is the directory lister's.
+int listDirectory(Editor& ed, Buffer& bp, const std::string& dir, Line* after) {
+  readFileList(ed, dir);
+  std::string text;
+  for (const auto& e : ed.files.fileList.entries) text += e + "\n";
+  int n = 0;
+  Line* before = after->next;
+  for (size_t i = 0; i < text.size();) {
+    size_t j = text.find('\n', i);
+    Line* lp = lineAlloc(static_cast<int>(j - i), false);
+    if (!lp) break;
+    std::memcpy(lp->text(), text.data() + i, j - i);
+    lp->prev = before->prev;
+    lp->next = before;
+    before->prev->next = lp;
+    before->prev = lp;
+    ++n;
+    i = j + 1;
   }
+  bp.lineCount += n;
+  return n;
 }
 
 }  // namespace
 
-int loadFileArgument(Editor& ed, std::string_view name, const FileLoad& how) {
-  std::string path(name);
-  std::string bname = path.substr(path.find_last_of('/') + 1);
-  if (bname.empty()) bname = path;
-  Buffer* bp = findBuffer(ed, bname, BFND_CREATE);
-  if (!bp) return 0;
-  bp->fileName = path;
-  bp->historyStamp = ed.historyCounter;
-  if (std::FILE* fp = std::fopen(path.c_str(), "rb")) {
-    fill(*bp, fp);
-    std::fclose(fp);
-  } else {
-    mlWrite(ed, 0, "[New file %s]", path.c_str());
+int readFileIntoBuffer(Editor& ed, Buffer& bp, const std::string& name) {
+  bp.fileName = name;
+  bool fromStdin = name.empty() && bp.name == "*stdin*";
+  if (name.empty() && !fromStdin) {
+    resetPositions(bp);
+    return 1;
   }
-  placeDot(*bp, how);
+  FileStat fs;
+  FileKind kind = fromStdin ? FK_REGULAR : statFile(ed, name, STAT_REPORT_ILLEGAL, &fs);
+  std::string source = name;
+  if (!fromStdin) {
+    bp.fileTime = fs.time;
+    bp.fileSize = fs.size;
+    bp.fileMode = fs.mode ? fs.mode : bp.fileMode;
+  }
+  if (kind == FK_HTTP) bp.modes.set(Mode::View);
+  bool recovered = false;
+  std::string autoName;
+  if (!fromStdin && kind == FK_REGULAR && ed.files.autoTime > 0 && makeSideName(ed, autoName, name, '#') == 0) {
+    FileStat as;
+    if (statFile(ed, autoName, 0, &as) == FK_REGULAR && as.time > fs.time) {
+      std::string prompt = "Recover newer " + std::string(lastNameComponent(autoName));
+      if (ml_yes_no(ed, prompt) > 0) {
+        source = autoName;
+        bp.fileTime = as.time;
+        bp.fileSize = as.size;
+        recovered = true;
+      }
+    }
+  }
+  int result = 1;
+  bp.state &= static_cast<uint8_t>(~BUF_FROM_FILE);
+  if (kind == FK_DIRECTORY) {
+    bp.modes.set(Mode::Dir);
+    bp.modes.clear(Mode::Binary);
+    bp.modes.clear(Mode::Rbin);
+    listDirectory(ed, bp, name.back() == '/' ? name : name + "/", bp.head->prev);
+  } else if (kind == FK_MISSING) {
+    std::string dir = directoryOfName(ed, name);
+    FileStat ds;
+    if (dir.empty() || statFile(ed, dir, 0, &ds) == FK_DIRECTORY) {
+      mlWrite(ed, 0, "[New file %s]", name.c_str());
+    } else {
+      mlWrite(ed, ML_PAUSE, "%s: %s", dir.c_str(), std::strerror(ENOENT));
+      mlWrite(ed, 0, "[New buffer %s]", std::string(lastNameComponent(name)).c_str());
+      bp.fileName.clear();
+      result = -1;
+    }
+  } else {
+    if (!fromStdin && fs.readOnly) bp.modes.set(Mode::View);
+    mlWrite(ed, ML_CURSOR | ML_NOTMACRO, "[Reading %s%s]", fromStdin ? "stdin" : source.c_str(),
+            bp.hasMode(Mode::View) ? " (readonly)" : "");
+    int32_t count = 0;
+    if (readFileLines(ed, source, 0, &bp, bp.head->prev, 0, 0, &count) < 0) {
+      bp.modes.set(Mode::View);
+      result = -1;
+    } else {
+      mlWrite(ed, ML_NOTMACRO, "[Read %d line%s]", count, count == 1 ? "" : "s");
+    }
+    if (recovered) bp.modes.set(Mode::Edit);
+  }
+  resetPositions(bp);
+  setWindowsToStart(ed, bp);
+  return result;
+}
+
+int insertFileIntoBuffer(Editor& ed, Buffer& bp, const std::string& name, unsigned flags, int64_t offset,
+                         int64_t length) {
+  Window* cw = ed.curWindow();
+  bp.modes.set(Mode::Edit);
+  std::array<uint8_t, 5> modes = bp.modes.bytes();
+  if (!(flags & RF_QUIET)) mlWrite(ed, ML_CURSOR | ML_NOTMACRO, "[Inserting file]");
+  // The lines go in before the dot line.
+  Line* at = cw && cw->buffer == &bp ? cw->dotLine : bp.head;
+  int32_t atNo = cw && cw->buffer == &bp ? cw->dotLineNo : bp.lineCount;
+  int32_t count = 0;
+  int r;
+  FileStat fs;
+  if (statFile(ed, name, 0, &fs) == FK_DIRECTORY) {
+    count = listDirectory(ed, bp, name.back() == '/' ? name : name + "/", at->prev);
+    r = 1;
+  } else {
+    r = readFileLines(ed, name, flags | RF_INSERT, &bp, at->prev, offset, length, &count);
+  }
+  bp.modes.bytes() = modes;
+  bp.modes.set(Mode::Edit);
+  mlWrite(ed, ML_NOTMACRO, "[inserted %d line%s]", count, count == 1 ? "" : "s");
+  Line* firstNew = at;
+  for (int i = 0; i < count; ++i) firstNew = firstNew->prev;
+  forEachWindow(ed, [&](Window& w) {
+    if (w.buffer != &bp) return;
+    if (w.dotLineNo >= atNo) w.dotLineNo += count;
+    if (w.markLine && w.markLineNo >= atNo) w.markLineNo += count;
+    w.updateFlags |= UPD_ALL;
+  });
+  if (cw && cw->buffer == &bp && count > 0) cw->setMark(firstNew, atNo, 0);
+  // TODO(undo): one undo record for the inserted characters once undo exists.
+  return r;
+}
+
+Buffer* lastFoundBuffer(Editor& ed) {
+  for (Buffer* bp = ed.buffers; bp; bp = bp->next)
+    if (bp->historyStamp == ed.historyCounter) return bp;
+  return nullptr;
+}
+
+namespace {
+
+int findOneFile(Editor& ed, std::string name, int n, const FileLoad& how) {
+  FileStat fs;
+  FileKind kind = statFile(ed, name, 0, &fs);
+  if (kind == FK_MISSING && !(n & FIND_CREATE)) return 0;
+  if (kind == FK_DIRECTORY && name.back() != '/') name += '/';
+  for (Buffer* bp = ed.buffers; bp; bp = bp->next) {
+    if (bp->fileName != name || bp->isInternal()) continue;
+    if (!bp->hasMode(Mode::Nact)) bp->state |= BUF_CHECK_DISK;
+    bp->historyStamp = ed.historyCounter;
+    return 1;
+  }
+  unsigned flags = BFND_UNIQUE;
+  if ((n & FIND_BINARY) || how.binary) flags |= BFND_BINARY;
+  if ((n & FIND_CRYPT) || how.crypt) flags |= BFND_CRYPT;
+  if ((n & FIND_RBIN) || how.rbin) flags |= BFND_RBIN;
+  if (n & FIND_NO_HOOK) flags |= BFND_NO_HOOK;
+  Buffer* bp = findBuffer(ed, name, flags);
+  if (!bp) return 0;
+  bp->modes.set(Mode::Nact);
+  bp->state |= BUF_FROM_FILE;
+  bp->fileName = name;
+  if (kind == FK_DIRECTORY) {
+    bp->modes.clear(Mode::Binary);
+    bp->modes.clear(Mode::Rbin);
+    bp->modes.set(Mode::Dir);
+  }
+  bp->savedDotLineNo = how.line;
+  bp->savedDotOffset = static_cast<uint16_t>(how.hasColumn && how.column > 0 ? how.column : 0);
+  bp->historyStamp = ed.historyCounter;
   return 1;
 }
 
+}  // namespace
+
+int findFiles(Editor& ed, const std::string& name, int n, const FileLoad& how) {
+  size_t last = name.rfind('/', name.size() >= 2 ? name.size() - 2 : 0);
+  last = last == std::string::npos ? 0 : last + 1;
+  std::string_view leaf = std::string_view(name).substr(last);
+  FileStat fs;
+  if (!isHttpName(name) && !isFtpName(name) && hasWildcard(leaf) && statFile(ed, name, 0, &fs) == FK_MISSING) {
+    std::string dir = name.substr(0, last);
+    readFileList(ed, dir);
+    int found = 0;
+    std::string pattern(leaf);
+    std::vector<std::string> entries = ed.files.fileList.entries;
+    for (const auto& e : entries) {
+      std::string plain = e.back() == '/' ? e.substr(0, e.size() - 1) : e;
+      if (::fnmatch(pattern.c_str(), plain.c_str(), 0) == 0) found += findOneFile(ed, dir + e, n, how);
+    }
+    return found;
+  }
+  return findOneFile(ed, name, n, how);
+}
+
+int loadFileArgument(Editor& ed, std::string_view name, const FileLoad& how) {
+  std::string c = canonicalFileName(ed, name);
+  return findFiles(ed, c, FIND_CREATE, how);
+}
+
 int loadStandardInput(Editor& ed, const FileLoad& how) {
-  Buffer* bp = findBuffer(ed, "*stdin*", BFND_CREATE);
+  unsigned flags = BFND_CREATE;
+  if (how.binary) flags |= BFND_BINARY;
+  if (how.crypt) flags |= BFND_CRYPT;
+  if (how.rbin) flags |= BFND_RBIN;
+  Buffer* bp = findBuffer(ed, "*stdin*", flags);
   if (!bp) return 0;
+  bp->savedDotLineNo = how.line;
   bp->historyStamp = ++ed.historyCounter;
-  fill(*bp, stdin);
-  placeDot(*bp, how);
+  bp->state |= BUF_FROM_FILE;
+  bp->modes.set(Mode::Nact);
   return 1;
 }
 

@@ -1,8 +1,41 @@
-// File subsystem state: the search path, file hooks and auto-save bookkeeping.
+// File subsystem state: the search path cache, file hooks, the file list and
+// auto-save bookkeeping.
 #pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace jo {
 
-struct FileState {};
+struct FileHook {
+  std::string fileId;    // name endings, or a regular expression
+  std::string hookName;  // "fhook-..."
+  int16_t rule = 0;      // 0: by name; else by content within |rule| lines
+};
+
+// The sorted listing of one directory, for completion and wildcards.
+struct FileListCache {
+  std::string directory;
+  std::vector<std::string> entries;  // directories carry a trailing "/"
+  bool stale = true;
+};
+
+struct Transfer;
+
+struct FileState {
+  FileState();
+  ~FileState();
+  std::vector<FileHook> hooks;
+  int defaultHookMissing[3] = {0, 0, 0};  // fhook-default, fhook-binary, fhook-rbin
+  FileListCache fileList;
+  int autoTime = 300;     // $auto-time, seconds
+  int keptVersions = 0;   // $kept-versions
+  int64_t autoSaveTimer = -1;  // when timer 0 should fire (ms), -1 disarmed
+  uint32_t lineCounter = 0;  // shared by reader and auto-saver for abort polls
+  std::unique_ptr<Transfer> xfer;
+  std::string lastDirectory;  // for promptFileName without a buffer file
+};
 
 }  // namespace jo

@@ -1,6 +1,7 @@
-// The buffer list: finding, making and linking buffers.
+// The buffer list: finding, making, clearing, deleting and showing buffers.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace jo {
@@ -23,5 +24,25 @@ Buffer* findBuffer(Editor& ed, std::string_view name, unsigned flags);
 // Puts a window on a buffer, taking the buffer's saved positions when it is
 // the buffer's first window.
 void attachWindow(Editor& ed, Window& wp, Buffer& bp);
+
+// The base name of the text followed by "<n>" with the first n unused
+// (ignoring the buffer being renamed).
+std::string uniqueBufferName(Editor& ed, std::string_view name, const Buffer* renamed = nullptr);
+// Takes bp out of the list and links it back in name order (after a rename).
+void relinkBuffer(Editor& ed, Buffer& bp);
+
+bool bufferChanged(const Buffer& bp);
+bool anyBufferChanged(Editor& ed);
+
+// 1, or the refusal (0 or -1) of the "Discard changes" question.
+int clearBuffer(Editor& ed, Buffer& bp);
+int deleteBuffer(Editor& ed, Buffer& bp, bool quiet);
+int unshowBuffer(Editor& ed, Buffer& bp, bool force);
+Buffer* nextBufferToShow(Editor& ed, Buffer* skip);
+int showBuffer(Editor& ed, Window& wp, Buffer& bp);
+bool bufferExists(Editor& ed, const Buffer* bp);
+
+// Runs a buffer hook with bp made current in the current window.
+int runBufferHook(Editor& ed, Buffer& bp, int hook, int f, int n);
 
 }  // namespace jo

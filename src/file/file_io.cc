@@ -1,0 +1,906 @@
+// The block transfer: one 2048-byte block through which every byte of a file
+// passes, with the cipher applied to whole blocks in file order.
+#include "file/file_io.hh"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <vector>
+
+#include "core/editor.hh"
+#include "display/message_line.hh"
+#include "file/cipher.hh"
+#include "file/file_names.hh"
+#include "input/key_reader.hh"
+#include "macro/variables.hh"
+
+namespace jo {
+
+enum class Sink : uint8_t { None, Stdout, Direct, Rename, InPlace };
+
+struct Transfer {
+  char block[kBlockSize + 1];
+  int remaining = 0;  // -1 at end of file
+  int cursor = 0;
+  int used = 0;  // writing: bytes in the block
+  int64_t total = 0;
+  int64_t startOffset = 0;
+  int packing = 0;
+  bool cipherOn = false;
+  bool detect = false;  // reading: detect line ends; writing: add ctrl-Z
+  bool ctrlz = false;
+  bool cr = false;      // writing: CR before LF
+  int detected = 0;     // bit 0 CR LF seen, bit 1 ended in ctrl-Z
+  int64_t crLines = 0, lfLines = 0;
+  bool writeFailed = false;
+  bool newFile = false;
+  int error = 0;
+  int fd = -1;
+  Sink sink = Sink::None;
+  std::string target;   // the file being written
+  std::string temp;     // the temporary file it is written to
+  std::string memory;   // in-place saves keep the new text here until it is whole
+  mode_t mode = 0600;
+  uid_t uid = static_cast<uid_t>(-1);
+  gid_t gid = static_cast<gid_t>(-1);
+  CipherState cipher;
+  // The system is asked for more than a block at a time; blocks are cut
+  // from here so the block rules stay as they are.
+  std::vector<char> io = std::vector<char>(kIoSize);
+  size_t ioUsed = 0, ioStart = 0;
+  static constexpr size_t kIoSize = 64 * 1024;
+};
+
+FileState::FileState() : xfer(std::make_unique<Transfer>()) {}
+FileState::~FileState() = default;
+
+namespace {
+
+Transfer& xf(Editor& ed) { return *ed.files.xfer; }
+
+const char kHex[] = "0123456789ABCDEF";
+
+int hexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+bool printable(unsigned char c) { return c >= 0x20 && c < 0x7f; }
+
+// A copy of lp grown to hold n characters, with up to eight spare bytes.
+Line* growLine(Line* lp, int n) {
+  Line* nl = lineAlloc(n, false);
+  if (!nl) return nullptr;
+  std::memcpy(nl->text(), lp->text(), lp->length);
+  nl->flags = lp->flags;
+  nl->length = lp->length;
+  nl->spare = static_cast<uint8_t>(nl->spare + (n - lp->length));
+  lineFree(lp);
+  return nl;
+}
+
+void setLength(Line* lp, int n) {
+  lp->spare = static_cast<uint8_t>(lp->spare - (n - lp->length));
+  lp->length = static_cast<uint16_t>(n);
+  lp->text()[n] = '\0';
+}
+
+// Appends n bytes; the line may move.
+bool appendBytes(Line*& lp, const char* p, int n) {
+  if (!lp) {
+    lp = lineAlloc(n, false);
+    if (!lp) return false;
+    std::memcpy(lp->text(), p, n);
+    return true;
+  }
+  if (n > lp->spare) {
+    Line* g = growLine(lp, lp->length + n);
+    if (!g) return false;
+    lp = g;
+  }
+  std::memcpy(lp->text() + lp->length, p, n);
+  setLength(lp, lp->length + n);
+  return true;
+}
+
+int readFileBlock(Editor& ed) {
+  Transfer& t = xf(ed);
+  if (t.ioStart == t.ioUsed) {
+    ssize_t got;
+    do got = ::read(t.fd, t.io.data(), t.io.size());
+    while (got < 0 && errno == EINTR);
+    t.ioStart = 0;
+    t.ioUsed = got > 0 ? static_cast<size_t>(got) : 0;
+    if (got < 0) t.error = errno;
+  }
+  ssize_t n = t.error ? -1 : static_cast<ssize_t>(std::min<size_t>(kBlockSize, t.ioUsed - t.ioStart));
+  if (n > 0) {
+    std::memcpy(t.block, t.io.data() + t.ioStart, static_cast<size_t>(n));
+    t.ioStart += static_cast<size_t>(n);
+  }
+  if (n < 0) {
+    t.remaining = -1;
+    return mlWrite(ed, ML_ERROR, "[File read error %d]", t.error) - 1;
+  }
+  if (n == 0) {
+    t.remaining = -1;
+    return 0;
+  }
+  if (t.cipherOn) cipherApply(t.cipher, t.block, static_cast<size_t>(n));
+  t.block[n] = '\n';
+  t.remaining = static_cast<int>(n);
+  t.cursor = 0;
+  t.total += n;
+  return 1;
+}
+
+// Formats the raw bytes of a packed line in place, from the end so that
+// every raw byte is read before its place is overwritten.
+void formatPacked(Line* lp, int count, int packing, int64_t offset) {
+  char* s = lp->text();
+  if (packing == 16) {
+    for (int i = 15; i >= 0; --i) {
+      char* h = s + 10 + 3 * i;
+      if (i < count) {
+        unsigned char c = static_cast<unsigned char>(s[i]);
+        s[62 + i] = printable(c) ? static_cast<char>(c) : '.';
+        h[0] = kHex[c >> 4];
+        h[1] = kHex[c & 15];
+      } else {
+        s[62 + i] = ' ';
+        h[0] = h[1] = ' ';
+      }
+      h[2] = ' ';
+    }
+    for (int i = 7; i >= 0; --i) {
+      s[i] = kHex[offset & 15];
+      offset >>= 4;
+    }
+    s[8] = ':';
+    s[9] = ' ';
+    std::memcpy(s + 58, " |  ", 4);
+  } else {
+    for (int i = count - 1; i >= 0; --i) {
+      unsigned char c = static_cast<unsigned char>(s[i]);
+      s[2 * i] = kHex[c >> 4];
+      s[2 * i + 1] = kHex[c & 15];
+    }
+  }
+}
+
+int readPackedLine(Editor& ed, Line*& out) {
+  Transfer& t = xf(ed);
+  const int chunk = t.packing;
+  const int width = chunk == 16 ? 78 : 512;
+  Line* lp = lineAlloc(width, false);
+  if (!lp) return mlWrite(ed, ML_ERROR, "Warning! Malloc failure") - 1;
+  int count = 0;
+  while (count < chunk) {
+    if (t.remaining <= 0) {
+      if (t.remaining < 0) break;
+      int r = readFileBlock(ed);
+      if (r < 0) {
+        lineFree(lp);
+        return -1;
+      }
+      if (r == 0) break;
+    }
+    int n = chunk - count < t.remaining ? chunk - count : t.remaining;
+    std::memcpy(lp->text() + count, t.block + t.cursor, n);
+    count += n;
+    t.cursor += n;
+    t.remaining -= n;
+  }
+  if (count == 0) {
+    lineFree(lp);
+    return 0;
+  }
+  int64_t consumed = t.startOffset + t.total - (t.remaining > 0 ? t.remaining : 0);
+  int64_t offset = (consumed - 1) & ~int64_t{15};
+  formatPacked(lp, count, chunk, offset);
+  if (chunk != 16) setLength(lp, 2 * count);
+  out = lp;
+  return 1;
+}
+
+}  // namespace
+
+int openFileRead(Editor& ed, const std::string& name, unsigned flags, Buffer* bp) {
+  Transfer& t = xf(ed);
+  t.remaining = 0;
+  t.cursor = 0;
+  t.total = 0;
+  t.startOffset = 0;
+  t.detected = 0;
+  t.crLines = t.lfLines = 0;
+  t.error = 0;
+  t.ioUsed = t.ioStart = 0;
+  if (bp) {
+    t.detect = bp->hasMode(Mode::Auto);
+    t.packing = bp->hasMode(Mode::Binary) ? 16 : bp->hasMode(Mode::Rbin) ? 256 : 0;
+    t.cipherOn = bp->hasMode(Mode::Crypt);
+    if (t.cipherOn) {
+      int r = keyCipherForBuffer(ed, *bp, t.cipher);
+      if (r <= 0) return r < 0 ? r : -1;
+      t.cipherOn = bp->hasMode(Mode::Crypt);
+    }
+  } else {
+    t.detect = true;
+    t.packing = 0;
+    t.cipherOn = (flags & RF_CRYPT) != 0;
+  }
+  if (t.packing) t.detect = false;
+  if (isHttpName(name) || isFtpName(name)) return mlWrite(ed, ML_ERROR | ML_PAUSE, "[No url support in this version]") - 1;
+  // An empty name is standard input (the *stdin* buffer).
+  t.fd = name.empty() ? ::dup(STDIN_FILENO) : ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+  if (t.fd < 0) {
+    t.error = errno;
+    if (!(flags & RF_QUIET)) mlWrite(ed, ML_NOTMACRO, "[%s: No such file]", name.c_str());
+    return -2;
+  }
+  return 1;
+}
+
+int readFileLine(Editor& ed, Line*& out) {
+  Transfer& t = xf(ed);
+  out = nullptr;
+  if (t.packing) return readPackedLine(ed, out);
+  Line* lp = nullptr;
+  for (;;) {
+    if (t.remaining <= 0) {
+      int r = t.remaining < 0 ? 0 : readFileBlock(ed);
+      if (r < 0) {
+        if (lp) lineFree(lp);
+        return -1;
+      }
+      if (r == 0) break;
+    }
+    char* p = t.block + t.cursor;
+    // The sentinel LF behind the block ends the search.
+    char* e = static_cast<char*>(std::memchr(p, '\n', static_cast<size_t>(t.remaining) + 1));
+    int n = static_cast<int>(e - p);
+    bool ended = n < t.remaining;
+    int room = kMaxLineLength - (lp ? lp->length : 0);
+    if (n > room) {
+      n = room;
+      ended = false;
+    }
+    if (n > 0 || !lp) {
+      if (!appendBytes(lp, p, n)) {
+        if (lp) lineFree(lp);
+        return mlWrite(ed, ML_ERROR, "Warning! Malloc failure") - 1;
+      }
+    }
+    t.cursor += n;
+    t.remaining -= n;
+    if (ended) {
+      ++t.cursor;
+      --t.remaining;
+      if (lp->length > 0 && lp->text()[lp->length - 1] == '\r') ++t.crLines;
+      else ++t.lfLines;
+      out = lp;
+      return 1;
+    }
+    if (lp->length > kReadCutLength) {
+      lp->flags |= LINE_NO_EOL;
+      out = lp;
+      return 1;
+    }
+  }
+  if (!lp) return 0;
+  lp->flags |= LINE_NO_EOL;
+  if (t.detect && lp->length == 1 && lp->text()[0] == 26) {
+    lineFree(lp);
+    t.detected |= 2;
+    return 0;
+  }
+  out = lp;
+  return 1;
+}
+
+int closeFileRead(Editor& ed, const std::string&, unsigned flags) {
+  Transfer& t = xf(ed);
+  if (t.fd < 0) return 1;
+  int r = ::close(t.fd);
+  t.fd = -1;
+  if (r != 0 && !(flags & RF_QUIET)) return mlWrite(ed, ML_ERROR | ML_PAUSE, "Error closing file") - 1;
+  return 1;
+}
+
+int readFileLines(Editor& ed, const std::string& name, unsigned flags, Buffer* bp, Line* after, int64_t offset,
+                  int64_t length, int32_t* count) {
+  if (count) *count = 0;
+  int r = openFileRead(ed, name, flags, bp);
+  if (r <= 0) return -1;
+  Transfer& t = xf(ed);
+  if (length > 0) {
+    if (offset < 0) {
+      struct stat st;
+      int64_t size = ::fstat(t.fd, &st) == 0 ? st.st_size : 0;
+      offset = size - length < 0 ? 0 : size - length;
+    }
+    if (t.packing) {
+      int64_t cut = offset % t.packing;
+      offset -= cut;
+      length += cut;
+    }
+    if (::lseek(t.fd, static_cast<off_t>(offset), SEEK_SET) < 0) offset = 0;
+    t.startOffset = offset;
+  }
+  int32_t n = 0;
+  int result = 1;
+  Line* prev = after;
+  Line* first = nullptr;
+  for (;;) {
+    Line* lp = nullptr;
+    int lr = readFileLine(ed, lp);
+    if (lr < 0) {
+      result = -1;
+      break;
+    }
+    if (lr == 0) break;
+    lp->prev = prev;
+    lp->next = prev->next;
+    prev->next->prev = lp;
+    prev->next = lp;
+    prev = lp;
+    if (!first) first = lp;
+    ++n;
+    if (++ed.files.lineCounter % 100 == 0 && pollAbort(ed)) {
+      mlWrite(ed, ML_ERROR, "[Aborted]");
+      result = -1;
+      break;
+    }
+    if (length > 0 && t.total - (t.remaining > 0 ? t.remaining : 0) >= length) break;
+  }
+  int64_t consumed = t.startOffset + t.total - (t.remaining > 0 ? t.remaining : 0);
+  if (closeFileRead(ed, name, flags) < 0) result = -1;
+  bool allCrlf = t.crLines > 0 && t.lfLines == 0;
+  if (bp) {
+    bp->lineCount += n;
+    if (!(flags & RF_INSERT) && bp->hasMode(Mode::Auto) && n > 0) {
+      bp->modes.set(Mode::Crlf, allCrlf && !t.packing);
+      bp->modes.set(Mode::Ctrlz, (t.detected & 2) && !t.packing);
+    }
+  }
+  // A CR before each LF is taken as the line end only when every line has
+  // one (or line ends are not detected), so mixed files come back unchanged.
+  bool strip = !t.detect ? t.crLines > 0 : allCrlf && (!(flags & RF_INSERT) || !bp || bp->hasMode(Mode::Crlf));
+  if (strip && !t.packing) {
+    for (Line* lp = first; lp && lp != prev->next; lp = lp->next) {
+      if ((lp->flags & LINE_NO_EOL) || lp->length == 0 || lp->text()[lp->length - 1] != '\r') continue;
+      setLength(lp, lp->length - 1);
+    }
+  }
+  if (t.crLines > 0) t.detected |= 1;
+  if (length > 0) setVariable(ed, "$result", mlFormat("|%d|%d|", static_cast<int>(t.startOffset), static_cast<int>(consumed)));
+  if (count) *count = n;
+  return result;
+}
+
+// ---- writing ----
+
+namespace {
+
+bool writeAll(int fd, const char* p, size_t n, int& err) {
+  while (n > 0) {
+    ssize_t w = ::write(fd, p, n);
+    if (w < 0) {
+      if (errno == EINTR) continue;
+      err = errno;
+      return false;
+    }
+    if (w == 0) {
+      err = ENOSPC;
+      return false;
+    }
+    p += w;
+    n -= static_cast<size_t>(w);
+  }
+  return true;
+}
+
+bool copyWholeFile(const std::string& from, const std::string& to, mode_t mode, int& err) {
+  int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) {
+    err = errno;
+    return false;
+  }
+  // Written beside the destination and renamed, so a failed copy leaves
+  // whatever stood under that name.
+  size_t slash = to.rfind('/') + 1;
+  std::string tmp = to.substr(0, slash) + "." + to.substr(slash) + ".XXXXXX";
+  int out = ::mkstemp(tmp.data());
+  if (out < 0) {
+    err = errno;
+    ::close(in);
+    return false;
+  }
+  char buf[kBlockSize];
+  bool ok = true;
+  for (;;) {
+    ssize_t n = ::read(in, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      err = errno;
+      ok = false;
+      break;
+    }
+    if (n == 0) break;
+    if (!writeAll(out, buf, static_cast<size_t>(n), err)) {
+      ok = false;
+      break;
+    }
+  }
+  ::close(in);
+  if (ok && ::fchmod(out, mode) != 0) {
+    // Never leave a copy more open than wanted.
+    err = errno;
+    ok = false;
+  }
+  if (ok && ::fsync(out) != 0) {
+    err = errno;
+    ok = false;
+  }
+  if (::close(out) != 0 && ok) {
+    err = errno;
+    ok = false;
+  }
+  if (ok && ::rename(tmp.c_str(), to.c_str()) != 0) {
+    err = errno;
+    ok = false;
+  }
+  if (!ok) ::unlink(tmp.c_str());
+  return ok;
+}
+
+void syncDirectory(const std::string& file) {
+  std::string dir = file.substr(0, file.rfind('/') + 1);
+  int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd >= 0) {
+    ::fsync(fd);
+    ::close(fd);
+  }
+}
+
+std::string backupName(Editor& ed, const std::string& name, int version) {
+  size_t slash = name.rfind('/') + 1;
+  std::string dir = name.substr(0, slash), base = name.substr(slash);
+  if (ed.settings.system & 0x100000) base = "." + base;
+  if (version <= 0) return dir + base + "~";
+  return dir + base + ".~" + std::to_string(version) + "~";
+}
+
+// Finds the name for the next backup, removing the ones beyond $kept-versions.
+std::string nextBackupName(Editor& ed, const std::string& name) {
+  int kept = ed.files.keptVersions;
+  if (kept <= 0) return backupName(ed, name, 0);
+  int highest = 0;
+  for (int v = 1; v < 10000; ++v) {
+    struct stat st;
+    if (::lstat(backupName(ed, name, v).c_str(), &st) == 0) highest = v;
+    else if (v > highest + 64) break;
+  }
+  for (int v = 1; v <= highest + 1 - kept; ++v) ::unlink(backupName(ed, name, v).c_str());
+  return backupName(ed, name, highest + 1);
+}
+
+// Keeps the file under its backup name; the file's own name never stands empty.
+void makeBackup(Editor& ed, const std::string& name, bool mustCopy, const struct stat& st) {
+  std::string bak = nextBackupName(ed, name);
+  if (bak == name) {
+    mlWrite(ed, ML_ERROR | ML_PAUSE, "[Unable to backup file %s]", name.c_str());
+    return;
+  }
+  struct stat bs;
+  if (::lstat(bak.c_str(), &bs) == 0 && ::unlink(bak.c_str()) != 0) {
+    mlWrite(ed, ML_ERROR | ML_PAUSE, "[Unable to remove backup file %s]", bak.c_str());
+    return;
+  }
+  if (!mustCopy && ::link(name.c_str(), bak.c_str()) == 0) return;
+  int err = 0;
+  if (!copyWholeFile(name, bak, st.st_mode & 07777 & ~static_cast<mode_t>(S_ISUID | S_ISGID), err))
+    mlWrite(ed, ML_ERROR | ML_PAUSE, "[Unable to backup file to %s (%d - %s)]", bak.c_str(), err, std::strerror(err));
+}
+
+void ignoreFileSizeSignal() {
+  static bool done = false;
+  if (!done) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    done = true;
+  }
+}
+
+}  // namespace
+
+int openFileWrite(Editor& ed, const std::string* name, unsigned flags, Buffer* bp) {
+  Transfer& t = xf(ed);
+  ignoreFileSizeSignal();
+  t.writeFailed = false;
+  t.error = 0;
+  t.used = 0;
+  t.newFile = false;
+  t.sink = Sink::None;
+  t.fd = -1;
+  t.memory.clear();
+  t.temp.clear();
+  t.ioUsed = t.ioStart = 0;
+  t.cipherOn = bp ? bp->hasMode(Mode::Crypt) : (flags & WF_CRYPT) != 0;
+  if (bp && t.cipherOn) {
+    int r = keyCipherForBuffer(ed, *bp, t.cipher);
+    if (r <= 0) return 0;
+    t.cipherOn = bp->hasMode(Mode::Crypt);
+  }
+  if (name && isFtpName(*name)) return mlWrite(ed, ML_ERROR | ML_PAUSE, "[No url support in this version]") - 1;
+  struct stat st{};
+  bool exists = name && ::stat(name->c_str(), &st) == 0;
+  struct stat lst{};
+  bool isLink = name && ::lstat(name->c_str(), &lst) == 0 && S_ISLNK(lst.st_mode);
+  t.newFile = name && !exists;
+  bool linked = exists && !S_ISDIR(st.st_mode) && st.st_nlink > 1;
+  if (exists && (flags & WF_BACKUP) && !(flags & WF_DELETE) && (flags & WF_WRITE))
+    makeBackup(ed, *name, linked || isLink, st);
+  if (exists && (flags & WF_DELETE)) {
+    int r = S_ISDIR(st.st_mode) ? ::rmdir(name->c_str()) : ::unlink(name->c_str());
+    if (r != 0) {
+      t.error = errno;
+      mlWrite(ed, ML_ERROR | ML_NOTMACRO, "[Failed to delete file \"%s\"]", name->c_str());
+      return -5;
+    }
+  }
+  if (!(flags & WF_WRITE)) {
+    if ((flags & WF_MKDIR) && name) {
+      if (::mkdir(name->c_str(), 0777) != 0) {
+        t.error = errno;
+        return mlWrite(ed, ML_ERROR, "[Failed to create directory \"%s\"]", name->c_str()) - 4;
+      }
+      markFileListStale(ed);
+    }
+    return 1;
+  }
+  auto cannotOpen = [&]() {
+    return mlWrite(ed, ML_ERROR, "[Cannot open file \"%s\" for writing]", name->c_str()) - 3;
+  };
+  if (!name) {
+    t.sink = Sink::Stdout;
+    t.fd = STDOUT_FILENO;
+  } else {
+    t.target = *name;
+    if (isLink) {
+      // Save through a symbolic link to its target, keeping the link.
+      if (char* real = ::realpath(name->c_str(), nullptr)) {
+        t.target = real;
+        std::free(real);
+      }
+    }
+    if (exists && S_ISDIR(st.st_mode)) return cannotOpen();
+    if (exists && !(flags & WF_AUTOSAVE) && ::access(name->c_str(), W_OK) != 0) {
+      t.error = errno;
+      return cannotOpen();
+    }
+    mode_t newMode = bp ? bp->fileMode : ed.settings.globalFmod;
+    if (newMode == 0) newMode = 0644;
+    t.mode = exists ? (st.st_mode & 07777) : newMode;
+    t.uid = exists ? st.st_uid : static_cast<uid_t>(-1);
+    t.gid = exists ? st.st_gid : static_cast<gid_t>(-1);
+    if (flags & WF_AUTOSAVE) {
+      // Never more readable than the file it protects.
+      mode_t base = bp && bp->fileMode ? bp->fileMode : 0600;
+      t.mode = (base & 0400) | 0200;
+    }
+    if (flags & WF_APPEND) {
+      t.sink = Sink::Direct;
+      t.fd = ::open(t.target.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, t.mode);
+      if (t.fd < 0) {
+        t.error = errno;
+        return cannotOpen();
+      }
+    } else if (linked) {
+      t.sink = Sink::InPlace;
+    } else {
+      size_t slash = t.target.rfind('/') + 1;
+      std::string tmpl = t.target.substr(0, slash) + "." + t.target.substr(slash) + ".XXXXXX";
+      int fd = ::mkstemp(tmpl.data());
+      if (fd >= 0) {
+        ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+        t.sink = Sink::Rename;
+        t.fd = fd;
+        t.temp = tmpl;
+      } else if (exists) {
+        // The directory takes no new file, but the file itself may be rewritten.
+        t.sink = Sink::InPlace;
+      } else {
+        t.error = errno;
+        return cannotOpen();
+      }
+    }
+  }
+  mlWrite(ed, ML_CURSOR | ML_NOTMACRO, "[%sriting %s]", (flags & WF_AUTOSAVE) ? "Auto-w" : "W",
+          name ? name->c_str() : "stdout");
+  bool packed = bp && (bp->hasMode(Mode::Binary) || bp->hasMode(Mode::Rbin));
+  t.packing = !bp ? 0 : bp->hasMode(Mode::Binary) ? 16 : bp->hasMode(Mode::Rbin) ? 256 : 0;
+  bool autoOn = bp && bp->hasMode(Mode::Auto);
+  t.ctrlz = bp && !packed && !(autoOn && !bp->hasMode(Mode::Ctrlz));
+  t.cr = bp && !packed && !(autoOn && !bp->hasMode(Mode::Crlf));
+  if (t.newFile) markFileListStale(ed);
+  return 1;
+}
+
+namespace {
+
+bool stageOutput(Transfer& t, const char* p, size_t n) {
+  if (t.ioUsed + n > t.io.size()) {
+    if (!writeAll(t.fd, t.io.data(), t.ioUsed, t.error)) return false;
+    t.ioUsed = 0;
+  }
+  std::memcpy(t.io.data() + t.ioUsed, p, n);
+  t.ioUsed += n;
+  return true;
+}
+
+bool drainOutput(Transfer& t) {
+  if (t.sink == Sink::InPlace || t.ioUsed == 0) return true;
+  bool ok = writeAll(t.fd, t.io.data(), t.ioUsed, t.error);
+  t.ioUsed = 0;
+  return ok;
+}
+
+}  // namespace
+
+int flushFileBlock(Editor& ed) {
+  Transfer& t = xf(ed);
+  if (t.writeFailed || t.used == 0) {
+    t.used = 0;
+    return t.writeFailed ? -1 : 1;
+  }
+  if (t.cipherOn) cipherApply(t.cipher, t.block, static_cast<size_t>(t.used));
+  bool ok = true;
+  if (t.sink == Sink::InPlace) t.memory.append(t.block, static_cast<size_t>(t.used));
+  else ok = stageOutput(t, t.block, static_cast<size_t>(t.used));
+  t.used = 0;
+  if (!ok) {
+    t.writeFailed = true;
+    return mlWrite(ed, ML_ERROR, "[Write failed - %d]", t.error) - 1;
+  }
+  return 1;
+}
+
+namespace {
+
+inline int putBytes(Editor& ed, const char* p, int n) {
+  Transfer& t = xf(ed);
+  while (n > 0) {
+    int room = kBlockSize - t.used;
+    int k = n < room ? n : room;
+    std::memcpy(t.block + t.used, p, static_cast<size_t>(k));
+    t.used += k;
+    p += k;
+    n -= k;
+    if (t.used == kBlockSize && flushFileBlock(ed) < 0) return -1;
+  }
+  return 1;
+}
+
+int writePacked(Editor& ed, const char* s, int len) {
+  Transfer& t = xf(ed);
+  char out[300];
+  int n = 0;
+  int i = 0;
+  if (t.packing == 16) {
+    const char* colon = static_cast<const char*>(std::memchr(s, ':', static_cast<size_t>(len)));
+    if (!colon) return 1;
+    i = static_cast<int>(colon - s) + 1;
+    for (;;) {
+      while (i < len && s[i] == ' ') ++i;
+      if (i >= len || s[i] == '|') break;
+      int hi = hexValue(s[i]), lo = i + 1 < len ? hexValue(s[i + 1]) : -1;
+      if (hi < 0 || lo < 0 || n >= 256) {
+        t.writeFailed = true;
+        return mlWrite(ed, ML_ERROR | ML_PAUSE, "Binary format error") - 1;
+      }
+      out[n++] = static_cast<char>(hi * 16 + lo);
+      i += 2;
+    }
+    return putBytes(ed, out, n);
+  }
+  while (i < len) {
+    int hi = hexValue(s[i]), lo = i + 1 < len ? hexValue(s[i + 1]) : -1;
+    if (hi < 0 || lo < 0) {
+      t.writeFailed = true;
+      return mlWrite(ed, ML_ERROR | ML_PAUSE, "[rbin format error]") - 1;
+    }
+    out[n++] = static_cast<char>(hi * 16 + lo);
+    i += 2;
+    if (n == 256) {
+      if (putBytes(ed, out, n) < 0) return -1;
+      n = 0;
+    }
+  }
+  return putBytes(ed, out, n);
+}
+
+}  // namespace
+
+int writeFileLine(Editor& ed, const char* text, int length, bool withLineEnd) {
+  Transfer& t = xf(ed);
+  if (t.writeFailed) return -1;
+  if (t.packing) return writePacked(ed, text, length);
+  if (putBytes(ed, text, length) < 0) return -1;
+  if (!withLineEnd) return 1;
+  return putBytes(ed, t.cr ? "\r\n" : "\n", t.cr ? 2 : 1);
+}
+
+int closeFileWrite(Editor& ed, unsigned, Buffer*) {
+  Transfer& t = xf(ed);
+  if (!t.writeFailed && t.ctrlz) putBytes(ed, "\x1a", 1);
+  if (!t.writeFailed) flushFileBlock(ed);
+  if (!t.writeFailed && !drainOutput(t)) {
+    t.writeFailed = true;
+    mlWrite(ed, ML_ERROR, "[Write failed - %d]", t.error);
+  }
+  t.ioUsed = 0;
+  bool ok = !t.writeFailed;
+  auto fail = [&](int err) {
+    if (ok) mlWrite(ed, ML_ERROR | ML_PAUSE, "[Error closing file - %d]", err);
+    ok = false;
+  };
+  switch (t.sink) {
+    case Sink::Stdout:
+    case Sink::None: break;
+    case Sink::Direct:
+      if (ok && ::fsync(t.fd) != 0 && errno != EINVAL) fail(errno);
+      if (::close(t.fd) != 0) fail(errno);
+      break;
+    case Sink::Rename:
+      if (ok) {
+        if (::fchmod(t.fd, t.mode) != 0) fail(errno);
+        if (t.uid != static_cast<uid_t>(-1) && ::fchown(t.fd, t.uid, t.gid) != 0) {
+          // Keeping the group may be allowed where the owner is not.
+          if (::fchown(t.fd, static_cast<uid_t>(-1), t.gid) != 0) ::fchmod(t.fd, t.mode & 0700);
+        }
+        if (ok && ::fsync(t.fd) != 0) fail(errno);
+      }
+      if (::close(t.fd) != 0) fail(errno);
+      if (ok && ::rename(t.temp.c_str(), t.target.c_str()) != 0) fail(errno);
+      if (ok) syncDirectory(t.target);
+      else ::unlink(t.temp.c_str());
+      break;
+    case Sink::InPlace: {
+      if (!ok) break;
+      // The space is reserved before the old text is touched, so a full
+      // disk or a size limit fails while the file is still whole.
+      int fd = ::open(t.target.c_str(), O_WRONLY | O_CLOEXEC);
+      if (fd < 0) {
+        t.error = errno;
+        mlWrite(ed, ML_ERROR, "[Cannot open file \"%s\" for writing]", t.target.c_str());
+        ok = false;
+        break;
+      }
+      int err = 0;
+      struct stat st;
+      off_t oldSize = ::fstat(fd, &st) == 0 ? st.st_size : 0;
+      off_t newSize = static_cast<off_t>(t.memory.size());
+      if (newSize > oldSize) {
+        int r = ::posix_fallocate(fd, 0, newSize);
+        if (r != 0 && r != EOPNOTSUPP && r != EINVAL) err = r;
+      }
+      if (!err) {
+        size_t off = 0;
+        while (off < t.memory.size() && !err) {
+          ssize_t w = ::pwrite(fd, t.memory.data() + off, t.memory.size() - off, static_cast<off_t>(off));
+          if (w < 0 && errno == EINTR) continue;
+          if (w <= 0) err = w < 0 ? errno : ENOSPC;
+          else off += static_cast<size_t>(w);
+        }
+      }
+      if (!err && ::ftruncate(fd, newSize) != 0) err = errno;
+      if (!err && ::fsync(fd) != 0) err = errno;
+      if (::close(fd) != 0 && !err) err = errno;
+      if (err) {
+        t.error = err;
+        mlWrite(ed, ML_ERROR, "[Write failed - %d]", err);
+        ok = false;
+      }
+      std::string().swap(t.memory);
+      break;
+    }
+  }
+  t.fd = -1;
+  t.sink = Sink::None;
+  return ok ? 1 : -1;
+}
+
+int writeBufferFile(Editor& ed, const std::string* name, unsigned flags, Buffer& bp) {
+  int r = openFileWrite(ed, name, flags | WF_WRITE, &bp);
+  if (r <= 0) return r;
+  int32_t written = 0, skipped = 0;
+  for (Line* lp = bp.firstLine(); lp != bp.head; lp = lp->next) {
+    if (lp->flags & LINE_NARROW_MARKER) {
+      ++skipped;
+      continue;
+    }
+    if (writeFileLine(ed, lp->text(), lp->length, !(lp->flags & LINE_NO_EOL)) < 0) break;
+    ++written;
+    if (++ed.files.lineCounter % 100 == 0 && (flags & WF_AUTOSAVE) && pollAbort(ed)) {
+      xf(ed).writeFailed = true;
+      mlWrite(ed, ML_ERROR, "[Aborted]");
+      break;
+    }
+  }
+  bool newFile = xf(ed).newFile;
+  if (closeFileWrite(ed, flags, &bp) < 0) return -1;
+  if (flags & WF_AUTOSAVE) return 1;
+  int32_t reported = bp.lineCount + 1 - skipped;
+  if (newFile) mlWrite(ed, ML_NOTMACRO, "[New file %s, Wrote %d lines]", name ? name->c_str() : "", reported);
+  else mlWrite(ed, ML_NOTMACRO, "[Wrote %d lines]", reported);
+  return 1;
+}
+
+int copyFile(Editor& ed, const std::string& from, const std::string* to, unsigned flags, int attributes) {
+  Transfer& t = xf(ed);
+  if (!to) {
+    if (flags & WF_MKDIR) return openFileWrite(ed, &from, WF_MKDIR, nullptr);
+    if (flags & WF_DELETE) return openFileWrite(ed, &from, WF_DELETE, nullptr);
+    return 1;
+  }
+  bool remote = isHttpName(from) || isFtpName(from) || isHttpName(*to) || isFtpName(*to);
+  struct stat ds;
+  if (::lstat(to->c_str(), &ds) == 0) {
+    if (flags & WF_BACKUP) {
+      std::string bak;
+      makeSideName(ed, bak, *to, '~');
+      if (::rename(to->c_str(), bak.c_str()) != 0) {
+        t.error = errno;
+        return -5;
+      }
+    } else if (flags & WF_DELETE) {
+      int r = openFileWrite(ed, to, WF_DELETE, nullptr);
+      if (r < 0) return r;
+    }
+  }
+  if ((flags & WF_DELETE) && !remote && ::rename(from.c_str(), to->c_str()) == 0) {
+    markFileListStale(ed);
+    return 1;
+  }
+  int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) {
+    t.error = errno;
+    return -2;
+  }
+  struct stat st;
+  mode_t mode = ::fstat(in, &st) == 0 ? (st.st_mode & 07777) : 0600;
+  if (attributes >= 0) mode = static_cast<mode_t>(attributes) & 07777;
+  ::close(in);
+  int err = 0;
+  struct stat ts;
+  if (::stat(to->c_str(), &ts) != 0) markFileListStale(ed);
+  if (!copyWholeFile(from, *to, mode, err)) {
+    t.error = err;
+    return -3;
+  }
+  if (flags & WF_DELETE) {
+    if (::unlink(from.c_str()) != 0) {
+      t.error = errno;
+      return -5;
+    }
+  }
+  return 1;
+}
+
+int makeSideName(Editor& ed, std::string& out, std::string_view name, char marker) {
+  if (marker == '~') out = backupName(ed, std::string(name), 0);
+  else out = std::string(name) + marker;
+  return out == name ? 1 : 0;
+}
+
+bool lastWriteMadeNewFile(Editor& ed) { return xf(ed).newFile; }
+int lastTransferErrno(Editor& ed) { return xf(ed).error; }
+
+}  // namespace jo
