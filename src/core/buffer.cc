@@ -39,6 +39,13 @@ void Buffer::freeLines() {
     lp = nx;
   }
   head->next = head->prev = head;
+  head->flags = 0;
+  // Anchors die with the lines they point at.
+  while (anchors) {
+    Anchor* a = anchors;
+    anchors = a->next;
+    delete a;
+  }
   lineCount = 0;
   savedDotLine = head;
   savedMarkLine = nullptr;

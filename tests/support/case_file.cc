@@ -95,7 +95,7 @@ std::vector<EditCase> parseCaseFile(const std::string& path, std::string& error)
     if (section == "args") {
       if (!line.empty()) c.args.push_back(line);
     } else if (section == "build") {
-      c.build = trimEnd(line);
+      if (!trimEnd(line).empty()) c.build = trimEnd(line);
     } else if (section == "status") {
       if (!line.empty()) c.status = std::stoi(line);
     } else if (section == "text" || section == "expect") {
