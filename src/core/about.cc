@@ -83,7 +83,7 @@ int about(Editor& ed, int, int) {
     w.topLineNo = 0;
     w.updateFlags |= UPD_ALL;
   });
-  return popup_buffer(ed, *bp, 0);
+  return popup_buffer(ed, *bp, 0x100);
 }
 
 }  // namespace cmd

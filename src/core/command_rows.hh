@@ -6,8 +6,8 @@
 #define JO_COMMAND_ROWS(X) \
   X("abort-command", abortCommand, None, 0x42, Built) \
   X("about", about, None, 0x42, Built) \
-  X("add-color", addColor, Col, 0x00, Later) \
-  X("add-color-scheme", addColorScheme, Col, 0x42, Later) \
+  X("add-color", addColor, Col, 0x00, Built) \
+  X("add-color-scheme", addColorScheme, Col, 0x42, Built) \
   X("add-dictionary", addDictionary, Spe, 0x00, Later) \
   X("add-file-hook", addFileHook, Fho, 0x00, Built) \
   X("add-next-line", addNextLine, Nex, 0x00, Later) \
@@ -31,28 +31,28 @@
   X("change-buffer-name", changeBufferName, Ext, 0x00, Built) \
   X("change-file-name", changeFileName, Ext, 0x00, Built) \
   X("change-font", changeFont, None, 0x00, Later) \
-  X("change-frame-depth", changeFrameDepth, None, 0x00, Later) \
-  X("change-frame-width", changeFrameWidth, None, 0x00, Later) \
-  X("change-window-depth", changeWindowDepth, None, 0x00, Later) \
-  X("change-window-width", changeWindowWidth, Hsp, 0x00, Later) \
+  X("change-frame-depth", changeFrameDepth, None, 0x00, Built) \
+  X("change-frame-width", changeFrameWidth, None, 0x00, Built) \
+  X("change-window-depth", changeWindowDepth, None, 0x00, Built) \
+  X("change-window-width", changeWindowWidth, Hsp, 0x00, Built) \
   X("command-apropos", commandApropos, Ext, 0x42, Later) \
   X("command-wait", commandWait, Ext, 0x42, Built) \
   X("compare-windows", compareWindows, Ext, 0x42, Later) \
   X("copy-region", copyRegion, None, 0x39, Built) \
   X("count-words", countWords, Wor, 0x42, Later) \
   X("create-callback", createCallback, Cal, 0x00, Later) \
-  X("create-frame", createFrame, Fra, 0x00, Later) \
+  X("create-frame", createFrame, Fra, 0x00, Built) \
   X("define-help", defineHelp, Ext, 0x00, Later) \
   X("define-macro", defineMacro, None, 0x00, Later) \
   X("define-macro-file", defineMacroFile, Ext, 0x00, Later) \
   X("delete-blank-lines", deleteBlankLines, Ext, 0x04, Later) \
   X("delete-buffer", deleteBuffer, None, 0x42, Built) \
   X("delete-dictionary", deleteDictionary, Spe, 0x00, Later) \
-  X("delete-frame", deleteFrame, Fra, 0x00, Later) \
-  X("delete-other-windows", deleteOtherWindows, None, 0x00, Later) \
+  X("delete-frame", deleteFrame, Fra, 0x00, Built) \
+  X("delete-other-windows", deleteOtherWindows, None, 0x00, Built) \
   X("delete-registry", deleteRegistry, Reg, 0x42, Later) \
   X("delete-some-buffers", deleteSomeBuffers, Ext, 0x42, Built) \
-  X("delete-window", deleteWindow, None, 0x42, Later) \
+  X("delete-window", deleteWindow, None, 0x42, Built) \
   X("describe-bindings", describeBindings, None, 0x42, Later) \
   X("describe-key", describeKey, None, 0x42, Later) \
   X("describe-variable", describeVariable, None, 0x42, Later) \
@@ -131,17 +131,17 @@
   X("narrow-buffer", narrowBuffer, Nar, 0x04, Later) \
   X("newline", newline, None, 0x04, Later) \
   X("next-buffer", nextBuffer, None, 0x42, Built) \
-  X("next-frame", nextFrame, Fra, 0x00, Later) \
-  X("next-window", nextWindow, None, 0x42, Later) \
+  X("next-frame", nextFrame, Fra, 0x00, Built) \
+  X("next-window", nextWindow, None, 0x42, Built) \
   X("next-window-find-buffer", nextWindowFindBuffer, Ext, 0x42, Built) \
   X("next-window-find-file", nextWindowFindFile, Ext, 0x42, Built) \
   X("osd", osd, Osd, 0x00, Later) \
   X("osd-bind-key", osdBindKey, Osd, 0x00, Later) \
   X("osd-unbind-key", osdUnbindKey, Osd, 0x00, Later) \
   X("pipe-shell-command", pipeShellCommand, Spa, 0x42, Later) \
-  X("popup-window", popupWindow, None, 0x42, Later) \
+  X("popup-window", popupWindow, None, 0x42, Built) \
   X("prefix", prefix, None, 0x00, Built) \
-  X("previous-window", previousWindow, None, 0x42, Later) \
+  X("previous-window", previousWindow, None, 0x42, Built) \
   X("print-buffer", printBuffer, Pri, 0x42, Later) \
   X("print-color", printColor, Pri, 0x42, Later) \
   X("print-region", printRegion, Pri, 0x42, Later) \
@@ -152,23 +152,23 @@
   X("rcs-file", rcsFile, Rcs, 0x42, Later) \
   X("read-file", readFile, None, 0x42, Built) \
   X("read-registry", readRegistry, Reg, 0x42, Later) \
-  X("recenter", recenter, None, 0x42, Later) \
+  X("recenter", recenter, None, 0x42, Built) \
   X("replace-string", replaceString, None, 0x42, Later) \
-  X("resize-all-windows", resizeAllWindows, None, 0x00, Later) \
+  X("resize-all-windows", resizeAllWindows, None, 0x00, Built) \
   X("reyank", reyank, None, 0x39, Built) \
   X("save-buffer", saveBuffer, None, 0x42, Built) \
   X("save-buffers-exit-jotter", saveBuffersExitJotter, Ext, 0x00, Built) \
   X("save-dictionary", saveDictionary, Spe, 0x42, Later) \
   X("save-registry", saveRegistry, Reg, 0x42, Later) \
   X("save-some-buffers", saveSomeBuffers, None, 0x42, Built) \
-  X("screen-poke", screenPoke, Scr, 0x00, Later) \
+  X("screen-poke", screenPoke, Scr, 0x00, Built) \
   X("screen-update", screenUpdate, None, 0x00, Built) \
-  X("scroll-down", scrollDown, None, 0x48, Later) \
-  X("scroll-left", scrollLeft, None, 0x48, Later) \
-  X("scroll-next-window-down", scrollNextWindowDown, Ext, 0x42, Later) \
-  X("scroll-next-window-up", scrollNextWindowUp, Ext, 0x42, Later) \
-  X("scroll-right", scrollRight, None, 0x48, Later) \
-  X("scroll-up", scrollUp, None, 0x48, Later) \
+  X("scroll-down", scrollDown, None, 0x48, Built) \
+  X("scroll-left", scrollLeft, None, 0x48, Built) \
+  X("scroll-next-window-down", scrollNextWindowDown, Ext, 0x42, Built) \
+  X("scroll-next-window-up", scrollNextWindowUp, Ext, 0x42, Built) \
+  X("scroll-right", scrollRight, None, 0x48, Built) \
+  X("scroll-up", scrollUp, None, 0x48, Built) \
   X("search-backward", searchBackward, None, 0x00, Later) \
   X("search-buffer", searchBuffer, None, 0x00, Later) \
   X("search-forward", searchForward, None, 0x00, Later) \
@@ -183,12 +183,12 @@
   X("set-variable", setVariable, None, 0x00, Later) \
   X("shell", shell, Spa, 0x42, Later) \
   X("shell-command", shellCommand, Spa, 0x00, Later) \
-  X("show-cursor", showCursor, Ext, 0x42, Later) \
-  X("show-region", showRegion, Ext, 0x00, Later) \
+  X("show-cursor", showCursor, Ext, 0x42, Built) \
+  X("show-region", showRegion, Ext, 0x00, Built) \
   X("sort-lines", sortLines, None, 0x04, Later) \
   X("spell", spell, Spe, 0x42, Later) \
-  X("split-window-horizontally", splitWindowHorizontally, Hsp, 0x42, Later) \
-  X("split-window-vertically", splitWindowVertically, None, 0x42, Later) \
+  X("split-window-horizontally", splitWindowHorizontally, Hsp, 0x42, Built) \
+  X("split-window-vertically", splitWindowVertically, None, 0x42, Built) \
   X("start-kbd-macro", startKbdMacro, None, 0x42, Later) \
   X("suspend-jotter", suspendJotter, Ext, 0x00, Built) \
   X("tab", tab, None, 0x04, Later) \

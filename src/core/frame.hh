@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "display/frame_view.hh"
+
 namespace jo {
 
 struct Window;
@@ -16,6 +18,7 @@ struct Frame {
   uint32_t id = 0;
   uint16_t width = 80;
   uint16_t lastRow = 23;  // rows minus one; the last row is the message line
+  FrameView view;         // the display's own fields
 };
 
 }  // namespace jo

@@ -73,8 +73,7 @@ int screenUpdate(Editor& ed, int, int n) {
     ed.display.updateCounter = n;
     return 1;
   }
-  if (n == 3) return 1;
-  if (!ed.start.piped && ed.display.screenReady) redrawFrame(ed, n == 1 ? 1 : 2);
+  if (!ed.start.piped && ed.display.screenReady) redrawFrame(ed, n == 1 ? 1 : n == 3 ? 3 : 2);
   return 1;
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "core/line.hh"
+#include "display/window_view.hh"
 
 namespace jo {
 
@@ -53,6 +54,7 @@ struct Window {
   uint16_t scroll = 0;
   uint16_t flags = 0;
   int32_t goalColumn = 0;  // display column kept by line motion
+  WindowView view;         // the display's own fields
 
   Position dot() const { return {dotLine, dotLineNo, dotOffset}; }
   Position mark() const { return {markLine, markLineNo, markOffset}; }

@@ -1,6 +1,8 @@
-// What the display keeps between updates: the message line and the screen.
+// What the display keeps between updates: the message line, the colour and
+// scheme tables, and the settings that system variables point at.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -9,21 +11,90 @@
 
 namespace jo {
 
+struct Editor;
+struct Buffer;
+struct Window;
+
+// Message-line flags.
+inline constexpr uint8_t MLF_PROMPT = 0x01;       // a prompt is active
+inline constexpr uint8_t MLF_INTERRUPTED = 0x02;  // a message replaced the prompt
+inline constexpr uint8_t MLF_CURSOR = 0x04;       // the cursor belongs on the message line
+inline constexpr uint8_t MLF_DIALOG = 0x08;       // the cursor belongs to a dialog
+inline constexpr uint8_t MLF_TEXT = 0x10;         // the message line holds text
+
+// One editor colour: what add-color gave and the nearest of the 16 text colours.
+struct EditorColor {
+  uint32_t rgb = 0;
+  uint8_t vga = 0;  // text-colour order: 1 blue, 4 red
+};
+
+// A scheme entry: bits 0-7 foreground, 8-15 background, 16-23 font flags.
+using SchemeEntry = uint32_t;
+using ColorScheme = std::array<SchemeEntry, 8>;
+
+inline constexpr uint16_t kSchemePad = 0x1000;  // padding after a line's end
+
+inline constexpr const char* kDefaultModeLine = "%s%r%u jo (%e) - %l %b (%f) ";
+inline constexpr const char* kDefaultWindowChars =
+    "=-#*%=^   v*==^^      vv**|<   >*||<<      >>** x* > <>\\.$$\\";
+
 struct DisplayState {
-  // Message line.
+  DisplayState();
+
+  // Message line (the current frame's; a frame switch carries it over).
   std::string message;       // what the message line shows
   bool messageHoldsText = false;
   std::vector<std::string> messageLog;  // every message written, for tests and -P
   int mlColumn = 0;
+  uint8_t mlFlags = 0;
+  std::string savedPrompt;   // an interrupted prompt
+  int savedColumn = 0;
+  bool mlDisabled = false;   // only stdout/stderr messages pass
 
   // Screen.
   bool screenReady = false;
   bool garbage = true;       // the whole screen must be redrawn
   int updateCounter = 0;     // below 0: updates held back
-  int cursorRow = 0, cursorCol = 0;
+  int cursorRow = 0, cursorCol = 0;  // $cursor-y, $cursor-x
   int cursorVisibility = 0;  // shown while >= 0
-  std::vector<std::vector<Cell>> shown;  // what the terminal shows now
-  int pauseTime = 2000;
+  std::vector<std::vector<Cell>> shown;  // unused; kept for old callers
+  int pauseTime = 2000;      // $pause-time
+
+  // Settings the variables point at.
+  std::string modeLine = kDefaultModeLine;  // $mode-line
+  uint8_t scroll = 1;                        // $scroll
+  uint16_t scrollBar = 0x1BE;                // $scroll-bar
+  std::string windowChars;                   // $window-chars: 64 positions
+  std::array<bool, 37> showModes{};          // $show-modes
+  uint16_t modeLineScheme = 0;  // scheme values (number * 8)
+  uint16_t mlScheme = 0;
+  uint16_t osdScheme = 0;
+  uint16_t scrollBarScheme = 0;
+  uint16_t truncScheme = 0;
+  int cursorColor = 0;          // $cursor-color
+  std::string fileIgnore;       // $file-ignore
+  int mousePos = 255;           // $mouse-pos
+  std::string lastResult;       // what display commands report for $result
+  int messageSuppression = 0;   // a macro level suppresses even error messages
+
+  // Colour and scheme tables.
+  std::vector<EditorColor> colors;
+  std::vector<ColorScheme> schemes;
+  bool trueColor = false;  // draw exact RGB; the terminal layer may set it
+
+  // The shown region is ed.exec.region; these are its ordered ends.
+  int32_t regionStartLine = 0, regionEndLine = 0;
+  uint16_t regionStartOff = 0, regionEndOff = 0;
+
+  // Mouse scroll-bar drag.
+  int32_t dragTop = -1, dragMaxTop = 0, dragRow256 = 0, dragRatio256 = 0;
+
+  // Prompt history: buffer, command, file, search and general answers.
+  std::array<std::vector<std::string>, 5> history;
+  std::string mlKill;  // the message line's cut text when no kill ring takes it
+
+  // Names for variable completion; the macro interpreter fills it in.
+  std::vector<std::string> (*variableNames)(Editor&) = nullptr;
 };
 
 }  // namespace jo

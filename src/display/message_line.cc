@@ -1,11 +1,15 @@
-// The message writer.
+// The message writer: formatting, cutting to the frame width, the pause and
+// any-key waits, and saving a prompt that a message interrupts.
 #include "display/message_line.hh"
 
-#include <cstdarg>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <vector>
 
 #include "core/editor.hh"
+#include "display/screen_update.hh"
+#include "input/key_reader.hh"
 #include "platform/platform.hh"
 
 namespace jo {
@@ -43,6 +47,33 @@ std::string formatMessage(const char* fmt, va_list ap, int width) {
 
 int frameWidth(const Editor& ed) { return ed.curFrame ? ed.curFrame->width : 80; }
 
+bool canDraw(const Editor& ed) { return ed.display.screenReady && !ed.start.piped && ed.curFrame; }
+
+void waitPause(Editor& ed) {
+  ed.platform.flush();
+  if (keyWaiting(ed)) return;
+  InputEvent ev;
+  if (ed.platform.waitInput(ev, ed.display.pauseTime) && ev.kind == InputEvent::Kind::Key)
+    ed.input.queue.push_back(ev.key);
+}
+
+void waitAnyKey(Editor& ed) {
+  mlShowTag(ed, "<ANY KEY>");
+  placeCursor(ed);
+  ed.platform.flush();
+  KbdMacroState saved = ed.exec.kbdMacro;
+  if (saved == KbdMacroState::Recording) ed.exec.kbdMacro = KbdMacroState::Stopped;
+  (void)get_key(ed);
+  ed.exec.kbdMacro = saved;
+  mlErase(ed, 0);
+}
+
+int writeV(Editor& ed, unsigned flags, const char* fmt, va_list ap) {
+  if (flags & ML_LITERAL) return mlWriteText(ed, flags, fmt);
+  std::string s = formatMessage(fmt, ap, frameWidth(ed));
+  return mlWriteText(ed, flags, s);
+}
+
 }  // namespace
 
 std::string mlFormat(const char* fmt, ...) {
@@ -53,15 +84,39 @@ std::string mlFormat(const char* fmt, ...) {
   return s;
 }
 
+void renderMessageLine(Editor& ed, bool force) {
+  if (!canDraw(ed)) return;
+  Frame& fr = *ed.curFrame;
+  ensureScreen(ed, fr);
+  const DisplayState& ds = ed.display;
+  int w = fr.width;
+  std::vector<uint8_t> chars(w, ' ');
+  std::vector<uint16_t> schemes(w, ds.mlScheme);
+  for (int i = 0; i < w && i < static_cast<int>(ds.message.size()); ++i)
+    chars[i] = static_cast<uint8_t>(ds.message[i]);
+  putScreenCells(ed, fr.lastRow, 0, chars.data(), schemes.data(), w, force);
+  fr.view.rows[fr.lastRow].kind = 0;
+}
+
+void mlShowTag(Editor& ed, std::string_view tag) {
+  if (!canDraw(ed)) return;
+  Frame& fr = *ed.curFrame;
+  int n = static_cast<int>(tag.size());
+  int col = std::max(fr.width - n, 0);
+  std::vector<uint16_t> schemes(n, static_cast<uint16_t>(ed.settings.globalScheme * 8 + 1));
+  putScreenCells(ed, fr.lastRow, col, reinterpret_cast<const uint8_t*>(tag.data()), schemes.data(), n);
+  ed.display.messageHoldsText = true;
+}
+
 int mlWriteText(Editor& ed, unsigned flags, std::string_view text) {
+  DisplayState& ds = ed.display;
   int result = (flags & ML_ABORT) == ML_ABORT ? -1 : (flags & ML_ERROR) ? 0 : 1;
-  if ((flags & ML_NOTMACRO) && ed.exec.macroRunning > 0 && !(flags & ML_ERROR)) return 1;
-  if (flags & ML_ERROR) {
-    if (ed.globalModes.has(Mode::Quiet)) {
-    } else if (!ed.start.piped) {
-      ed.platform.bell();
-    }
+  const bool inMacro = ed.exec.macroRunning > 0;
+  if ((flags & ML_NOTMACRO) && inMacro) {
+    if (!(flags & ML_ERROR)) return 1;
+    if (ds.messageSuppression > 0) return result;
   }
+  if ((flags & ML_ERROR) && !ed.start.piped && !ed.globalModes.has(Mode::Quiet)) ed.platform.bell();
   if (flags & (ML_STDOUT | ML_STDERR)) {
     std::FILE* fp = (flags & ML_STDOUT) ? stdout : stderr;
     std::fwrite(text.data(), 1, text.size(), fp);
@@ -69,13 +124,13 @@ int mlWriteText(Editor& ed, unsigned flags, std::string_view text) {
     std::fflush(fp);
     return result;
   }
-  if ((flags & ML_NOTMACRO) && ed.exec.macroRunning > 0) return result;
-  if (!ed.display.screenReady) {
+  if (!ds.screenReady) {
     std::fwrite(text.data(), 1, text.size(), stderr);
     std::fputc('\n', stderr);
     std::exit(1);
   }
-  ed.display.messageLog.emplace_back(text);
+  if (ds.mlDisabled) return result;
+  ds.messageLog.emplace_back(text);
   if (ed.start.piped) {
     if (!ed.start.quietPiped) {
       std::fwrite(text.data(), 1, text.size(), stderr);
@@ -83,30 +138,78 @@ int mlWriteText(Editor& ed, unsigned flags, std::string_view text) {
     }
     return result;
   }
+  if (ds.mlFlags & MLF_PROMPT) {
+    ds.savedPrompt = ds.message;
+    ds.savedColumn = ds.mlColumn;
+    ds.mlFlags = static_cast<uint8_t>((ds.mlFlags & ~MLF_PROMPT) | MLF_INTERRUPTED);
+  }
   int width = frameWidth(ed);
   std::string shown(text);
   if (static_cast<int>(shown.size()) > width) shown = shown.substr(shown.size() - width);
-  ed.display.message = shown;
-  ed.display.messageHoldsText = !shown.empty();
+  ds.message = shown;
+  ds.messageHoldsText = !shown.empty();
   if (!(flags & ML_KEEP_COLUMN))
-    ed.display.mlColumn = static_cast<int>(shown.size()) >= width ? width - 1 : static_cast<int>(shown.size());
+    ds.mlColumn = static_cast<int>(text.size()) > width ? width - 1 : static_cast<int>(shown.size());
+  if (flags & ML_CURSOR) ds.mlFlags |= MLF_CURSOR;
+  else ds.mlFlags &= static_cast<uint8_t>(~MLF_CURSOR);
+  renderMessageLine(ed, false);
+  placeCursor(ed);
+  ed.platform.flush();
+  if (flags & ML_PAUSE) waitPause(ed);
+  if ((flags & ML_ANYKEY) || ((flags & ML_MACRO_ANYKEY) && inMacro)) waitAnyKey(ed);
   return result;
 }
 
 int mlWrite(Editor& ed, unsigned flags, const char* fmt, ...) {
-  if (flags & ML_LITERAL) return mlWriteText(ed, flags, fmt);
   va_list ap;
   va_start(ap, fmt);
-  std::string s = formatMessage(fmt, ap, frameWidth(ed));
+  int r = writeV(ed, flags, fmt, ap);
   va_end(ap);
-  return mlWriteText(ed, flags, s);
+  return r;
+}
+
+int ml_write(Editor& ed, unsigned flags, const char* fmt, ...) {
+  va_list ap;
+  va_start(ap, fmt);
+  int r = writeV(ed, flags, fmt, ap);
+  va_end(ap);
+  return r;
 }
 
 void mlErase(Editor& ed, unsigned flags) {
+  DisplayState& ds = ed.display;
   if ((flags & ML_NOTMACRO) && ed.exec.macroRunning > 0) return;
-  ed.display.message.clear();
-  ed.display.messageHoldsText = false;
-  ed.display.mlColumn = 0;
+  if ((ds.mlFlags & MLF_INTERRUPTED) && !(flags & ML_FORCE_ERASE)) {
+    ds.message = ds.savedPrompt;
+    ds.mlColumn = ds.savedColumn;
+    ds.messageHoldsText = !ds.message.empty();
+    ds.mlFlags = static_cast<uint8_t>((ds.mlFlags & ~MLF_INTERRUPTED) | MLF_PROMPT);
+    if (flags & ML_CURSOR) ds.mlFlags |= MLF_CURSOR;
+  } else if (!(ds.mlFlags & MLF_PROMPT) || (flags & ML_FORCE_ERASE)) {
+    ds.message.clear();
+    ds.messageHoldsText = false;
+    ds.mlColumn = 0;
+    ds.mlFlags &= static_cast<uint8_t>(~(MLF_CURSOR | MLF_INTERRUPTED));
+  }
+  renderMessageLine(ed, false);
+  placeCursor(ed);
+}
+
+void mlShowPrompt(Editor& ed, std::string_view text, int col) {
+  DisplayState& ds = ed.display;
+  int width = frameWidth(ed);
+  ds.message = std::string(text.substr(0, static_cast<size_t>(width)));
+  ds.mlColumn = std::min(col, width - 1);
+  ds.messageHoldsText = true;
+  ds.mlFlags = static_cast<uint8_t>((ds.mlFlags & ~MLF_INTERRUPTED) | MLF_PROMPT | MLF_CURSOR);
+  renderMessageLine(ed, false);
+  placeCursor(ed);
+}
+
+void mlEndPrompt(Editor& ed) {
+  DisplayState& ds = ed.display;
+  ds.mlFlags &= static_cast<uint8_t>(~(MLF_PROMPT | MLF_INTERRUPTED | MLF_CURSOR));
+  placeCursor(ed);
 }
 
 }  // namespace jo

@@ -1,134 +1,513 @@
-// A plain screen update: every window's rows, its mode line, the message line.
+// The update pass: reframing, horizontal scrolling, text rows, mode lines,
+// scroll bars and the cursor, all through the frame's virtual screen.
 #include "display/screen_update.hh"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
+#include "core/commands.hh"
 #include "core/editor.hh"
+#include "core/loop.hh"
+#include "display/colors.hh"
 #include "display/frames.hh"
+#include "display/message_line.hh"
+#include "display/mode_line.hh"
+#include "display/region_display.hh"
+#include "display/windows.hh"
+#include "input/bindings.hh"
 #include "input/key_reader.hh"
 #include "platform/platform.hh"
 
 namespace jo {
 namespace {
 
-void putRow(Editor& ed, int row, const std::vector<Cell>& cells) {
-  auto& shown = ed.display.shown;
-  if (row < 0 || row >= static_cast<int>(shown.size())) return;
-  if (!ed.display.garbage && shown[row] == cells) return;
-  shown[row] = cells;
-  ed.platform.putCells(row, 0, cells);
+constexpr uint32_t kBarBits = 0x7F00;
+
+bool printable(unsigned char c) { return (c >= 0x20 && c <= 0x7e) || c >= 0xa0; }
+
+int charWidth(unsigned char c, int col, int tab) {
+  if (c == '\t') return tab - col % tab;
+  if (printable(c)) return 1;
+  return c < 0x20 ? 2 : 4;
 }
 
-std::vector<Cell> textRow(const std::string& s, int width, CellStyle style) {
-  std::vector<Cell> cells(width, Cell{' ', style});
-  for (int i = 0; i < width && i < static_cast<int>(s.size()); ++i) cells[i].ch = static_cast<uint8_t>(s[i]);
-  return cells;
+int tabOf(const Buffer* bp) { return bp && bp->tabWidth ? bp->tabWidth : 8; }
+
+uint16_t lineScheme(const Buffer& bp, const Line* lp) {
+  int slot = (lp->flags & LINE_SCHEME_MASK) >> 12;
+  if (slot && bp.lineSchemes[slot]) return bp.lineSchemes[slot];
+  return bp.scheme;
 }
 
-std::string expandLine(const Line* lp, int tabWidth) {
-  std::string out;
+bool hasFontEffects(const DisplayState& ds, uint16_t sv) {
+  int idx = sv & 0x0fff;
+  int s = idx >> 3;
+  if (s >= static_cast<int>(ds.schemes.size())) s = 0;
+  return (ds.schemes[s][idx & 7] >> 16) & 0x13;
+}
+
+// Expands one line into cells: characters and their scheme values.
+struct RowBuilder {
+  std::vector<uint8_t> chars;
+  std::vector<uint16_t> schemes;
+  void put(uint8_t c, uint16_t s) {
+    chars.push_back(c);
+    schemes.push_back(s);
+  }
+};
+
+const char kHex[] = "0123456789ABCDEF";
+
+void expandLine(const DisplayState& ds, const Line* lp, int tab, uint16_t base, uint16_t regionMarks, int startOff,
+                int endOff, RowBuilder& out) {
+  const char visTab = ds.windowChars[61], visSpace = ds.windowChars[63];
   for (int i = 0; i < lp->length; ++i) {
+    bool inRegion = (regionMarks & ROW_REGION_IN) ||
+                    ((regionMarks & ROW_REGION_START) && !(regionMarks & ROW_REGION_END) && i >= startOff) ||
+                    ((regionMarks & ROW_REGION_END) && !(regionMarks & ROW_REGION_START) && i < endOff) ||
+                    ((regionMarks & ROW_REGION_START) && (regionMarks & ROW_REGION_END) && i >= startOff &&
+                     i < endOff);
+    uint16_t s = static_cast<uint16_t>(base + (inRegion ? 4 : 0));
     unsigned char c = lp->uat(i);
+    int col = static_cast<int>(out.chars.size());
     if (c == '\t') {
-      do out += ' ';
-      while (out.size() % tabWidth);
-    } else if (c < 0x20 || c == 0x7f) {
-      out += '^';
-      out += static_cast<char>(c ^ 0x40);
+      int w = tab - col % tab;
+      out.put(static_cast<uint8_t>(visTab), s);
+      for (int k = 1; k < w; ++k) out.put(' ', s);
+    } else if (c == ' ') {
+      out.put(static_cast<uint8_t>(visSpace), s);
+    } else if (printable(c)) {
+      out.put(c, s);
+    } else if (c < 0x20) {
+      out.put('^', s);
+      out.put(static_cast<uint8_t>(c ^ 0x40), s);
     } else {
-      out += static_cast<char>(c);
+      out.put('\\', s);
+      out.put('x', s);
+      out.put(static_cast<uint8_t>(kHex[c >> 4]), s);
+      out.put(static_cast<uint8_t>(kHex[c & 15]), s);
     }
   }
-  return out;
 }
 
-void reframe(Window& wp) {
-  int depth = wp.depth ? wp.depth : 1;
-  if (wp.dotLineNo < wp.topLineNo || wp.dotLineNo >= wp.topLineNo + depth || (wp.updateFlags & UPD_REFRAME)) {
-    int top = wp.dotLineNo - depth / 2;
-    wp.topLineNo = top < 0 ? 0 : top;
+struct RegionEnds {
+  int startOff = 0, endOff = 0;
+};
+
+// Renders one text row of a window (lp null: below the buffer's end).
+void renderTextRow(Editor& ed, Window& wp, int row, const Line* lp, bool dotRow, bool force) {
+  DisplayState& ds = ed.display;
+  Frame& fr = *ed.curFrame;
+  RowRecord& rec = fr.view.rows[row];
+  const Buffer& bp = *wp.buffer;
+  int w = wp.width;
+  std::vector<uint8_t> chars(w, ' ');
+  uint16_t lastScheme = static_cast<uint16_t>(bp.scheme + (dotRow ? 2 : 0));
+  std::vector<uint16_t> schemes(w, lastScheme);
+  if (lp) {
+    uint16_t base = static_cast<uint16_t>(lineScheme(bp, lp) + (dotRow ? 2 : 0));
+    RowBuilder rb;
+    rb.chars.reserve(lp->length + 8);
+    rb.schemes.reserve(lp->length + 8);
+    uint16_t marks = rec.kind & ROW_REGION;
+    expandLine(ds, lp, tabOf(&bp), base, marks, ds.regionStartOff, ds.regionEndOff, rb);
+    int len = static_cast<int>(rb.chars.size());
+    int s = dotRow ? wp.lineScroll : wp.scroll;
+    lastScheme = len ? rb.schemes[len - 1] : base;
+    // The tail of a region row continues the region.
+    bool tailInRegion = (marks & ROW_REGION_IN) || ((marks & ROW_REGION_START) && !(marks & ROW_REGION_END) &&
+                                                    lp->length >= ds.regionStartOff);
+    lastScheme = static_cast<uint16_t>(base + (tailInRegion ? 4 : 0));
+    int shown = len - s;
+    for (int c = 0; c < w && c < shown; ++c) {
+      chars[c] = rb.chars[s + c];
+      schemes[c] = rb.schemes[s + c];
+    }
+    if (s > 0 && len > s) {
+      chars[0] = static_cast<uint8_t>(ds.windowChars[57]);
+      schemes[0] = ds.truncScheme;
+    }
+    if (shown >= 0 && shown < w) {
+      const bool head = lp == bp.head;
+      chars[shown] = head ? ' ' : static_cast<uint8_t>(ds.windowChars[62]);
+      schemes[shown] = static_cast<uint16_t>(lastScheme | (hasFontEffects(ds, lastScheme) ? kSchemePad : 0));
+      for (int c = shown + 1; c < w; ++c) schemes[c] = static_cast<uint16_t>(lastScheme | kSchemePad);
+    } else if (shown > w) {
+      chars[w - 1] = static_cast<uint8_t>(ds.windowChars[58]);
+      schemes[w - 1] = ds.truncScheme;
+    }
+    if (shown < 0)
+      for (int c = 0; c < w; ++c) schemes[c] = static_cast<uint16_t>(lastScheme | kSchemePad);
+    rec.drawnLength = std::clamp(shown + 1, 0, w);
+  } else {
+    for (int c = 0; c < w; ++c) schemes[c] = static_cast<uint16_t>(bp.scheme | kSchemePad);
+    rec.drawnLength = 0;
+  }
+  putScreenCells(ed, row, wp.leftCol, chars.data(), schemes.data(), w, force);
+  rec.owner = &wp;
+  rec.line = lp;
+  rec.empty = lp == nullptr;
+  rec.lastScheme = lastScheme;
+  rec.kind = static_cast<uint16_t>((rec.kind & ROW_REGION) | ROW_TEXT | (dotRow ? ROW_DOT : 0));
+}
+
+void drawTextRows(Editor& ed, Window& wp, Line* top, bool force) {
+  Frame& fr = *ed.curFrame;
+  const Buffer& bp = *wp.buffer;
+  const uint32_t fl = wp.updateFlags;
+  const bool all = force || (fl & (UPD_RESIZE | UPD_HARD));
+  Line* lp = top;
+  int32_t no = wp.topLineNo;
+  for (int r = 0; r < wp.depth; ++r, ++no) {
+    int row = wp.topRow + r;
+    if (row >= fr.lastRow) break;
+    RowRecord& rec = fr.view.rows[row];
+    const bool past = no > bp.lineCount || (no == bp.lineCount && lp == bp.head && wp.dotLine != bp.head);
+    const Line* shownLine = past ? nullptr : lp;
+    const bool dotRow = lp == wp.dotLine && !past;
+    bool redraw = all || rec.owner != &wp || ((rec.kind & ROW_DOT) != 0) != dotRow ||
+                  (dotRow && (fl & UPD_LINE_SCROLL)) || (rec.kind & ROW_REDRAW) || rec.line != shownLine ||
+                  (shownLine && (shownLine->flags & LINE_CHANGED));
+    if (!shownLine && rec.empty && rec.owner == &wp && !all && !(rec.kind & ROW_REDRAW)) redraw = false;
+    if (redraw) renderTextRow(ed, wp, row, shownLine, dotRow, force);
+    if (!past) lp = lp->next;
   }
 }
 
-std::string modeLine(const Editor& ed, const Window& wp) {
-  const Buffer* bp = wp.buffer;
-  char fill = &wp == ed.curWindow() ? '=' : '-';
-  std::string s;
-  s += fill;
-  s += bp->hasMode(Mode::View) ? '%' : bp->hasMode(Mode::Edit) ? '*' : fill;
-  s += jo::kReducedBuild ? " ku (" : " jo (";
-  for (int i = 0; i < kModeCount; ++i)
-    if (bp->modes.has(static_cast<Mode>(i)) && kModes[i].shown) s += kModes[i].letter;
-  s += ") - ";
-  s += bp->name;
-  if (bp->hasFile()) s += " (" + bp->fileName + ")";
-  s += ' ';
-  while (static_cast<int>(s.size()) < wp.width) s += fill;
-  return s;
+void drawModeLine(Editor& ed, Window& wp, bool force) {
+  Frame& fr = *ed.curFrame;
+  int row = wp.topRow + wp.depth;
+  if (row >= fr.lastRow) return;
+  std::string text = formatModeLine(ed, wp);
+  wp.view.modeLineText = text;
+  uint16_t sv = static_cast<uint16_t>(ed.display.modeLineScheme + (&wp == ed.curWindow() ? 2 : 0));
+  std::vector<uint16_t> schemes(text.size(), sv);
+  putScreenCells(ed, row, wp.leftCol, reinterpret_cast<const uint8_t*>(text.data()), schemes.data(),
+                 static_cast<int>(text.size()), force);
+  RowRecord& rec = fr.view.rows[row];
+  rec.owner = &wp;
+  rec.kind = static_cast<uint16_t>(ROW_MODE | (&wp == ed.curWindow() ? ROW_DOT : 0));
+  rec.line = nullptr;
+}
+
+void computeThumb(Window& wp) {
+  WindowView& v = wp.view;
+  if (!(v.barFlags & 0x100)) return;
+  int shaftTop = v.barEnds[1];
+  int shaftEnd = v.barEnds[4];
+  int L = shaftEnd - shaftTop;
+  if (L < 0) L = 0;
+  int d = wp.depth;
+  int n = wp.buffer->lineCount + 1;
+  int thumb = L, start = 0;
+  if ((v.barFlags & 0x10) && d < n && L > 0) {
+    thumb = std::max(1, static_cast<int>(static_cast<int64_t>(d) * L / n));
+    start = static_cast<int>(static_cast<int64_t>(wp.topLineNo) * (L - thumb) / (n - d));
+    start = std::clamp(start, 0, L - thumb);
+  }
+  int e2 = shaftTop + start, e3 = e2 + thumb;
+  if (e2 != v.barEnds[2] || e3 != v.barEnds[3]) {
+    wp.updateFlags |= UPD_BAR_0 << 2 | UPD_BAR_0 << 3 | UPD_BAR_0 << 4;
+    v.barEnds[2] = static_cast<uint16_t>(e2);
+    v.barEnds[3] = static_cast<uint16_t>(e3);
+  }
+}
+
+void drawBar(Editor& ed, Window& wp, bool force) {
+  WindowView& v = wp.view;
+  if (!(v.barFlags & 0x100)) return;
+  const DisplayState& ds = ed.display;
+  const bool two = v.barFlags & 0x01;
+  const bool cur = &wp == ed.curWindow();
+  const int col = wp.leftCol + wp.width;
+  int start = wp.topRow;
+  for (int part = 0; part < 7; ++part) {
+    int end = v.barEnds[part];
+    if (force || (wp.updateFlags & (UPD_BAR_0 << part))) {
+      int shown = part;
+      if (part == 3 && !(v.barFlags & 0x10)) shown = 2;
+      uint16_t sv = static_cast<uint16_t>(ds.scrollBarScheme + (cur ? 2 : 0) +
+                                          (part == 3 && (v.barFlags & 0x30) == 0x30 ? 1 : 0));
+      uint8_t ch[2];
+      uint16_t sc[2] = {sv, sv};
+      if (two) {
+        ch[0] = static_cast<uint8_t>(ds.windowChars[12 + 2 * shown]);
+        ch[1] = static_cast<uint8_t>(ds.windowChars[13 + 2 * shown]);
+      } else {
+        ch[0] = static_cast<uint8_t>(ds.windowChars[5 + shown]);
+      }
+      for (int r = start; r < end && r < ed.curFrame->lastRow; ++r) putScreenCells(ed, r, col, ch, sc, two ? 2 : 1, force);
+    }
+    start = std::max(start, end);
+  }
+}
+
+void clearChanged(Window& wp, Line* top) {
+  Line* lp = top;
+  for (int r = 0; r < wp.depth && lp != wp.buffer->head; ++r, lp = lp->next)
+    lp->flags &= static_cast<uint16_t>(~LINE_CHANGED);
+}
+
+bool reframe(Window& wp) {
+  const Buffer& bp = *wp.buffer;
+  int depth = std::max<int>(wp.depth, 1);
+  bool needed = (wp.updateFlags & UPD_REFRAME) || wp.dotLineNo < wp.topLineNo || wp.dotLineNo >= wp.topLineNo + depth;
+  if (!needed) return false;
+  int k = wp.view.reframeRow;
+  int r = k >= 1 ? std::min(k - 1, depth - 1) : k < 0 ? std::max(depth + k, 0) : depth / 2;
+  int top = std::max(wp.dotLineNo - r, 0);
+  (void)bp;
+  if (top != wp.topLineNo) {
+    wp.topLineNo = top;
+    wp.updateFlags |= UPD_NEW_TOP;
+  }
+  return true;
+}
+
+void restorePokeArea(Editor& ed, Frame& fr) {
+  FrameView& v = fr.view;
+  if (!v.pokeSet) return;
+  for (int r = v.pokeTop; r <= v.pokeBottom && r <= fr.lastRow; ++r) {
+    if (r == fr.lastRow) {
+      renderMessageLine(ed, true);
+      continue;
+    }
+    fr.view.rows[r].kind |= ROW_REDRAW;
+  }
+  for (Window* wp = fr.windows; wp; wp = wp->next) {
+    int top = wp->topRow, bottom = wp->topRow + wp->view.totalHeight - 1;
+    if (bottom < v.pokeTop || top > v.pokeBottom) continue;
+    int left = wp->leftCol, right = wp->leftCol + wp->view.totalWidth - 1;
+    if (right < v.pokeLeft || left > v.pokeRight) continue;
+    wp->updateFlags |= UPD_LINES;
+    if (v.pokeBottom >= top + wp->depth) wp->updateFlags |= UPD_MODE;
+    if (v.pokeRight >= left + wp->width) wp->updateFlags |= kBarBits;
+  }
+  v.pokeSet = false;
 }
 
 }  // namespace
 
-int displayColumn(const Editor&, const Window& wp, int off) {
+int lineColumn(const Line* lp, int off, int tab) {
   int col = 0;
-  const Line* lp = wp.dotLine;
-  int tab = wp.buffer->tabWidth ? wp.buffer->tabWidth : 8;
-  for (int i = 0; i < off && i < lp->length; ++i) {
-    unsigned char c = lp->uat(i);
-    if (c == '\t') col += tab - col % tab;
-    else if (c < 0x20 || c == 0x7f) col += 2;
-    else ++col;
-  }
+  for (int i = 0; i < off && i < lp->length; ++i) col += charWidth(lp->uat(i), col, tab);
   return col;
+}
+
+int offsetAtColumn(const Line* lp, int col, int tab) {
+  int c = 0;
+  for (int i = 0; i < lp->length; ++i) {
+    int nc = c + charWidth(lp->uat(i), c, tab);
+    if (nc > col) return i;
+    c = nc;
+  }
+  return lp->length;
+}
+
+int displayColumn(const Editor&, const Window& wp, int off) {
+  return lineColumn(wp.dotLine, off, tabOf(wp.buffer));
+}
+
+Line* lineNear(const Buffer& bp, Line* known, int32_t knownNo, int32_t no) {
+  if (no <= 0) return bp.head->next;
+  if (no >= bp.lineCount) return bp.head;
+  int32_t dKnown = known ? std::abs(no - knownNo) : INT32_MAX;
+  int32_t dStart = no, dEnd = bp.lineCount - no;
+  Line* lp;
+  int32_t at;
+  if (dKnown <= dStart && dKnown <= dEnd) {
+    lp = known;
+    at = knownNo;
+  } else if (dStart <= dEnd) {
+    lp = bp.head->next;
+    at = 0;
+  } else {
+    lp = bp.head;
+    at = bp.lineCount;
+  }
+  while (at < no) lp = lp->next, ++at;
+  while (at > no) lp = lp->prev, --at;
+  return lp;
+}
+
+void ensureScreen(Editor&, Frame& fr) {
+  int rows = fr.lastRow + 1;
+  FrameView& v = fr.view;
+  if (static_cast<int>(v.rows.size()) < rows) v.rows.resize(rows);
+  if (v.allocWidth < fr.width) v.allocWidth = fr.width;
+  for (RowRecord& r : v.rows) {
+    if (static_cast<int>(r.chars.size()) < v.allocWidth) {
+      r.chars.resize(v.allocWidth, ' ');
+      r.schemes.resize(v.allocWidth, 0);
+    }
+  }
+}
+
+void putScreenCells(Editor& ed, int row, int col, const uint8_t* chars, const uint16_t* schemes, int n, bool force) {
+  Frame& fr = *ed.curFrame;
+  if (row < 0 || row > fr.lastRow) return;
+  ensureScreen(ed, fr);
+  RowRecord& rec = fr.view.rows[row];
+  if (col < 0) {
+    chars -= col;
+    schemes -= col;
+    n += col;
+    col = 0;
+  }
+  if (col + n > fr.width) n = fr.width - col;
+  if (n <= 0) return;
+  force = force || ed.display.garbage;
+  std::vector<Cell> run;
+  int runStart = -1;
+  auto flushRun = [&] {
+    if (runStart >= 0 && !run.empty()) ed.platform.putCells(row, runStart, run);
+    run.clear();
+    runStart = -1;
+  };
+  for (int i = 0; i < n; ++i) {
+    int c = col + i;
+    bool changed = force || rec.chars[c] != chars[i] || rec.schemes[c] != schemes[i];
+    if (!changed) {
+      flushRun();
+      continue;
+    }
+    rec.chars[c] = chars[i];
+    rec.schemes[c] = schemes[i];
+    if (runStart < 0) runStart = c;
+    run.push_back(Cell{chars[i], cellStyle(ed.display, schemes[i])});
+  }
+  flushRun();
+}
+
+void computeCursor(Editor& ed, Window& wp) {
+  DisplayState& ds = ed.display;
+  int c = displayColumn(ed, wp, wp.dotOffset);
+  int w = wp.width;
+  int m = wp.view.margin;
+  const int method = ds.scroll & 0x0f;
+  int o = method == 3 ? wp.scroll : wp.lineScroll;
+  int span = std::max(w - 2 * m, 1);
+  if (o < c && c >= o + w - 1) {
+    int b = m + (c - o - w) % span;
+    o = c - b;
+  } else if (c <= o) {
+    int b = w - (m + (o - c) % span);
+    o = c < b ? 0 : c - b;
+  }
+  if (o < 0) o = 0;
+  if (o != wp.lineScroll) {
+    wp.lineScroll = static_cast<uint16_t>(o);
+    wp.updateFlags |= UPD_LINE_SCROLL;
+  }
+  switch (method) {
+    case 0:
+      if (wp.scroll) wp.scroll = 0, wp.updateFlags |= UPD_HARD;
+      break;
+    case 2:
+      if (wp.scroll != wp.lineScroll) wp.scroll = wp.lineScroll, wp.updateFlags |= UPD_HARD;
+      break;
+    case 3: break;
+    default:
+      if (wp.scroll && wp.scroll != wp.lineScroll) wp.scroll = 0, wp.updateFlags |= UPD_HARD;
+      break;
+  }
+  ds.cursorRow = wp.topRow + wp.dotLineNo - wp.topLineNo;
+  ds.cursorCol = wp.leftCol + c - wp.lineScroll;
+}
+
+void placeCursor(Editor& ed) {
+  DisplayState& ds = ed.display;
+  Frame* fr = ed.curFrame;
+  if (!fr) return;
+  bool onMl = ds.mlFlags & MLF_CURSOR;
+  int row = onMl ? fr->lastRow : ds.cursorRow;
+  int col = onMl ? std::min(ds.mlColumn, fr->width - 1) : ds.cursorCol;
+  bool visible = ds.cursorVisibility >= 0 || (ds.mlFlags & MLF_PROMPT);
+  ed.platform.setCursor(row, col, visible);
 }
 
 void redrawFrame(Editor& ed, int n) {
   Frame* fp = ed.curFrame;
   if (!fp) return;
-  if (n == 1) ed.display.garbage = true;
-  int rows = fp->lastRow + 1;
-  if (static_cast<int>(ed.display.shown.size()) != rows) {
-    ed.display.shown.assign(rows, {});
-    ed.display.garbage = true;
+  Frame& fr = *fp;
+  ensureScreen(ed, fr);
+  DisplayState& ds = ed.display;
+  if (n == 3) {
+    Window* cw = ed.curWindow();
+    reframe(*cw);
+    updateRegionMarks(ed, *cw);
+    computeCursor(ed, *cw);
+    return;
   }
-  CellStyle normal;
-  CellStyle inverse{normal.bg, normal.fg, 0};
-  for (Window* wp = fp->windows; wp; wp = wp->next) {
-    reframe(*wp);
-    Line* lp = lineAtNumber(*wp->buffer, wp->topLineNo);
-    for (int r = 0; r < wp->depth; ++r) {
-      std::string text;
-      if (lp != wp->buffer->head) {
-        text = expandLine(lp, wp->buffer->tabWidth);
-        lp->flags &= static_cast<uint16_t>(~LINE_CHANGED);
-        lp = lp->next;
-      }
-      putRow(ed, wp->topRow + r, textRow(text, fp->width, normal));
+  const bool full = n == 1 || ds.garbage;
+  if (full) {
+    ds.garbage = true;
+    for (RowRecord& r : fr.view.rows) r.kind |= ROW_REDRAW;
+    fr.view.pokeSet = false;
+  } else {
+    restorePokeArea(ed, fr);
+  }
+  for (Window* wp = fr.windows; wp; wp = wp->next) {
+    Buffer& bp = *wp->buffer;
+    if (full) {
+      wp->view.lastBuffer = &bp;
+      wp->updateFlags |= UPD_ALL;
+    } else if (wp->view.lastBuffer != &bp) {
+      wp->view.lastBuffer = &bp;
+      wp->updateFlags |= UPD_NEW_BUFFER;
     }
-    putRow(ed, wp->topRow + wp->depth, textRow(modeLine(ed, *wp), fp->width, inverse));
-    wp->updateFlags &= UPD_HAS_REGION;
+    if (wp->topLineNo > bp.lineCount || (wp->topLineNo == bp.lineCount && bp.lineCount != 0))
+      wp->updateFlags |= UPD_REFRAME;
+    if (wp->updateFlags & (UPD_REFRAME | UPD_MOVE)) reframe(*wp);
+    if (wp->updateFlags & 0x18082) updateRegionMarks(ed, *wp);
+    if (wp == ed.curWindow()) computeCursor(ed, *wp);
+    Line* top = lineNear(bp, wp->dotLine, wp->dotLineNo, wp->topLineNo);
+    uint32_t fl = wp->updateFlags;
+    if (fl & ~(UPD_HAS_REGION | UPD_REHILIGHT)) {
+      if (fl & (UPD_BAR_0 << 2 | UPD_BAR_0 << 3 | UPD_BAR_0 << 4)) computeThumb(*wp);
+      if (wp->updateFlags & ~(UPD_MODE | kBarBits | UPD_REHILIGHT)) drawTextRows(ed, *wp, top, full);
+      uint32_t mask = modeLineMaskOf(bp.hasModeLineFormat ? bp.modeLineFormat : ds.modeLine);
+      if (wp->updateFlags & mask) drawModeLine(ed, *wp, full);
+      drawBar(ed, *wp, full);
+      wp->updateFlags &= UPD_HAS_REGION;
+    }
+    wp->view.reframeRow = 0;
+    for (int r = 0; r < wp->depth && wp->topRow + r < fr.lastRow; ++r)
+      fr.view.rows[wp->topRow + r].kind &= static_cast<uint16_t>(~ROW_REDRAW);
   }
-  putRow(ed, fp->lastRow, textRow(ed.display.message, fp->width, normal));
-  Window* cw = ed.curWindow();
-  int crow = cw->topRow + cw->dotLineNo - cw->topLineNo;
-  int ccol = displayColumn(ed, *cw, cw->dotOffset);
-  if (ccol >= fp->width) ccol = fp->width - 1;
-  ed.display.cursorRow = crow;
-  ed.display.cursorCol = ccol;
-  ed.platform.setCursor(crow, ccol, ed.display.cursorVisibility >= 0);
+  if (full || (fr.view.rows[fr.lastRow].kind & ROW_REDRAW)) renderMessageLine(ed, full);
+  placeCursor(ed);
+  for (Window* wp = fr.windows; wp; wp = wp->next)
+    clearChanged(*wp, lineNear(*wp->buffer, wp->dotLine, wp->dotLineNo, wp->topLineNo));
   ed.platform.flush();
-  ed.display.garbage = false;
+  ds.garbage = false;
 }
 
-void updateScreen(Editor& ed, bool force) {
-  if (ed.start.piped || !ed.display.screenReady) return;
-  if (!force && (ed.exec.macroRunning > 0 || ed.exec.kbdMacro == KbdMacroState::Playing || keyWaiting(ed)))
-    return;
-  if (ed.display.updateCounter < 0) {
-    ++ed.display.updateCounter;
+void update_screen(Editor& ed, bool force) {
+  DisplayState& ds = ed.display;
+  if (ed.start.piped || !ds.screenReady || !ed.curFrame) return;
+  if (!force && (ed.exec.macroRunning > 0 || ed.exec.kbdMacro == KbdMacroState::Playing || keyWaiting(ed))) return;
+  if (ds.updateCounter < 0) {
+    ++ds.updateCounter;
     return;
   }
-  redrawFrame(ed, ed.display.garbage ? 1 : 2);
+  if (ds.garbage) followTerminalSize(ed);
+  const int arg = ds.garbage ? 1 : 2;
+  const KeyBinding* b = findBinding(ed.bindings.global, key::kRedraw);
+  CommandEntry* e = b ? ed.commands.byId(b->command) : nullptr;
+  if (e && e->function != &cmd::screenUpdate) {
+    // The update must not disturb the last-command flags that chain kills and yanks.
+    uint32_t thisFlag = ed.exec.thisFlag, lastFlag = ed.exec.lastFlag;
+    int status = ed.exec.status;
+    executeCommand(ed, b->command, 1, arg);
+    ed.exec.thisFlag = thisFlag;
+    ed.exec.lastFlag = lastFlag;
+    ed.exec.status = status;
+  } else {
+    redrawFrame(ed, arg);
+  }
+  ds.garbage = false;
 }
 
 }  // namespace jo

@@ -1,17 +1,40 @@
-// The screen update: reframe windows and draw what their flags name.
+// The screen update: reframe windows and draw what their flags name into
+// the frame's virtual screen, writing only the cells that changed.
 #pragma once
+
+#include <cstdint>
 
 namespace jo {
 
 struct Editor;
 struct Window;
+struct Frame;
+struct Line;
+struct Buffer;
 
 // The main loop's update entry. Does nothing without a screen, or (unless
-// forced) while keys wait or a macro runs.
-void updateScreen(Editor& ed, bool force);
-// screen-update with n: 1 redraws everything, 2 what is flagged.
+// forced) while keys wait or a macro runs; counts held-back updates.
+void update_screen(Editor& ed, bool force);
+inline void updateScreen(Editor& ed, bool force) { update_screen(ed, force); }
+// The update pass of screen-update: 1 redraws everything, 2 what is flagged,
+// 3 only works out the current window's top line, region and cursor.
 void redrawFrame(Editor& ed, int n);
 // The display column of offset off in the dot line of a window.
 int displayColumn(const Editor& ed, const Window& wp, int off);
+// The display column of offset off in any line.
+int lineColumn(const Line* lp, int off, int tabWidth);
+// The offset of the character at display column col (the line's length past its end).
+int offsetAtColumn(const Line* lp, int col, int tabWidth);
+// The line numbered no, walked from whichever known line is nearest.
+Line* lineNear(const Buffer& bp, Line* known, int32_t knownNo, int32_t no);
+// Sizes the frame's virtual screen to the frame (new cells blank).
+void ensureScreen(Editor& ed, Frame& fp);
+// Writes cells into the virtual screen and the changed ones to the terminal.
+void putScreenCells(Editor& ed, int row, int col, const uint8_t* chars, const uint16_t* schemes, int n,
+                    bool force = false);
+// Puts the terminal cursor where the message-line flags say.
+void placeCursor(Editor& ed);
+// Works out the current window's cursor position (and the dot line's scroll).
+void computeCursor(Editor& ed, Window& wp);
 
 }  // namespace jo

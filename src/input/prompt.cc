@@ -1,52 +1,577 @@
-// Message-line prompts.
+// The message-line line editor: keys act through the message-line and global
+// bindings, with history browsing and completion.
 #include "input/prompt.hh"
 
+#include <algorithm>
+#include <cctype>
+
+#include "core/commands.hh"
 #include "core/editor.hh"
 #include "core/loop.hh"
 #include "display/message_line.hh"
 #include "display/screen_update.hh"
+#include "display/windows.hh"
+#include "input/bindings.hh"
+#include "input/completion.hh"
+#include "input/history.hh"
 #include "input/key_reader.hh"
+#include "text/buffer_list.hh"
+#include "text/line_edit.hh"
 
 namespace jo {
+namespace {
 
-int ml_input(Editor& ed, std::string_view prompt, unsigned, std::string& answer, int maxLen) {
-  std::string text;
-  for (;;) {
-    mlWriteText(ed, 0, std::string(prompt) + ": " + text);
-    updateScreen(ed, true);
-    KeyCode k = get_key(ed);
-    if (k == ed.prefixes.abort) {
-      mlErase(ed, 0);
-      return abortCommand(ed, 1, 1);
+bool wordChar(unsigned char c) { return std::isalnum(c) || c == '_' || c >= 0xc0; }
+
+std::string visible(std::string_view s, bool secret) {
+  std::string out;
+  for (unsigned char c : s) {
+    if (secret) out += '*';
+    else if (c < 0x20) out += '^', out += static_cast<char>(c ^ 0x40);
+    else out += static_cast<char>(c);
+  }
+  return out;
+}
+
+bool startsWith(std::string_view s, std::string_view p, bool noCase) {
+  if (s.size() < p.size()) return false;
+  for (size_t i = 0; i < p.size(); ++i) {
+    unsigned char a = s[i], b = p[i];
+    if (noCase ? std::tolower(a) != std::tolower(b) : a != b) return false;
+  }
+  return true;
+}
+
+struct Prompt {
+  Editor& ed;
+  std::string_view text;
+  unsigned flags;
+  int maxLen;
+  const std::vector<std::string>* list;
+  std::string ans;
+  int cur = 0;
+  int mark = -1;
+  std::string status;
+  std::string defaultValue;
+  bool hasDefault = false;
+  int histIndex = -1;  // -1 the typed answer, 0.. entries, size: empty
+  std::string typed;
+  std::string lastCompleted = std::string(1, '\0');
+  std::vector<std::string> lastMatches;
+  int candidateIndex = -1;
+  bool lastWasYank = false;
+  Window* completeWindow = nullptr;
+  Buffer* completeFormer = nullptr;
+  bool completeCreated = false;
+  Window* homeWindow = nullptr;
+
+  std::string head() const {
+    if (hasDefault) return std::string(text) + " (default [" + defaultValue + "]): ";
+    return std::string(text) + ": ";
+  }
+
+  void show() {
+    const int width = ed.curFrame ? ed.curFrame->width : 80;
+    std::string h = head();
+    std::string body = visible(ans, flags & MLI_SECRET);
+    int cursorCol = static_cast<int>(h.size() + visible(std::string_view(ans).substr(0, cur), flags & MLI_SECRET).size());
+    std::string line = h + body + status;
+    int shift = 0;
+    if (cursorCol >= width - 1) {
+      int half = std::max(width / 2, 1);
+      // Jump by half widths so the cursor lands about a quarter in.
+      shift = ((cursorCol - width / 4) / half) * half;
+      if (shift <= 0) shift = half;
     }
-    if (k == key::kReturn || k.v == 0x0d) break;
-    if (k == key::kBackspace || k.v == 0x08 || k.v == 0x7f) {
-      if (!text.empty()) text.pop_back();
-    } else if (k.isPlainChar() && k.v >= 0x20 && static_cast<int>(text.size()) < maxLen - 1) {
-      text += static_cast<char>(k.v);
+    std::string shown = shift ? "$" + line.substr(std::min<size_t>(shift + 1, line.size())) : line;
+    if (static_cast<int>(shown.size()) > width) {
+      shown.resize(width);
+      shown[width - 1] = '$';
+    }
+    mlShowPrompt(ed, shown, cursorCol - shift);
+    ed.platform.flush();
+  }
+
+  void insert(char c, int count = 1) {
+    for (int i = 0; i < count; ++i) {
+      if (static_cast<int>(ans.size()) >= maxLen - 1) {
+        ed.platform.bell();
+        return;
+      }
+      if ((flags & MLI_UPPER) && c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+      if ((flags & MLI_LOWER) && c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+      ans.insert(ans.begin() + cur, c);
+      ++cur;
     }
   }
-  mlErase(ed, 0);
-  answer = text;
-  return text.empty() ? 0 : 1;
+
+  void insertText(std::string_view s) {
+    for (char c : s) insert(c);
+  }
+
+  int wordForward(int at) const {
+    int n = static_cast<int>(ans.size());
+    while (at < n && !wordChar(ans[at])) ++at;
+    while (at < n && wordChar(ans[at])) ++at;
+    return at;
+  }
+  int wordBackward(int at) const {
+    while (at > 0 && !wordChar(ans[at - 1])) --at;
+    while (at > 0 && wordChar(ans[at - 1])) --at;
+    return at;
+  }
+
+  void cut(int from, int to, bool keep) {
+    if (from > to) std::swap(from, to);
+    from = std::max(from, 0);
+    to = std::min<int>(to, static_cast<int>(ans.size()));
+    ed.display.mlKill = ans.substr(from, to - from);
+    if (!keep) {
+      ans.erase(from, to - from);
+      cur = from;
+    }
+  }
+
+  void caseWords(int count, int how) {
+    for (int k = 0; k < count; ++k) {
+      int n = static_cast<int>(ans.size());
+      while (cur < n && !wordChar(ans[cur])) ++cur;
+      bool first = true;
+      while (cur < n && wordChar(ans[cur])) {
+        unsigned char c = ans[cur];
+        ans[cur] = static_cast<char>(how == 0 ? (first ? std::toupper(c) : std::tolower(c))
+                                              : how == 1 ? std::toupper(c) : std::tolower(c));
+        first = false;
+        ++cur;
+      }
+    }
+  }
+
+  void browse(int dir) {
+    const auto& h = historyList(ed, historyKindOf(flags));
+    const int size = static_cast<int>(h.size());
+    if (histIndex == -1) typed = ans;
+    int states = size + 2;  // typed, entries, empty
+    int pos = histIndex + 1;  // 0 typed, 1.. entries, size+1 empty
+    pos = ((pos + dir) % states + states) % states;
+    histIndex = pos - 1;
+    if (histIndex == -1) ans = typed;
+    else if (histIndex == size) {
+      ans.clear();
+      hasDefault = false;
+    } else {
+      ans = h[histIndex];
+    }
+    cur = static_cast<int>(ans.size());
+  }
+
+  void listCompletions(const std::vector<std::string>& ms) {
+    Buffer* bp = findBuffer(ed, "*complete*", BFND_CREATE);
+    if (!bp) {
+      status = " [Failed to create]";
+      ed.platform.bell();
+      return;
+    }
+    bp->freeLines();
+    bp->lineCount = 0;
+    Window* cw = ed.curWindow();
+    int winWidth = cw ? cw->width : 80;
+    int col = winWidth > 151 ? 75 : std::max(winWidth / 2, 1);
+    std::vector<std::string> order;
+    bool ignoring = !ed.display.fileIgnore.empty() && (flags & MLI_FILE);
+    for (const std::string& m : ms)
+      if (!ignoring || !fileIgnored(ed, m)) order.push_back(m);
+    if (order.empty()) order = ms;
+    std::string line;
+    for (size_t i = 0; i < order.size(); ++i) {
+      const std::string& m = order[i];
+      if (line.empty()) {
+        line = m;
+        if (static_cast<int>(m.size()) >= col) {
+          bp->lineCount += addLinesBefore(bp->head, line);
+          line.clear();
+        }
+        continue;
+      }
+      if (static_cast<int>(m.size()) < col) {
+        line.append(col - line.size(), ' ');
+        line += m;
+        bp->lineCount += addLinesBefore(bp->head, line);
+        line.clear();
+      } else {
+        bp->lineCount += addLinesBefore(bp->head, line);
+        bp->lineCount += addLinesBefore(bp->head, m);
+        line.clear();
+      }
+    }
+    if (!line.empty()) bp->lineCount += addLinesBefore(bp->head, line);
+    bp->modes.set(Mode::View);
+    bp->modes.clear(Mode::Edit);
+    int before = ed.curFrame->view.windowCount;
+    Window* shownIn = nullptr;
+    for (Window* w = ed.curFrame->windows; w; w = w->next)
+      if (w->buffer == bp) shownIn = w;
+    if (!completeWindow) {
+      Buffer* former = nullptr;
+      if (!shownIn) {
+        Window* next = cw && cw->next ? cw->next : ed.curFrame->windows;
+        former = next != cw ? next->buffer : nullptr;
+      }
+      Window* w = popupWindowFor(ed, *bp, 0);
+      if (!w) {
+        status = " [Failed to create]";
+        ed.platform.bell();
+        return;
+      }
+      completeWindow = w;
+      completeCreated = ed.curFrame->view.windowCount > before;
+      completeFormer = completeCreated ? nullptr : former;
+    }
+    Window* w = completeWindow;
+    w->setDot(bp->firstLine(), 0, 0);
+    w->markLine = nullptr;
+    w->topLineNo = 0;
+    w->updateFlags |= UPD_ALL;
+    update_screen(ed, true);
+  }
+
+  void complete(KeyCode trigger) {
+    bool hasList = false;
+    std::vector<std::string> cands = completionCandidates(ed, flags, ans, list, hasList);
+    if (!hasList) {
+      status = " [No expansion]";
+      ed.platform.bell();
+      return;
+    }
+    const bool noCase = flags & MLI_NO_CASE;
+    std::vector<std::string> ms;
+    for (const std::string& c : cands)
+      if (startsWith(c, ans, noCase)) ms.push_back(c);
+    if (ms.empty()) {
+      status = " [No match]";
+      ed.platform.bell();
+      return;
+    }
+    lastMatches = ms;
+    candidateIndex = -1;
+    if (ans != lastCompleted) {
+      if (trigger.isPlainChar()) {
+        char c = static_cast<char>(trigger.v);
+        for (const std::string& m : ms)
+          if (m.size() > ans.size() && m[ans.size()] == c) {
+            insert(c);
+            return;
+          }
+      }
+      std::vector<std::string> use = ms;
+      if ((flags & MLI_FILE) && !ed.display.fileIgnore.empty()) {
+        std::vector<std::string> kept;
+        for (const std::string& m : ms)
+          if (!fileIgnored(ed, m)) kept.push_back(m);
+        if (kept.size() == 1) use = kept;
+      }
+      if (use.size() == 1) {
+        ans = use[0];
+      } else {
+        std::string p = use[0];
+        for (const std::string& m : use) {
+          size_t k = 0;
+          while (k < p.size() && k < m.size() &&
+                 (noCase ? std::tolower(static_cast<unsigned char>(p[k])) == std::tolower(static_cast<unsigned char>(m[k]))
+                         : p[k] == m[k]))
+            ++k;
+          p.resize(k);
+        }
+        if (p.size() > ans.size()) ans = p;
+      }
+      cur = static_cast<int>(ans.size());
+      lastCompleted = ans;
+      return;
+    }
+    if (ms.size() == 1) {
+      status = " [Sole completion]";
+      return;
+    }
+    listCompletions(ms);
+  }
+
+  void nextCandidate(int dir) {
+    if (lastMatches.empty()) {
+      ed.platform.bell();
+      return;
+    }
+    int n = static_cast<int>(lastMatches.size());
+    candidateIndex = ((candidateIndex + dir) % n + n) % n;
+    if (candidateIndex < 0) candidateIndex = 0;
+    ans = lastMatches[candidateIndex];
+    cur = static_cast<int>(ans.size());
+  }
+
+  void closeCompletions() {
+    Buffer* bp = findBuffer(ed, "*complete*", 0);
+    if (completeWindow) {
+      if (completeCreated) {
+        Window* keep = homeWindow;
+        ed.curFrame->curWindow = completeWindow;
+        ed.curFrame->curBuffer = completeWindow->buffer;
+        cmd::deleteWindow(ed, 1, 0x02);
+        if (keep) {
+          ed.curFrame->curWindow = keep;
+          ed.curFrame->curBuffer = keep->buffer;
+        }
+      } else if (completeFormer) {
+        switchWindowBuffer(ed, *completeWindow, *completeFormer);
+      }
+    }
+    if (bp && bp->windowCount == 0) {
+      for (Buffer** pp = &ed.buffers; *pp; pp = &(*pp)->next)
+        if (*pp == bp) {
+          *pp = bp->next;
+          delete bp;
+          break;
+        }
+    }
+    if (homeWindow) homeWindow->updateFlags |= UPD_ALL;
+  }
+
+  // Scrolls the list window by one page.
+  void scrollList(int dir) {
+    if (!completeWindow) return;
+    Window* saved = ed.curFrame->curWindow;
+    ed.curFrame->curWindow = completeWindow;
+    ed.curFrame->curBuffer = completeWindow->buffer;
+    if (dir > 0) cmd::scrollDown(ed, 0, 1);
+    else cmd::scrollUp(ed, 0, 1);
+    ed.curFrame->curWindow = saved;
+    ed.curFrame->curBuffer = saved->buffer;
+    update_screen(ed, true);
+  }
+};
+
+const KeyBinding* mlLookup(const Editor& ed, KeyCode k) {
+  const auto& ml = ed.bindings.messageLine;
+  for (auto it = ml.rbegin(); it != ml.rend(); ++it)
+    if (it->key == k) return &*it;
+  return findBinding(ed.bindings.global, k);
+}
+
+bool hasCompletion(unsigned flags) { return flags & (MLI_BUFFER | MLI_COMMAND | MLI_FILE | MLI_VARIABLE | MLI_LIST); }
+
+}  // namespace
+
+int ml_input(Editor& ed, std::string_view text, unsigned flags, std::string& answer, int maxLen) {
+  return ml_input(ed, text, flags, answer, maxLen, 0, nullptr);
+}
+
+int ml_input(Editor& ed, std::string_view text, unsigned flags, std::string& answer, int maxLen, int defaultIndex,
+             const std::vector<std::string>* list) {
+  Prompt p{ed, text, flags, std::max(maxLen, 1), list, {}};
+  p.homeWindow = ed.curWindow();
+  const HistoryKind kind = historyKindOf(flags);
+  const auto& hist = historyList(ed, kind);
+  if (!(flags & MLI_NO_HISTORY) && defaultIndex >= 1 && defaultIndex <= static_cast<int>(hist.size())) {
+    p.hasDefault = true;
+    p.defaultValue = hist[defaultIndex - 1];
+  }
+  if (flags & MLI_INITIAL) {
+    p.ans = answer.substr(0, static_cast<size_t>(p.maxLen - 1));
+    p.cur = static_cast<int>(p.ans.size());
+  }
+  int result = 0;
+  for (;;) {
+    update_screen(ed, false);
+    p.show();
+    KeyCode k = read_command_key(ed);
+    p.status.clear();
+    if (k == ed.prefixes.abort) {
+      result = -2;
+      break;
+    }
+    const KeyBinding* b = mlLookup(ed, k);
+    int count = 1;
+    if (b && (b->arg & kBindingHasArg)) count = static_cast<int>(b->arg - kBindingHasArg);
+    const CommandEntry* e = b ? ed.commands.byId(b->command) : nullptr;
+    const std::string name = e ? e->name : std::string();
+    const bool wasYank = p.lastWasYank;
+    p.lastWasYank = false;
+    if (!e) {
+      if (k.isPlainChar()) {
+        if (k.v == ' ' && hasCompletion(flags)) {
+          p.complete(k);
+        } else if (k.v == ' ' && (flags & MLI_NO_SPACE)) {
+          ed.platform.bell();
+        } else {
+          p.insert(static_cast<char>(k.v));
+        }
+      } else {
+        ed.platform.bell();
+      }
+      continue;
+    }
+    if (name == "abort-command") {
+      result = -2;
+      break;
+    }
+    if (name == "newline") {
+      result = 1;
+      break;
+    }
+    const int len = static_cast<int>(p.ans.size());
+    if (name == "backward-char") p.cur = std::clamp(p.cur - count, 0, len);
+    else if (name == "forward-char") p.cur = std::clamp(p.cur + count, 0, len);
+    else if (name == "beginning-of-line" || name == "beginning-of-buffer") p.cur = 0;
+    else if (name == "end-of-line" || name == "end-of-buffer") p.cur = len;
+    else if (name == "backward-word") for (int i = 0; i < count; ++i) p.cur = p.wordBackward(p.cur);
+    else if (name == "forward-word") for (int i = 0; i < count; ++i) p.cur = p.wordForward(p.cur);
+    else if (name == "backward-delete-char") {
+      int from = std::max(p.cur - count, 0);
+      p.ans.erase(from, p.cur - from);
+      p.cur = from;
+    } else if (name == "forward-delete-char") {
+      p.ans.erase(p.cur, std::min(count, len - p.cur));
+    } else if (name == "backward-kill-word") {
+      int from = p.cur;
+      for (int i = 0; i < count; ++i) from = p.wordBackward(from);
+      p.cut(from, p.cur, false);
+    } else if (name == "forward-kill-word") {
+      int to = p.cur;
+      for (int i = 0; i < count; ++i) to = p.wordForward(to);
+      p.cut(p.cur, to, false);
+    } else if (name == "kill-line") {
+      p.cut(p.cur, count < 0 ? 0 : len, false);
+    } else if (name == "set-mark") {
+      p.mark = p.cur;
+    } else if (name == "exchange-point-and-mark") {
+      if (p.mark >= 0) std::swap(p.mark, p.cur), p.cur = std::min(p.cur, len);
+    } else if (name == "kill-region" || name == "copy-region") {
+      if (p.mark < 0) ed.platform.bell();
+      else p.cut(p.mark, p.cur, name == "copy-region");
+    } else if (name == "yank") {
+      p.insertText(ed.display.mlKill);
+      p.lastWasYank = true;
+    } else if (name == "reyank") {
+      if (!wasYank) ed.platform.bell();
+      p.lastWasYank = true;
+    } else if (name == "capitalize-word") p.caseWords(count, 0);
+    else if (name == "upper-case-word") p.caseWords(count, 1);
+    else if (name == "lower-case-word") p.caseWords(count, 2);
+    else if (name == "transpose-chars") {
+      if (p.cur > 0 && p.cur < len) std::swap(p.ans[p.cur - 1], p.ans[p.cur]);
+      else ed.platform.bell();
+    } else if (name == "quote-char") {
+      KeyCode q = get_key(ed);
+      if (q.isPlainChar()) p.insert(static_cast<char>(q.v), count);
+      else if (q == key::kReturn) p.insert('\r', count);
+      else if (q == key::kTab) p.insert('\t', count);
+      else ed.platform.bell();
+    } else if (name == "insert-file-name") {
+      if (Buffer* bp = ed.curBuffer()) p.insertText(count < 0 ? bp->name : bp->fileName);
+    } else if (name == "insert-newline") {
+      if (Window* w = ed.curWindow()) p.insertText(std::string_view(w->dotLine->text(), w->dotLine->length));
+    } else if (name == "backward-line" || name == "backward-paragraph") {
+      p.browse(1);
+    } else if (name == "forward-line" || name == "forward-paragraph") {
+      p.browse(-1);
+    } else if (name == "tab" || name == "insert-tab") {
+      if (hasCompletion(flags)) p.complete(k);
+      else p.insert('\t');
+    } else if (name == "scroll-next-window-down") {
+      p.nextCandidate(1);
+    } else if (name == "scroll-next-window-up") {
+      p.nextCandidate(-1);
+    } else if (name == "scroll-down") {
+      p.scrollList(1);
+    } else if (name == "scroll-up") {
+      p.scrollList(-1);
+    } else if (name == "recenter") {
+      ed.display.garbage = true;
+      update_screen(ed, true);
+    } else if (name.rfind("isearch-", 0) == 0 || name == "search-forward" || name == "search-backward") {
+      if (flags & MLI_SEARCH_KEY) {
+        ungetKey(ed, k);
+        result = 1;
+        break;
+      }
+      ed.platform.bell();
+    } else if (name == "void") {
+    } else {
+      ed.platform.bell();
+    }
+  }
+  p.closeCompletions();
+  mlEndPrompt(ed);
+  if (result == -2) {
+    mlErase(ed, ML_FORCE_ERASE);
+    return abortCommand(ed, 1, 1);
+  }
+  if (p.ans.empty() && p.hasDefault) p.ans = p.defaultValue;
+  if (!(flags & (MLI_NO_HISTORY | MLI_NOT_KEPT)) && !p.ans.empty()) historyAdd(ed, kind, p.ans);
+  answer = p.ans;
+  update_screen(ed, false);
+  return answer.empty() ? 0 : 1;
+}
+
+int ml_get_answer(Editor& ed, std::string_view prompt, unsigned flags, std::string_view allowed,
+                  std::string_view help) {
+  if (flags & 0x02) return -2;
+  if (flags & 0x04) update_screen(ed, true);
+  bool showingHelp = false;
+  auto show = [&] {
+    std::string_view t = showingHelp ? help : prompt;
+    if (flags & 0x08) mlWriteText(ed, ML_LITERAL, t);
+    else mlShowPrompt(ed, t, static_cast<int>(t.size()));
+    ed.platform.flush();
+  };
+  show();
+  for (;;) {
+    KeyCode k = get_key(ed);
+    if (k == ed.prefixes.abort && !(flags & 0x10)) {
+      mlEndPrompt(ed);
+      mlErase(ed, ML_FORCE_ERASE);
+      return -1;
+    }
+    int c = k.isPlainChar() ? k.v : -1;
+    if (c < 0 && k == ed.prefixes.abort) c = k.v & 0xff;
+    if (c < 0) continue;
+    if ((flags & 0x01) && c >= 'A' && c <= 'Z') c += 32;
+    if (c == '?' && !help.empty() && allowed.find('?') == std::string_view::npos) {
+      showingHelp = !showingHelp;
+      show();
+      continue;
+    }
+    if ((flags & 0x20) && !wordChar(static_cast<unsigned char>(c))) continue;
+    if (!allowed.empty() && allowed.find(static_cast<char>(c)) == std::string_view::npos) continue;
+    mlEndPrompt(ed);
+    std::string echo(prompt);
+    echo += static_cast<char>(c);
+    mlWriteText(ed, ML_LITERAL, echo);
+    return c;
+  }
 }
 
 int ml_yes_no(Editor& ed, std::string_view prompt) {
+  std::string text = std::string(prompt) + " (?/y/n) ? ";
+  bool help = false;
   for (;;) {
-    mlWriteText(ed, 0, std::string(prompt) + " (?/y/n) ? ");
-    updateScreen(ed, true);
+    mlShowPrompt(ed, help ? "(Y)es, (N)o, (C-g)Abort ? " : text, static_cast<int>(help ? 26 : text.size()));
+    ed.platform.flush();
     KeyCode k = get_key(ed);
     if (k == ed.prefixes.abort) {
-      mlErase(ed, 0);
+      mlEndPrompt(ed);
+      mlErase(ed, ML_FORCE_ERASE);
       return abortCommand(ed, 1, 1);
     }
-    if (k.v == 'y' || k.v == 'Y') return mlErase(ed, 0), 1;
-    if (k.v == 'n' || k.v == 'N') return mlErase(ed, 0), 0;
-    if (k.v == '?') {
-      mlWriteText(ed, 0, "(Y)es, (N)o, (C-g)Abort ? ");
-      updateScreen(ed, true);
-      ungetKey(ed, get_key(ed));
+    int c = k.isPlainChar() ? k.v : 0;
+    if (c == 'Y') c = 'y';
+    if (c == 'N') c = 'n';
+    if (c == '?') {
+      help = !help;
+      continue;
     }
+    if (c != 'y' && c != 'n') continue;
+    mlEndPrompt(ed);
+    mlWriteText(ed, ML_LITERAL, text + static_cast<char>(c));
+    return c == 'y' ? 1 : 0;
   }
 }
 

@@ -1,0 +1,15 @@
+// The display's start-up settings.
+#include "display/display_state.hh"
+
+#include "core/modes.hh"
+#include "display/colors.hh"
+
+namespace jo {
+
+DisplayState::DisplayState() : windowChars(kDefaultWindowChars) {
+  windowChars.resize(64, ' ');
+  for (int i = 0; i < kModeCount; ++i) showModes[i] = kModes[i].shown;
+  initColors(*this);
+}
+
+}  // namespace jo

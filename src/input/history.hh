@@ -1,0 +1,21 @@
+// Prompt history: five lists of at most 20 answers, newest first.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace jo {
+
+struct Editor;
+
+enum class HistoryKind { Buffer, Command, File, Search, General };
+inline constexpr int kHistorySize = 20;
+
+// The list a prompt with these ml_input flags uses.
+HistoryKind historyKindOf(unsigned flags);
+const std::vector<std::string>& historyList(const Editor& ed, HistoryKind kind);
+// Adds an accepted answer: one already held moves to the front.
+void historyAdd(Editor& ed, HistoryKind kind, std::string_view answer);
+
+}  // namespace jo
