@@ -183,8 +183,8 @@ void mlErase(Editor& ed, unsigned flags) {
     ds.message = ds.savedPrompt;
     ds.mlColumn = ds.savedColumn;
     ds.messageHoldsText = !ds.message.empty();
-    ds.mlFlags = static_cast<uint8_t>((ds.mlFlags & ~MLF_INTERRUPTED) | MLF_PROMPT);
-    if (flags & ML_CURSOR) ds.mlFlags |= MLF_CURSOR;
+    // The prompt takes its cursor back with it.
+    ds.mlFlags = static_cast<uint8_t>((ds.mlFlags & ~MLF_INTERRUPTED) | MLF_PROMPT | MLF_CURSOR);
   } else if (!(ds.mlFlags & MLF_PROMPT) || (flags & ML_FORCE_ERASE)) {
     ds.message.clear();
     ds.messageHoldsText = false;

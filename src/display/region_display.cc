@@ -114,7 +114,7 @@ int showRegion(Editor& ed, int f, int n) {
       return 1;
     }
     case 3:
-      if (!(rd.state & REGION_DEFINED) || rd.buffer != bp) {
+      if (!rd.buffer || rd.buffer != bp) {
         rd.markLineNo = cw->dotLineNo;
         rd.markOffset = cw->dotOffset;
       }

@@ -367,7 +367,11 @@ void putScreenCells(Editor& ed, int row, int col, const uint8_t* chars, const ui
   };
   for (int i = 0; i < n; ++i) {
     int c = col + i;
-    bool changed = force || rec.chars[c] != chars[i] || rec.schemes[c] != schemes[i];
+    // A different scheme value that draws alike costs no output.
+    bool changed = force || rec.chars[c] != chars[i] ||
+                   (rec.schemes[c] != schemes[i] &&
+                    !(cellStyle(ed.display, rec.schemes[c]) == cellStyle(ed.display, schemes[i])));
+    rec.schemes[c] = schemes[i];
     if (!changed) {
       flushRun();
       continue;
@@ -428,8 +432,9 @@ void placeCursor(Editor& ed) {
 }
 
 void redrawFrame(Editor& ed, int n) {
+  if (!ed.curFrame) return;
+  if (n == 1 || ed.display.garbage) followTerminalSize(ed);
   Frame* fp = ed.curFrame;
-  if (!fp) return;
   Frame& fr = *fp;
   ensureScreen(ed, fr);
   DisplayState& ds = ed.display;
@@ -492,7 +497,6 @@ void update_screen(Editor& ed, bool force) {
     ++ds.updateCounter;
     return;
   }
-  if (ds.garbage) followTerminalSize(ed);
   const int arg = ds.garbage ? 1 : 2;
   const KeyBinding* b = findBinding(ed.bindings.global, key::kRedraw);
   CommandEntry* e = b ? ed.commands.byId(b->command) : nullptr;

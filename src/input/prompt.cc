@@ -391,7 +391,12 @@ int ml_input(Editor& ed, std::string_view text, unsigned flags, std::string& ans
     int count = 1;
     if (b && (b->arg & kBindingHasArg)) count = static_cast<int>(b->arg - kBindingHasArg);
     const CommandEntry* e = b ? ed.commands.byId(b->command) : nullptr;
-    const std::string name = e ? e->name : std::string();
+    std::string name = e ? e->name : std::string();
+    // Keys that would only ring the bell unbound keep their usual meaning.
+    if (!e && k == key::kReturn) name = "newline";
+    if (!e && k == key::kTab) name = "tab";
+    if (!e && k == key::kBackspace) name = "backward-delete-char";
+    if (!name.empty() && !e) e = ed.commands.byId(ed.commands.find(name));
     const bool wasYank = p.lastWasYank;
     p.lastWasYank = false;
     if (!e) {

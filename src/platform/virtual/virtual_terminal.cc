@@ -48,6 +48,7 @@ void VirtualTerminal::close() { open_ = false; }
 
 void VirtualTerminal::putCells(int row, int col, std::span<const Cell> cells) {
   if (row < 0 || row >= rows_) return;
+  cellsWritten_ += static_cast<int>(cells.size());
   for (size_t i = 0; i < cells.size(); ++i) {
     int c = col + static_cast<int>(i);
     if (c >= 0 && c < cols_) grid_[row][c] = cells[i];

@@ -28,6 +28,7 @@ class VirtualTerminal : public Platform {
   bool cursorVisible() const { return cursorVisible_; }
   int bells() const { return bells_; }
   int flushes() const { return flushes_; }
+  int cellsWritten() const { return cellsWritten_; }
   bool isOpen() const { return open_; }
   std::map<std::string, std::string>& env() { return env_; }
   size_t pendingEvents() const { return events_.size(); }
@@ -62,6 +63,7 @@ class VirtualTerminal : public Platform {
   int cursorRow_ = 0, cursorCol_ = 0;
   bool cursorVisible_ = true;
   int bells_ = 0, flushes_ = 0;
+  int cellsWritten_ = 0;
   bool open_ = false;
 };
 

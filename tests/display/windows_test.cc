@@ -1,0 +1,167 @@
+// Window arithmetic: splitting, deleting, resizing, scrolling; frames.
+#include <gtest/gtest.h>
+
+#include "display/windows.hh"
+#include "display_fixture.hh"
+
+namespace jo::test {
+namespace {
+
+int windowCount(Editor& ed) {
+  int n = 0;
+  for (Window* w = ed.curFrame->windows; w; w = w->next) ++n;
+  return n;
+}
+
+TEST(Windows, SplitArithmetic) {
+  if constexpr (kReducedBuild) GTEST_SKIP();
+  Screen s(6, 40);  // one window of 4 text rows
+  s.run("change-frame-depth", 1, -1);  // 3 text rows
+  ASSERT_EQ(s.win().depth, 3);
+  EXPECT_EQ(s.run("split-window-vertically"), 1);
+  Window* upper = s.ed().curFrame->windows;
+  ASSERT_EQ(windowCount(s.ed()), 2);
+  EXPECT_EQ(upper->depth, 1);
+  EXPECT_EQ(upper->next->depth, 1);
+  EXPECT_EQ(upper->next->topRow, 2);
+  EXPECT_EQ(s.run("split-window-vertically"), 0);
+  EXPECT_EQ(s.d.message(), "Cannot split a 1 line window");
+}
+
+TEST(Windows, SplitLimitAndDeleteGivesRowsBack) {
+  Screen s(400, 40);
+  while (windowCount(s.ed()) < kMaxWindows) {
+    Window* largest = s.ed().curFrame->windows;
+    for (Window* w = largest; w; w = w->next)
+      if (w->depth > largest->depth) largest = w;
+    make_current(s.ed(), *largest);
+    ASSERT_EQ(s.run("split-window-vertically"), 1);
+  }
+  Window* largest = s.ed().curFrame->windows;
+  for (Window* w = largest; w; w = w->next)
+    if (w->depth > largest->depth) largest = w;
+  make_current(s.ed(), *largest);
+  EXPECT_EQ(s.run("split-window-vertically"), 0);
+  EXPECT_EQ(s.d.message(), "Cannot create more than 64 windows");
+
+  Screen t(24, 80);
+  t.run("split-window-vertically");
+  Window* upper = t.ed().curFrame->windows;
+  Window* lower = upper->next;
+  int total = upper->view.totalHeight + lower->view.totalHeight;
+  make_current(t.ed(), *lower);
+  EXPECT_EQ(t.run("delete-window"), 1);
+  EXPECT_EQ(t.ed().curWindow(), upper);
+  EXPECT_EQ(upper->view.totalHeight, total);
+  EXPECT_EQ(upper->depth, total - 1);
+  EXPECT_EQ(t.run("delete-window"), 0);  // the only window
+}
+
+TEST(Windows, ChangeDepthNeedsRoomBelow) {
+  Screen s(8, 40);  // 6 text rows + mode line = total 7
+  s.run("split-window-vertically", 1, 1);
+  Window* upper = s.ed().curFrame->windows;
+  Window* lower = upper->next;
+  ASSERT_EQ(lower->view.totalHeight, 4);
+  EXPECT_EQ(s.run("change-window-depth", 1, 3), 0);
+  EXPECT_EQ(s.d.message(), "[Impossible change]");
+  EXPECT_EQ(lower->view.totalHeight, 4);
+  EXPECT_EQ(s.run("change-window-depth", 1, 2), 1);
+  EXPECT_EQ(lower->view.totalHeight, 2);
+  EXPECT_EQ(lower->topRow, upper->topRow + upper->view.totalHeight);
+  s.run("delete-other-windows");
+  EXPECT_EQ(s.run("change-window-depth", 1, 1), 0);
+  EXPECT_EQ(s.d.message(), "[Only one vertical window]");
+}
+
+TEST(Windows, HorizontalSplitAndWidth) {
+  if constexpr (kReducedBuild) GTEST_SKIP();
+  Screen s(8, 40);
+  EXPECT_EQ(s.run("split-window-horizontally"), 1);
+  Window* left = s.ed().curFrame->windows;
+  Window* right = left->next;
+  EXPECT_EQ(left->view.totalWidth, 20);
+  EXPECT_EQ(right->leftCol, 20);
+  EXPECT_EQ(s.run("change-window-width", 1, 4), 1);
+  EXPECT_EQ(left->view.totalWidth, 24);
+  EXPECT_EQ(right->view.totalWidth, 16);
+  EXPECT_EQ(s.run("change-window-width", 1, 12), 0);
+  s.run("resize-all-windows");
+  EXPECT_EQ(left->view.totalWidth, 20);
+}
+
+TEST(Windows, ScrollingStopsAtTheEnds) {
+  Screen s(12, 40);
+  s.numbered(30);
+  EXPECT_EQ(s.run("scroll-up"), -1);
+  EXPECT_EQ(s.d.message(), "[top of buffer]");
+  EXPECT_EQ(s.run("scroll-down"), 1);
+  EXPECT_EQ(s.win().topLineNo, 9);
+  EXPECT_EQ(s.win().dotLineNo, 9);  // pulled into view
+  EXPECT_EQ(s.run("scroll-down", 1, 100), 1);
+  EXPECT_EQ(s.win().topLineNo, 29);
+  EXPECT_EQ(s.run("scroll-down"), -1);
+  EXPECT_EQ(s.d.message(), "[end of buffer]");
+  EXPECT_EQ(s.run("scroll-up", 1, 5), 1);
+  EXPECT_EQ(s.win().topLineNo, 24);
+}
+
+TEST(Windows, NextWindowAndPopups) {
+  Screen s(24, 80);
+  s.run("split-window-vertically");
+  Window* first = s.ed().curFrame->windows;
+  EXPECT_EQ(s.ed().curWindow(), first);
+  EXPECT_EQ(s.run("next-window"), 1);
+  EXPECT_EQ(s.ed().curWindow(), first->next);
+  EXPECT_EQ(s.run("next-window", 1, 0), 0);  // no wrap at the end
+  EXPECT_EQ(s.run("previous-window"), 1);
+  Buffer* list = newBufferForTest(s.ed(), "*list*");
+  Window* w = popupWindowFor(s.ed(), *list, 0);
+  EXPECT_EQ(w, first->next);
+  EXPECT_EQ(s.ed().curWindow(), first);
+  s.run("delete-other-windows");
+  w = popupWindowFor(s.ed(), *list, 0x100);  // no other window: split
+  EXPECT_EQ(windowCount(s.ed()), 2);
+  EXPECT_EQ(s.ed().curWindow(), w);
+}
+
+TEST(Frames, SizeLimitsAndCycling) {
+  if constexpr (kReducedBuild) GTEST_SKIP();
+  Screen s(25, 80);
+  EXPECT_EQ(s.run("change-frame-depth", 1, -100), 0);
+  EXPECT_EQ(s.d.message(), "[Screen depth -75 out of range]");
+  EXPECT_EQ(s.run("change-frame-width", 1, -72), 1);
+  EXPECT_EQ(s.ed().curFrame->width, 8);
+  EXPECT_EQ(s.run("change-frame-width", 1, -1), 0);
+  EXPECT_EQ(s.ed().display.messageLog.back(), "Screen width 7 out of range");
+  s.run("change-frame-width", 1, 72);
+  EXPECT_EQ(s.run("delete-frame"), 0);
+  EXPECT_EQ(s.d.message(), "[Last frame]");
+  Frame* first = s.ed().curFrame;
+  EXPECT_EQ(s.run("create-frame"), 1);
+  Frame* second = s.ed().curFrame;
+  EXPECT_NE(first, second);
+  EXPECT_EQ(s.ed().curBuffer(), first->curBuffer);
+  EXPECT_EQ(s.run("next-frame"), 1);
+  EXPECT_EQ(s.ed().curFrame, first);
+  EXPECT_EQ(s.run("next-frame"), 1);
+  EXPECT_EQ(s.ed().curFrame, second);
+  EXPECT_EQ(s.run("delete-frame"), 1);
+  EXPECT_EQ(s.ed().curFrame, first);
+}
+
+TEST(Frames, FollowTheTerminalSize) {
+  Screen s(24, 80);
+  s.run("split-window-vertically");
+  s.d.term().resize(30, 100);
+  s.d.run();
+  EXPECT_EQ(s.ed().curFrame->lastRow, 29);
+  EXPECT_EQ(s.ed().curFrame->width, 100);
+  Window* a = s.ed().curFrame->windows;
+  EXPECT_EQ(a->view.totalHeight + a->next->view.totalHeight, 29);
+  EXPECT_EQ(a->view.totalWidth, 100);
+  EXPECT_EQ(s.row(29).size() <= 100, true);
+}
+
+}  // namespace
+}  // namespace jo::test
