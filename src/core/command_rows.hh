@@ -90,7 +90,7 @@
   X("goto-alpha-mark", gotoAlphaMark, None, 0x48, Built) \
   X("goto-line", gotoLine, None, 0x48, Built) \
   X("goto-matching-fence", gotoMatchingFence, Fen, 0x48, Later) \
-  X("goto-position", gotoPosition, Pos, 0x48, Later) \
+  X("goto-position", gotoPosition, Pos, 0x48, Built) \
   X("help", help, Ext, 0x42, Later) \
   X("help-command", helpCommand, Ext, 0x42, Later) \
   X("help-item", helpItem, Ext, 0x42, Later) \
@@ -174,12 +174,12 @@
   X("search-forward", searchForward, None, 0x00, Later) \
   X("set-alpha-mark", setAlphaMark, None, 0x42, Built) \
   X("set-char-mask", setCharMask, Ext, 0x00, Later) \
-  X("set-cursor-to-mouse", setCursorToMouse, Mou, 0xc8, Later) \
+  X("set-cursor-to-mouse", setCursorToMouse, Mou, 0xc8, Built) \
   X("set-encryption-key", setEncryptionKey, Cry, 0x42, Built) \
   X("set-mark", setMark, None, 0x19, Built) \
-  X("set-position", setPosition, Pos, 0x42, Later) \
+  X("set-position", setPosition, Pos, 0x42, Built) \
   X("set-registry", setRegistry, Reg, 0x42, Later) \
-  X("set-scroll-with-mouse", setScrollWithMouse, Mou, 0xc8, Later) \
+  X("set-scroll-with-mouse", setScrollWithMouse, Mou, 0xc8, Built) \
   X("set-variable", setVariable, None, 0x00, Later) \
   X("shell", shell, Spa, 0x42, Later) \
   X("shell-command", shellCommand, Spa, 0x00, Later) \

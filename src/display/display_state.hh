@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "display/positions.hh"
 #include "platform/platform.hh"
 
 namespace jo {
@@ -85,6 +86,8 @@ struct DisplayState {
   // The shown region is ed.exec.region; these are its ordered ends.
   int32_t regionStartLine = 0, regionEndLine = 0;
   uint16_t regionStartOff = 0, regionEndOff = 0;
+
+  PositionStack positions;
 
   // Mouse scroll-bar drag.
   int32_t dragTop = -1, dragMaxTop = 0, dragRow256 = 0, dragRatio256 = 0;

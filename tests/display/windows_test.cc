@@ -165,3 +165,60 @@ TEST(Frames, FollowTheTerminalSize) {
 
 }  // namespace
 }  // namespace jo::test
+
+namespace jo::test {
+namespace {
+
+TEST(Positions, GotoPicksTheWindowCoveringTheOldPlace) {
+  if constexpr (kReducedBuild) GTEST_SKIP();
+  Screen s(24, 80);
+  s.numbered(40, 5);
+  EXPECT_EQ(s.run("goto-position"), 0);
+  EXPECT_EQ(s.d.message(), "[No positions set]");
+  s.run("split-window-vertically", 1, 1);
+  const uint32_t upperId = s.ed().curFrame->windows->id;
+  s.moveDot(7, 2);
+  s.d.keys("a");
+  ASSERT_EQ(s.run("set-position"), 1);
+  s.run("delete-window");  // the upper window goes
+  s.run("split-window-vertically", 1, 2);  // keeps the lower part current
+  Window* newUpper = s.ed().curFrame->windows;
+  ASSERT_NE(newUpper->id, upperId);
+  ASSERT_NE(s.ed().curWindow(), newUpper);
+  s.moveDot(30);
+  s.d.keys("b");
+  EXPECT_EQ(s.run("goto-position"), 0);
+  EXPECT_EQ(s.d.message(), "[Valid positions:a]");
+  s.d.keys("a");
+  EXPECT_EQ(s.run("goto-position"), 1);
+  EXPECT_EQ(s.ed().curWindow(), newUpper);
+  EXPECT_EQ(s.win().dotLineNo, 7);
+  EXPECT_EQ(s.win().dotOffset, 2);
+}
+
+TEST(Mouse, CursorToMouseMovesTheDotAndReportsThePlace) {
+  if constexpr (kReducedBuild) GTEST_SKIP();
+  Screen s(24, 80);
+  s.numbered(40);
+  s.run("split-window-vertically", 1, 1);
+  s.update();
+  Window* lower = s.ed().curFrame->windows->next;
+  struct {
+    int x, y, pos;
+  } cases[] = {{3, 23, 1}, {5, lower->topRow + lower->depth, 2}, {79, 0, 4}, {79, 1, 5}};
+  for (auto c : cases) {
+    s.ed().input.mouseX = c.x;
+    s.ed().input.mouseY = c.y;
+    s.run("set-cursor-to-mouse");
+    EXPECT_EQ(s.ed().display.mousePos, c.pos) << c.x << "," << c.y;
+  }
+  s.ed().input.mouseX = 4;
+  s.ed().input.mouseY = lower->topRow + 2;
+  EXPECT_EQ(s.run("set-cursor-to-mouse"), 1);
+  EXPECT_EQ(s.ed().curWindow(), lower);
+  EXPECT_EQ(s.win().dotLineNo, lower->topLineNo + 2);
+  EXPECT_EQ(s.win().dotOffset, 4);
+}
+
+}  // namespace
+}  // namespace jo::test
