@@ -58,7 +58,6 @@ struct DisplayState {
   int updateCounter = 0;     // below 0: updates held back
   int cursorRow = 0, cursorCol = 0;  // $cursor-y, $cursor-x
   int cursorVisibility = 0;  // shown while >= 0
-  std::vector<std::vector<Cell>> shown;  // unused; kept for old callers
   int pauseTime = 2000;      // $pause-time
 
   // Settings the variables point at.

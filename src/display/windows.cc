@@ -772,10 +772,13 @@ int deleteWindow(Editor& ed, int, int n) {
       if (!other) return 0;
     }
   }
+  Buffer* before = cw->buffer;
   if (!removeWindow(ed, *cw)) return 0;
-  Window* now = ed.curWindow();
-  Buffer* was = now->buffer;
-  runHook(ed, was->bhook);
+  Buffer* now = ed.curWindow()->buffer;
+  if (now != before) {
+    runHook(ed, before->ehook);
+    runHook(ed, now->bhook);
+  }
   return 1;
 }
 

@@ -1,0 +1,84 @@
+// Screen update cost on long buffers: page-down over a 200x60 screen, and a
+// one-line cursor move, on the in-memory terminal. Reports CPU time per
+// update and the cells written to the terminal per step.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "core/loop.hh"
+#include "display/screen_update.hh"
+#include "support/editor_driver.hh"
+#include "text/line_edit.hh"
+
+namespace {
+
+struct LongBuffer {
+  jo::test::EditorDriver d{60, 200};
+  LongBuffer(int lines, int width) {
+    d.start();
+    jo::Editor& ed = d.ed();
+    jo::Buffer* bp = ed.curBuffer();
+    bp->freeLines();
+    bp->lineCount = 0;
+    std::string text(width, 'x');
+    for (int i = 0; i < lines; ++i) {
+      std::string n = std::to_string(i + 1);
+      text.replace(0, n.size(), n);
+      bp->lineCount += jo::addLinesBefore(bp->head, text);
+    }
+    jo::Window* wp = ed.curWindow();
+    wp->setDot(bp->firstLine(), 0, 0);
+    wp->topLineNo = 0;
+    wp->updateFlags |= jo::UPD_ALL;
+    jo::update_screen(ed, true);
+  }
+  int run(const char* name, int f, int n) {
+    return jo::executeCommand(d.ed(), d.ed().commands.find(name), f, n);
+  }
+};
+
+void PageDown(benchmark::State& state) {
+  LongBuffer b(static_cast<int>(state.range(0)), 150);
+  int before = b.d.term().cellsWritten();
+  int64_t pages = 0;
+  for (auto _ : state) {
+    if (b.run("scroll-down", 0, 1) <= 0) {
+      state.PauseTiming();
+      b.run("beginning-of-buffer", 0, 1);
+      b.d.ed().curWindow()->topLineNo = 0;
+      b.d.ed().curWindow()->setDot(b.d.ed().curBuffer()->firstLine(), 0, 0);
+      b.d.ed().curWindow()->updateFlags |= jo::UPD_ALL;
+      jo::update_screen(b.d.ed(), true);
+      before = b.d.term().cellsWritten();
+      state.ResumeTiming();
+      continue;
+    }
+    jo::update_screen(b.d.ed(), true);
+    ++pages;
+  }
+  state.counters["cells_per_page"] =
+      benchmark::Counter(static_cast<double>(b.d.term().cellsWritten() - before) / std::max<int64_t>(pages, 1));
+}
+BENCHMARK(PageDown)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+
+void LineMove(benchmark::State& state) {
+  LongBuffer b(static_cast<int>(state.range(0)), 150);
+  jo::Window* wp = b.d.ed().curWindow();
+  int before = b.d.term().cellsWritten();
+  int64_t steps = 0;
+  int dir = 1;
+  for (auto _ : state) {
+    if (wp->dotLineNo + dir < 0 || wp->dotLineNo + dir > 30) dir = -dir;
+    wp->setDot(dir > 0 ? wp->dotLine->next : wp->dotLine->prev, wp->dotLineNo + dir, 0);
+    wp->updateFlags |= jo::UPD_MOVE;
+    jo::update_screen(b.d.ed(), true);
+    ++steps;
+  }
+  state.counters["cells_per_move"] =
+      benchmark::Counter(static_cast<double>(b.d.term().cellsWritten() - before) / std::max<int64_t>(steps, 1));
+}
+BENCHMARK(LineMove)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
