@@ -6,6 +6,7 @@
 #include "display/display_state.hh"
 #include "display/message_line.hh"
 #include "display_fixture.hh"
+#include "input/bindings.hh"
 
 namespace jo::test {
 namespace {
@@ -241,6 +242,43 @@ TEST(ShowRegion, MarksRowsInTheSelectedScheme) {
   s.update();
   EXPECT_EQ(styleRuns(s.d.term(), 0), "0-19 15/0");
   EXPECT_EQ(s.run("show-region", 1, 7), 0);
+}
+
+}  // namespace
+}  // namespace jo::test
+
+namespace jo::test {
+namespace {
+
+TEST(ScreenUpdate, TypeAheadSkipsUpdates) {
+  Screen s(12, 40);
+  s.numbered(1000);
+  s.update();
+  bindKey(s.ed(), s.ed().bindings.global, key::kPageDown, s.ed().commands.find("scroll-down"));
+  int before = s.d.term().cellsWritten();
+  std::string keys;
+  for (int i = 0; i < 50; ++i) keys += "page-down ";
+  s.d.press(keys);
+  EXPECT_EQ(s.win().topLineNo, 450);
+  EXPECT_EQ(s.row(0).substr(0, 8), "line 451");
+  // One page drawn, not fifty.
+  EXPECT_LT(s.d.term().cellsWritten() - before, 12 * 40);
+}
+
+TEST(ScreenUpdate, ScrollRightMovesTheViewAndTheDot) {
+  Screen s(6, 41);
+  s.d.setText("{|}" + std::string(20, 'a') + std::string(60, 'b') + "\n");
+  s.update();
+  EXPECT_EQ(s.run("scroll-right", 1, 25), 1);
+  EXPECT_EQ(s.win().lineScroll, 25);
+  EXPECT_EQ(s.win().scroll, 25);
+  EXPECT_GT(s.win().dotOffset, 25);
+  s.update();
+  EXPECT_EQ(s.row(0).substr(0, 3), "$bb");
+  EXPECT_EQ(s.run("scroll-left", 1, 100), 1);
+  EXPECT_EQ(s.win().lineScroll, 0);
+  s.update();
+  EXPECT_EQ(s.row(0).substr(0, 3), "aaa");
 }
 
 }  // namespace
