@@ -1,6 +1,8 @@
 // Window arithmetic: splitting, deleting, resizing, scrolling; frames.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "display/windows.hh"
 #include "display_fixture.hh"
 
@@ -218,6 +220,57 @@ TEST(Mouse, CursorToMouseMovesTheDotAndReportsThePlace) {
   EXPECT_EQ(s.ed().curWindow(), lower);
   EXPECT_EQ(s.win().dotLineNo, lower->topLineNo + 2);
   EXPECT_EQ(s.win().dotOffset, 4);
+}
+
+}  // namespace
+}  // namespace jo::test
+
+namespace jo::test {
+namespace {
+
+// Every cell of the text area belongs to exactly one window, and each window's
+// text and mode rows fit inside its rectangle.
+std::string tilingError(Editor& ed) {
+  Frame& fr = *ed.curFrame;
+  std::vector<int> owner((fr.lastRow) * fr.width, 0);
+  for (Window* w = fr.windows; w; w = w->next) {
+    if (w->view.totalHeight < 2 || w->view.totalWidth < 1) return "window too small";
+    if (w->depth != w->view.totalHeight - 1) return "depth out of step";
+    for (int r = w->topRow; r < w->topRow + w->view.totalHeight; ++r)
+      for (int c = w->leftCol; c < w->leftCol + w->view.totalWidth; ++c) {
+        if (r >= fr.lastRow || c >= fr.width) return "window outside the frame";
+        if (owner[r * fr.width + c]++) return "windows overlap";
+      }
+  }
+  for (int v : owner)
+    if (v != 1) return "a cell belongs to no window";
+  return {};
+}
+
+TEST(Windows, CommandsKeepTheTiling) {
+  if constexpr (kReducedBuild) GTEST_SKIP();
+  Screen s(30, 90);
+  s.numbered(200, 50);
+  const char* cmds[] = {"split-window-vertically", "split-window-horizontally", "delete-window", "next-window",
+                        "change-window-depth", "change-window-width", "delete-other-windows", "resize-all-windows",
+                        "change-frame-depth", "change-frame-width", "scroll-down", "scroll-up", "previous-window"};
+  unsigned seed = 12345;
+  auto rnd = [&](int n) {
+    seed = seed * 1103515245 + 12345;
+    return static_cast<int>((seed >> 16) % n);
+  };
+  int most = 0;
+  for (int step = 0; step < 600; ++step) {
+    const char* c = cmds[rnd(13)];
+    int f = rnd(2), n = rnd(9) - 4;
+    if (std::string(c).rfind("change-frame", 0) == 0) f = 1, n = rnd(21) - 10;
+    if (std::string(c) == "change-window-depth" || std::string(c) == "change-window-width") f = 1;
+    s.run(c, f, n);
+    s.update();
+    ASSERT_EQ(tilingError(s.ed()), "") << "step " << step << " " << c << " " << f << " " << n;
+    most = std::max(most, windowCount(s.ed()));
+  }
+  EXPECT_GE(most, 4);  // the walk did reach real layouts
 }
 
 }  // namespace
