@@ -1,5 +1,7 @@
 // The message-line prompt: editing, history, completion, yes/no.
 #include <gtest/gtest.h>
+#include <unistd.h>
+
 #include <algorithm>
 
 #include "display/message_line.hh"
@@ -87,6 +89,41 @@ TEST(Prompt, YesNo) {
   s.d.keys("q b");
   EXPECT_EQ(ml_get_answer(s.ed(), "Pick: ", 0, "ab", ""), 'b');
   EXPECT_EQ(ml_get_answer(s.ed(), "Pick: ", 0x02, "ab", ""), -2);
+}
+
+}  // namespace
+}  // namespace jo::test
+
+#include <filesystem>
+#include <fstream>
+
+#include "input/completion.hh"
+
+namespace jo::test {
+namespace {
+
+TEST(Prompt, FileAndListCompletion) {
+  namespace fs = std::filesystem;
+  fs::path dir = fs::temp_directory_path() / ("jo-complete-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "alps");
+  std::ofstream(dir / "alpha.txt") << "a";
+  std::ofstream(dir / "alpha.o") << "o";
+  std::ofstream(dir / "beta") << "b";
+  Screen s(12, 80);
+  const std::string d = dir.string() + "/";
+  EXPECT_EQ(ask(s, "\"" + d + "b\" tab return", MLI_FILE), d + "beta");
+  EXPECT_EQ(ask(s, "\"" + d + "alp\" tab return", MLI_FILE), d + "alp");
+  EXPECT_EQ(ask(s, "\"" + d + "alps\" tab return", MLI_FILE), d + "alps/");
+  s.ed().display.fileIgnore = ".o";
+  EXPECT_EQ(ask(s, "\"" + d + "alpha\" tab return", MLI_FILE), d + "alpha.txt");
+  fs::remove_all(dir);
+
+  std::vector<std::string> modes = modeNameList();
+  s.d.keys("\"bi\" tab return");
+  std::string answer;
+  EXPECT_EQ(ml_input(s.ed(), "Mode", MLI_LIST, answer, 64, 0, &modes), 1);
+  EXPECT_EQ(answer, "binary");
 }
 
 }  // namespace
