@@ -188,6 +188,18 @@ TEST(MessageLine, PromptComesBackAfterAMessage) {
   EXPECT_EQ(s.row(5), "");
 }
 
+TEST(MessageLine, PauseWaitsForPauseTimeOrAKey) {
+  Screen s(6, 40);
+  int64_t t0 = s.d.term().nowMs();
+  mlWrite(s.ed(), ML_PAUSE, "Wait");
+  EXPECT_EQ(s.d.term().nowMs() - t0, 2000);
+  s.d.keys("x");
+  t0 = s.d.term().nowMs();
+  mlWrite(s.ed(), ML_PAUSE, "Wait");
+  EXPECT_EQ(s.d.term().nowMs(), t0);
+  EXPECT_EQ(s.ed().input.queue.size() + s.d.term().pendingEvents(), 1u);  // the key is kept
+}
+
 TEST(MessageLine, AnyKeyWaitsAndErases) {
   Screen s(6, 40);
   s.d.keys("x");
