@@ -38,28 +38,29 @@ struct LongBuffer {
 };
 
 void PageDown(benchmark::State& state) {
-  LongBuffer b(static_cast<int>(state.range(0)), 150);
-  int before = b.d.term().cellsWritten();
-  int64_t pages = 0;
+  LongBuffer b(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  int64_t cells = 0, pages = 0;
   for (auto _ : state) {
     if (b.run("scroll-down", 0, 1) <= 0) {
+      // At the end: start again from the top, untimed.
       state.PauseTiming();
-      b.run("beginning-of-buffer", 0, 1);
-      b.d.ed().curWindow()->topLineNo = 0;
-      b.d.ed().curWindow()->setDot(b.d.ed().curBuffer()->firstLine(), 0, 0);
-      b.d.ed().curWindow()->updateFlags |= jo::UPD_ALL;
+      jo::Window* wp = b.d.ed().curWindow();
+      wp->topLineNo = 0;
+      wp->setDot(b.d.ed().curBuffer()->firstLine(), 0, 0);
+      wp->updateFlags |= jo::UPD_ALL;
       jo::update_screen(b.d.ed(), true);
-      before = b.d.term().cellsWritten();
       state.ResumeTiming();
       continue;
     }
+    int before = b.d.term().cellsWritten();
     jo::update_screen(b.d.ed(), true);
+    cells += b.d.term().cellsWritten() - before;
     ++pages;
   }
-  state.counters["cells_per_page"] =
-      benchmark::Counter(static_cast<double>(b.d.term().cellsWritten() - before) / std::max<int64_t>(pages, 1));
+  state.counters["cells_per_page"] = benchmark::Counter(static_cast<double>(cells) / std::max<int64_t>(pages, 1));
 }
-BENCHMARK(PageDown)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+// Lines of 150 and of 20,000 characters.
+BENCHMARK(PageDown)->Args({100000, 150})->Args({1000000, 150})->Args({2000, 20000})->Unit(benchmark::kMicrosecond);
 
 void LineMove(benchmark::State& state) {
   LongBuffer b(static_cast<int>(state.range(0)), 150);

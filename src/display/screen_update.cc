@@ -59,10 +59,11 @@ struct RowBuilder {
 
 const char kHex[] = "0123456789ABCDEF";
 
+// Expands up to `limit` cells: enough to fill the window and see that more follow.
 void expandLine(const DisplayState& ds, const Line* lp, int tab, uint16_t base, uint16_t regionMarks, int startOff,
-                int endOff, RowBuilder& out) {
+                int endOff, int limit, RowBuilder& out) {
   const char visTab = ds.windowChars[61], visSpace = ds.windowChars[63];
-  for (int i = 0; i < lp->length; ++i) {
+  for (int i = 0; i < lp->length && static_cast<int>(out.chars.size()) < limit; ++i) {
     bool inRegion = (regionMarks & ROW_REGION_IN) ||
                     ((regionMarks & ROW_REGION_START) && !(regionMarks & ROW_REGION_END) && i >= startOff) ||
                     ((regionMarks & ROW_REGION_END) && !(regionMarks & ROW_REGION_START) && i < endOff) ||
@@ -107,13 +108,14 @@ void renderTextRow(Editor& ed, Window& wp, int row, const Line* lp, bool dotRow,
   std::vector<uint16_t> schemes(w, lastScheme);
   if (lp) {
     uint16_t base = static_cast<uint16_t>(lineScheme(bp, lp) + (dotRow ? 2 : 0));
+    const int s = dotRow ? wp.lineScroll : wp.scroll;
+    const int limit = s + w + 1;
     RowBuilder rb;
-    rb.chars.reserve(lp->length + 8);
-    rb.schemes.reserve(lp->length + 8);
+    rb.chars.reserve(std::min<int>(lp->length * 4, limit) + 8);
+    rb.schemes.reserve(std::min<int>(lp->length * 4, limit) + 8);
     uint16_t marks = rec.kind & ROW_REGION;
-    expandLine(ds, lp, tabOf(&bp), base, marks, ds.regionStartOff, ds.regionEndOff, rb);
+    expandLine(ds, lp, tabOf(&bp), base, marks, ds.regionStartOff, ds.regionEndOff, limit, rb);
     int len = static_cast<int>(rb.chars.size());
-    int s = dotRow ? wp.lineScroll : wp.scroll;
     lastScheme = len ? rb.schemes[len - 1] : base;
     // The tail of a region row continues the region.
     bool tailInRegion = (marks & ROW_REGION_IN) || ((marks & ROW_REGION_START) && !(marks & ROW_REGION_END) &&
