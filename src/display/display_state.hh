@@ -93,7 +93,6 @@ struct DisplayState {
 
   // Prompt history: buffer, command, file, search and general answers.
   std::array<std::vector<std::string>, 5> history;
-  std::string mlKill;  // the message line's cut text when no kill ring takes it
 
   // Names for variable completion; the macro interpreter fills it in.
   std::vector<std::string> (*variableNames)(Editor&) = nullptr;

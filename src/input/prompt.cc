@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <iterator>
 
 #include "core/commands.hh"
 #include "core/editor.hh"
@@ -16,7 +17,9 @@
 #include "input/history.hh"
 #include "input/key_reader.hh"
 #include "text/buffer_list.hh"
+#include "text/kill_ring.hh"
 #include "text/line_edit.hh"
+#include "text/text_state.hh"
 
 namespace jo {
 namespace {
@@ -60,6 +63,7 @@ struct Prompt {
   std::vector<std::string> lastMatches;
   int candidateIndex = -1;
   bool lastWasYank = false;
+  int yankStart = 0, yankDepth = 0;  // the text a reyank replaces
   Window* completeWindow = nullptr;
   Buffer* completeFormer = nullptr;
   bool completeCreated = false;
@@ -125,7 +129,8 @@ struct Prompt {
     if (from > to) std::swap(from, to);
     from = std::max(from, 0);
     to = std::min<int>(to, static_cast<int>(ans.size()));
-    ed.display.mlKill = ans.substr(from, to - from);
+    startKill(ed);
+    if (std::string* block = killBlock(ed)) *block = ans.substr(from, to - from);
     if (!keep) {
       ans.erase(from, to - from);
       cur = from;
@@ -451,11 +456,22 @@ int ml_input(Editor& ed, std::string_view text, unsigned flags, std::string& ans
     } else if (name == "kill-region" || name == "copy-region") {
       if (p.mark < 0) ed.platform.bell();
       else p.cut(p.mark, p.cur, name == "copy-region");
-    } else if (name == "yank") {
-      p.insertText(ed.display.mlKill);
-      p.lastWasYank = true;
-    } else if (name == "reyank") {
-      if (!wasYank) ed.platform.bell();
+    } else if (name == "yank" || name == "reyank") {
+      auto& ring = ed.text.killRing;
+      int depth = name == "yank" ? 0 : p.yankDepth + 1;
+      if (ring.empty() || (name == "reyank" && !wasYank)) {
+        ed.platform.bell();
+        continue;
+      }
+      if (name == "reyank") {
+        p.ans.erase(p.yankStart, p.cur - p.yankStart);
+        p.cur = p.yankStart;
+      }
+      auto it = ring.begin();
+      std::advance(it, depth % static_cast<int>(ring.size()));
+      p.yankStart = p.cur;
+      p.yankDepth = depth % static_cast<int>(ring.size());
+      for (const std::string& b : it->blocks) p.insertText(b);
       p.lastWasYank = true;
     } else if (name == "capitalize-word") p.caseWords(count, 0);
     else if (name == "upper-case-word") p.caseWords(count, 1);

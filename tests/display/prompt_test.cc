@@ -7,6 +7,8 @@
 #include "display/message_line.hh"
 #include "display_fixture.hh"
 #include "input/history.hh"
+#include "input/bindings.hh"
+#include "input/key_names.hh"
 #include "input/key_reader.hh"
 #include "input/prompt.hh"
 
@@ -124,6 +126,27 @@ TEST(Prompt, FileAndListCompletion) {
   std::string answer;
   EXPECT_EQ(ml_input(s.ed(), "Mode", MLI_LIST, answer, 64, 0, &modes), 1);
   EXPECT_EQ(answer, "binary");
+}
+
+}  // namespace
+}  // namespace jo::test
+
+namespace jo::test {
+namespace {
+
+TEST(Prompt, CutAndYankThroughTheKillRing) {
+  Screen s(6, 40);
+  auto bind = [&](const char* keyName, const char* command) {
+    bindKey(s.ed(), s.ed().bindings.messageLine, parse_key_string(s.ed().prefixes, keyName),
+            s.ed().commands.find(command));
+  };
+  bind("C-space", "set-mark");
+  bind("C-w", "kill-region");
+  bind("C-y", "yank");
+  bind("esc y", "reyank");
+  bind("C-a", "beginning-of-line");
+  EXPECT_EQ(ask(s, "\"one \" C-space \"two\" C-w C-a C-y return"), "twoone ");
+  EXPECT_EQ(ask(s, "\"x \" C-space \"three\" C-w C-y esc y return"), "x two");
 }
 
 }  // namespace
