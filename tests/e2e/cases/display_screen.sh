@@ -14,6 +14,14 @@ seq -f 'row %g' 1 100000 > "$E2E_DIR/big.txt"
 e2e_start "$JO_BUILD/jo" big.txt
 e2e_wait "row 22"
 e2e_wait "big.txt"
+# Moving off the bottom reframes with the dot line in the middle; a burst of
+# type-ahead ends on the right line.
+for i in $(seq 1 30); do e2e_keys C-n; done
+e2e_wait "= 31 big.txt"
+e2e_capture | sed -n 1p | grep -q '^row 12 ' || { e2e_capture >&2; exit 1; }
+e2e_keys -N 3000 C-n
+e2e_wait "= 3031 big.txt"
+e2e_capture | sed -n 12p | grep -q '^row 3031 *$' || { e2e_capture >&2; exit 1; }
 # The frame follows the terminal: the mode line moves to the new last-but-one row.
 e2e_tmux resize-window -t e2e -x 60 -y 15
 for i in $(seq 1 100); do
@@ -21,7 +29,7 @@ for i in $(seq 1 100); do
   sleep 0.05
 done
 e2e_capture | sed -n 14p | grep -q 'big.txt' || { echo "mode line did not follow the resize" >&2; e2e_capture >&2; exit 1; }
-e2e_capture | sed -n 13p | grep -q '^row 13 *v$' || { e2e_capture >&2; exit 1; }
+e2e_capture | sed -n 14p | grep -q ' = 3031 big.txt' || { e2e_capture >&2; exit 1; }
 e2e_type "x"
 e2e_keys C-x C-c
 e2e_wait "leave anyway"
