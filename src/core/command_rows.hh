@@ -96,8 +96,8 @@
   X("help-item", helpItem, Ext, 0x42, Later) \
   X("help-variable", helpVariable, Ext, 0x42, Later) \
   X("hilight", hilight, Hil, 0x00, Later) \
-  X("hunt-backward", huntBackward, None, 0x00, Later) \
-  X("hunt-forward", huntForward, None, 0x00, Later) \
+  X("hunt-backward", huntBackward, None, 0x00, Built) \
+  X("hunt-forward", huntForward, None, 0x00, Built) \
   X("indent", indent, Hil, 0x00, Later) \
   X("insert-file", insertFile, None, 0x39, Built) \
   X("insert-file-name", insertFileName, None, 0x04, Later) \
@@ -146,14 +146,14 @@
   X("print-color", printColor, Pri, 0x42, Later) \
   X("print-region", printRegion, Pri, 0x42, Later) \
   X("print-scheme", printScheme, Pri, 0x42, Later) \
-  X("query-replace-string", queryReplaceString, None, 0x42, Later) \
+  X("query-replace-string", queryReplaceString, None, 0x42, Built) \
   X("quick-exit", quickExit, None, 0x00, Built) \
   X("quote-char", quoteChar, None, 0x04, Later) \
   X("rcs-file", rcsFile, Rcs, 0x42, Later) \
   X("read-file", readFile, None, 0x42, Built) \
   X("read-registry", readRegistry, Reg, 0x42, Later) \
   X("recenter", recenter, None, 0x42, Built) \
-  X("replace-string", replaceString, None, 0x42, Later) \
+  X("replace-string", replaceString, None, 0x42, Built) \
   X("resize-all-windows", resizeAllWindows, None, 0x00, Built) \
   X("reyank", reyank, None, 0x39, Built) \
   X("save-buffer", saveBuffer, None, 0x42, Built) \
@@ -169,11 +169,11 @@
   X("scroll-next-window-up", scrollNextWindowUp, Ext, 0x42, Built) \
   X("scroll-right", scrollRight, None, 0x48, Built) \
   X("scroll-up", scrollUp, None, 0x48, Built) \
-  X("search-backward", searchBackward, None, 0x00, Later) \
-  X("search-buffer", searchBuffer, None, 0x00, Later) \
-  X("search-forward", searchForward, None, 0x00, Later) \
+  X("search-backward", searchBackward, None, 0x00, Built) \
+  X("search-buffer", searchBuffer, None, 0x00, Built) \
+  X("search-forward", searchForward, None, 0x00, Built) \
   X("set-alpha-mark", setAlphaMark, None, 0x42, Built) \
-  X("set-char-mask", setCharMask, Ext, 0x00, Later) \
+  X("set-char-mask", setCharMask, Ext, 0x00, Built) \
   X("set-cursor-to-mouse", setCursorToMouse, Mou, 0xc8, Built) \
   X("set-encryption-key", setEncryptionKey, Cry, 0x42, Built) \
   X("set-mark", setMark, None, 0x19, Built) \

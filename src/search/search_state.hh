@@ -24,7 +24,6 @@ struct SearchState {
   CharTables tables;
 
   std::string pattern;   // the shared search string
-  std::string reversed;  // pattern reversed, for exact backward searches
   bool hasPattern = false;
   bool magic = false;        // entered as a regular expression
   bool ignoreCase = false;   // entered without exact mode

@@ -1,0 +1,376 @@
+// The buffer searches behind every search and replace command.
+#include "search/buffer_search.hh"
+
+#include <cstring>
+
+#include "core/editor.hh"
+#include "display/message_line.hh"
+#include "input/key_reader.hh"
+#include "search/regex_pattern.hh"
+
+namespace jo {
+
+namespace {
+
+constexpr int kPollEvery = 101;
+
+struct Cursor {
+  Line* lp;
+  int32_t no;
+  int off;
+};
+
+class Scanner {
+ public:
+  Scanner(Editor& ed, const SearchSpec& spec)
+      : ed_(ed), bp_(*ed.curBuffer()), spec_(spec), tb_(ed.search.tables) {}
+
+  bool eq(unsigned char a, unsigned char b) const { return a == b || (spec_.ignoreCase && tb_.flip(a) == b); }
+
+  bool poll() { return ++polls_ % kPollEvery == 0 && pollAbort(ed_); }
+
+  // The exact string at c, crossing line ends; end gets where it stops.
+  bool matchesAt(Cursor c, Cursor& end) const {
+    const std::string_view p = spec_.text;
+    for (size_t i = 0; i < p.size(); ++i) {
+      if (c.lp == bp_.head) return false;
+      unsigned char ch = c.off < c.lp->length ? c.lp->uat(c.off) : '\n';
+      if (!eq(ch, static_cast<unsigned char>(p[i]))) return false;
+      if (c.off < c.lp->length) {
+        ++c.off;
+      } else {
+        c = {c.lp->next, c.no + 1, 0};
+      }
+    }
+    end = c;
+    return true;
+  }
+
+  // The exact string ending at c, scanning backward; start gets its start.
+  bool matchesBefore(Cursor c, Cursor& start) const {
+    const std::string_view p = spec_.text;
+    for (size_t i = p.size(); i-- > 0;) {
+      unsigned char ch;
+      if (c.off > 0) {
+        ch = c.lp->uat(c.off - 1);
+        --c.off;
+      } else {
+        if (c.lp->prev == bp_.head) return false;
+        ch = '\n';
+        c = {c.lp->prev, c.no - 1, c.lp->prev->length};
+      }
+      if (!eq(ch, static_cast<unsigned char>(p[i]))) return false;
+    }
+    start = c;
+    return true;
+  }
+
+  int exactForward(Cursor c, int limit, MatchSpan& out) {
+    const std::string_view p = spec_.text;
+    if (p.empty() || c.lp == bp_.head) return 0;
+    unsigned char a = static_cast<unsigned char>(p[0]);
+    unsigned char b = spec_.ignoreCase ? tb_.flip(a) : a;
+    Cursor end;
+    for (;;) {
+      const char* t = c.lp->text();
+      int len = c.lp->length;
+      if (a != '\n') {
+        for (int off = c.off; off < len;) {
+          const void* fa = std::memchr(t + off, a, len - off);
+          int at = fa ? static_cast<int>(static_cast<const char*>(fa) - t) : len;
+          if (b != a) {
+            const void* fb = std::memchr(t + off, b, (at < len ? at : len) - off);
+            if (fb) at = static_cast<int>(static_cast<const char*>(fb) - t);
+          }
+          if (at >= len) break;
+          Cursor here{c.lp, c.no, at};
+          if (matchesAt(here, end)) return found(here, end, out);
+          off = at + 1;
+        }
+      }
+      Cursor eol{c.lp, c.no, len};
+      if (eq('\n', a) && c.off <= len && matchesAt(eol, end)) return found(eol, end, out);
+      if (poll()) return -1;
+      c = {c.lp->next, c.no + 1, 0};
+      if (c.lp == bp_.head) return 0;
+      if (limit > 0 && --limit <= 0) return 0;
+    }
+  }
+
+  int exactBackward(Cursor c, int limit, MatchSpan& out) {
+    if (spec_.text.empty()) return 0;
+    Cursor start;
+    for (;;) {
+      if (matchesBefore(c, start)) return found(start, c, out);
+      if (c.off > 0) {
+        --c.off;
+        continue;
+      }
+      if (c.lp->prev == bp_.head) return 0;
+      if (poll()) return -1;
+      if (limit > 0 && --limit <= 0) return 0;
+      c = {c.lp->prev, c.no - 1, c.lp->prev->length};
+    }
+  }
+
+  int regexForward(Cursor c, int limit, MatchSpan& out) {
+    RegexPattern& rp = *spec_.regex;
+    if (rp.newlines > 0) return joinedForward(c, limit, out);
+    RegexEnv env = searchEnv(ed_);
+    for (;;) {
+      if (c.lp == bp_.head) {
+        // Only a pattern that can match at the buffer's end without a
+        // character looks at the empty head line.
+        if (!(rp.flags & RXF_BUF_END) || !(rp.flags & RXF_NO_FILTER)) return 0;
+        int fl = RXM_BUF_END | (bp_.lineCount == 0 ? RXM_BUF_START : 0);
+        int r = matchPattern(rp, "", 0, 0, 0, fl, env);
+        if (r <= 0) return r;
+        return foundRegex(c.lp, c.no, "", 0, out);
+      }
+      int fl = c.lp == bp_.firstLine() ? RXM_BUF_START : 0;
+      int r = matchPattern(rp, c.lp->text(), c.lp->length, c.off, c.lp->length, fl, env);
+      if (r < 0) return -1;
+      if (r > 0) return foundRegex(c.lp, c.no, c.lp->text(), c.lp->length, out);
+      if (poll()) return -1;
+      c = {c.lp->next, c.no + 1, 0};
+      if (c.lp != bp_.head && limit > 0 && --limit <= 0) return 0;
+    }
+  }
+
+  int regexBackward(Cursor c, int limit, MatchSpan& out) {
+    RegexPattern& rp = *spec_.regex;
+    if (rp.newlines > 0) return joinedBackward(c, limit, out);
+    RegexEnv env = searchEnv(ed_);
+    int to = c.off - 1;
+    for (;;) {
+      if (c.lp != bp_.head && to >= 0) {
+        int fl = (c.lp == bp_.firstLine() ? RXM_BUF_START : 0) | RXM_BACKWARD;
+        int r = matchPattern(rp, c.lp->text(), c.lp->length, 0, to, fl, env);
+        if (r < 0) return -1;
+        if (r > 0) return foundRegex(c.lp, c.no, c.lp->text(), c.lp->length, out);
+      }
+      if (c.lp->prev == bp_.head) return 0;
+      if (poll()) return -1;
+      if (c.lp != bp_.head && limit > 0 && --limit <= 0) return 0;
+      c = {c.lp->prev, c.no - 1, 0};
+      to = c.lp->length;
+    }
+  }
+
+ private:
+  // Joins the window's lines, each with its line end; starts_ gets where each begins.
+  int join(Line* first, int count) {
+    std::vector<char>& buf = ed_.search.joined;
+    buf.clear();
+    lines_.clear();
+    starts_.clear();
+    Line* lp = first;
+    for (int i = 0; i < count && lp != bp_.head; ++i, lp = lp->next) {
+      lines_.push_back(lp);
+      starts_.push_back(static_cast<int>(buf.size()));
+      buf.insert(buf.end(), lp->text(), lp->text() + lp->length);
+      buf.push_back('\n');
+    }
+    windowEndsBuffer_ = lp == bp_.head;
+    return static_cast<int>(buf.size());
+  }
+
+  Cursor toCursor(int firstNo, int p) const {
+    for (size_t i = lines_.size(); i-- > 0;)
+      if (p >= starts_[i] && (p - starts_[i] <= lines_[i]->length))
+        return {lines_[i], firstNo + static_cast<int>(i), p - starts_[i]};
+    Line* after = lines_.back()->next;
+    return {after, firstNo + static_cast<int>(lines_.size()), 0};
+  }
+
+  int joinedHit(int firstNo, int len, MatchSpan& out) {
+    RegexPattern& rp = *spec_.regex;
+    Cursor s = toCursor(firstNo, rp.positions[0].first);
+    Cursor e = toCursor(firstNo, rp.positions[0].second);
+    (void)len;
+    out = {{s.lp, s.no, static_cast<uint16_t>(s.off)}, {e.lp, e.no, static_cast<uint16_t>(e.off)}};
+    recordMatch(ed_, out, ed_.search.joined.data(), 0, &rp);
+    return 1;
+  }
+
+  int joinedForward(Cursor c, int limit, MatchSpan& out) {
+    RegexPattern& rp = *spec_.regex;
+    RegexEnv env = searchEnv(ed_);
+    for (;;) {
+      if (c.lp == bp_.head) return 0;
+      int len = join(c.lp, rp.newlines + 1);
+      int fl = (c.lp == bp_.firstLine() ? RXM_BUF_START : 0) | (windowEndsBuffer_ ? RXM_BUF_END : 0);
+      int r = matchPattern(rp, ed_.search.joined.data(), len, c.off, c.lp->length, fl, env);
+      if (r < 0) return -1;
+      if (r > 0) return joinedHit(c.no, len, out);
+      if (poll()) return -1;
+      c = {c.lp->next, c.no + 1, 0};
+      if (c.lp != bp_.head && limit > 0 && --limit <= 0) return 0;
+    }
+  }
+
+  int joinedBackward(Cursor c, int limit, MatchSpan& out) {
+    RegexPattern& rp = *spec_.regex;
+    RegexEnv env = searchEnv(ed_);
+    int to = c.off - 1;
+    if (c.lp == bp_.head || to < 0) {
+      if (c.lp->prev == bp_.head) return 0;
+      c = {c.lp->prev, c.no - 1, 0};
+      to = c.lp->length;
+    }
+    for (;;) {
+      int len = join(c.lp, rp.newlines + 1);
+      int fl = (c.lp == bp_.firstLine() ? RXM_BUF_START : 0) | (windowEndsBuffer_ ? RXM_BUF_END : 0) | RXM_BACKWARD;
+      int r = matchPattern(rp, ed_.search.joined.data(), len, 0, to, fl, env);
+      if (r < 0) return -1;
+      if (r > 0) return joinedHit(c.no, len, out);
+      if (c.lp->prev == bp_.head) return 0;
+      if (poll()) return -1;
+      if (limit > 0 && --limit <= 0) return 0;
+      c = {c.lp->prev, c.no - 1, 0};
+      to = c.lp->length;
+    }
+  }
+
+  int found(Cursor s, Cursor e, MatchSpan& out) {
+    out = {{s.lp, s.no, static_cast<uint16_t>(s.off)}, {e.lp, e.no, static_cast<uint16_t>(e.off)}};
+    // The match text, line ends as line feeds.
+    std::string text;
+    for (Cursor c = s; c.lp != e.lp || c.off != e.off;) {
+      if (c.off < c.lp->length) {
+        text += c.lp->at(c.off++);
+      } else {
+        text += '\n';
+        c = {c.lp->next, c.no + 1, 0};
+      }
+    }
+    recordMatch(ed_, out, text.data(), -1, nullptr);
+    ed_.search.match.text = std::move(text);
+    ed_.search.match.groups = {{0, static_cast<int32_t>(ed_.search.match.text.size())}};
+    return 1;
+  }
+
+  int foundRegex(Line* lp, int32_t no, const char* text, int, MatchSpan& out) {
+    RegexPattern& rp = *spec_.regex;
+    out = {{lp, no, static_cast<uint16_t>(rp.positions[0].first)}, {lp, no, static_cast<uint16_t>(rp.positions[0].second)}};
+    recordMatch(ed_, out, text, 0, &rp);
+    return 1;
+  }
+
+  Editor& ed_;
+  Buffer& bp_;
+  const SearchSpec& spec_;
+  const CharTables& tb_;
+  int polls_ = 0;
+  std::vector<Line*> lines_;
+  std::vector<int> starts_;
+  bool windowEndsBuffer_ = false;
+};
+
+bool pollAbortThunk(void* ctx) { return pollAbort(*static_cast<Editor*>(ctx)); }
+
+}  // namespace
+
+RegexEnv searchEnv(Editor& ed) {
+  RegexEnv env;
+  env.tables = &ed.search.tables;
+  env.wordMask = ed.curBuffer() ? ed.curBuffer()->charMask : 7;
+  env.pollAbort = &pollAbortThunk;
+  env.ctx = &ed;
+  return env;
+}
+
+void recordMatch(Editor& ed, const MatchSpan&, const char* text, int textStart, const RegexPattern* rp) {
+  MatchRecord& m = ed.search.match;
+  m.valid = true;
+  if (!rp) {
+    (void)textStart;
+    m.groupCount = 0;
+    return;
+  }
+  int s = rp->positions[0].first, e = rp->positions[0].second;
+  m.text.assign(text + s, e - s);
+  m.groupCount = rp->groups;
+  m.groups.resize(rp->groups + 1);
+  for (int g = 0; g <= rp->groups; ++g) {
+    auto [gs, ge] = rp->positions[g];
+    m.groups[g] = gs < 0 ? std::make_pair(-1, -1) : std::make_pair(gs - s, ge - s);
+  }
+}
+
+int findMatch(Editor& ed, const SearchSpec& spec, Position from, int lineLimit, MatchSpan& out) {
+  ed.search.match.valid = false;
+  Scanner sc(ed, spec);
+  Cursor c{from.line, from.lineNo, from.offset};
+  if (spec.regex) return spec.backward ? sc.regexBackward(c, lineLimit, out) : sc.regexForward(c, lineLimit, out);
+  return spec.backward ? sc.exactBackward(c, lineLimit, out) : sc.exactForward(c, lineLimit, out);
+}
+
+int setSearchString(Editor& ed, std::string_view text, bool magic, bool ignoreCase, bool quiet) {
+  SearchState& s = ed.search;
+  s.pattern.assign(text);
+  s.hasPattern = true;
+  s.magic = magic && kHasMag;
+  s.ignoreCase = ignoreCase;
+  if (!s.magic) return 0;
+  return ensureSearchCompiled(ed, quiet);
+}
+
+int ensureSearchCompiled(Editor& ed, bool quiet) {
+  SearchState& s = ed.search;
+  int err = compilePattern(s.regex, s.pattern, s.ignoreCase, searchEnv(ed));
+  if (err && !quiet && s.reportErrors) mlWrite(ed, ML_ERROR, "[Regex Error: %s]", regexErrorText(err));
+  return err;
+}
+
+void showMatch(Editor& ed, const MatchSpan& m, bool dotAtStart) {
+  Window* wp = ed.curWindow();
+  const Position& d = dotAtStart ? m.start : m.end;
+  wp->setDot(d.line, d.lineNo, d.offset);
+  wp->updateFlags |= UPD_MOVE;
+  if (ed.exec.showRegion) {
+    RegionDisplay& r = ed.exec.region;
+    r.state = REGION_SHOWN | REGION_DEFINED | REGION_MOVED;
+    r.buffer = wp->buffer;
+    r.dotLineNo = m.end.lineNo;
+    r.dotOffset = m.end.offset;
+    r.markLineNo = m.start.lineNo;
+    r.markOffset = m.start.offset;
+    Buffer* bp = wp->buffer;
+    forEachWindow(ed, [&](Window& w) {
+      if (w.buffer == bp) w.updateFlags |= UPD_REGION;
+    });
+  }
+}
+
+int runSearch(Editor& ed, int n, bool backward, bool dotAtStart, bool quiet) {
+  SearchState& s = ed.search;
+  if (s.magic && ensureSearchCompiled(ed, false)) return 0;
+  SearchSpec spec{s.pattern, s.magic ? &s.regex : nullptr, s.ignoreCase, backward};
+  int times = n >= 1 ? n : 1;
+  int limit = n >= 1 ? 0 : -n;
+  for (int i = 0; i < times; ++i) {
+    MatchSpan m;
+    int r = findMatch(ed, spec, ed.curWindow()->dot(), limit, m);
+    if (r < 0) return -1;
+    if (r == 0) return quiet ? 0 : mlWrite(ed, ML_ERROR, "[Not Found]");
+    showMatch(ed, m, backward || dotAtStart);
+  }
+  return 1;
+}
+
+int searchBuffer(Editor& ed, std::string_view pattern, int lineLimit, int flags, MatchSpan* out) {
+  int err = setSearchString(ed, pattern, flags & SRCH_REGEX, !(flags & SRCH_EXACT), flags & SRCH_QUIET);
+  if (err) return err <= kRegexOpenGroup ? -2 : -1;
+  SearchState& s = ed.search;
+  bool backward = flags & SRCH_BACKWARD;
+  SearchSpec spec{s.pattern, s.magic ? &s.regex : nullptr, s.ignoreCase, backward};
+  MatchSpan m;
+  int r = findMatch(ed, spec, ed.curWindow()->dot(), lineLimit, m);
+  if (r <= 0) return r;
+  showMatch(ed, m, backward || (flags & SRCH_AT_START));
+  if (out) *out = (!s.magic && backward) ? MatchSpan{m.end, m.start} : m;
+  return 1;
+}
+
+}  // namespace jo

@@ -1,0 +1,246 @@
+// replace-string and query-replace-string.
+#include <string>
+
+#include "core/commands.hh"
+#include "core/editor.hh"
+#include "core/loop.hh"
+#include "display/message_line.hh"
+#include "display/screen_update.hh"
+#include "input/key_reader.hh"
+#include "macro/argument.hh"
+#include "platform/platform.hh"
+#include "search/buffer_search.hh"
+#include "search/replacement.hh"
+#include "search/search_prompt.hh"
+#include "search/span_edit.hh"
+#include "text/line_edit.hh"
+
+namespace jo {
+
+std::string printableText(std::string_view s) {
+  std::string out;
+  for (unsigned char c : s) {
+    if (c < 0x20) {
+      out += '^';
+      out += static_cast<char>(c + '@');
+    } else if (c == 0x7f) {
+      out += "^?";
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out;
+}
+
+std::string expandReplacement(const CharTables& tb, std::string_view repl, const MatchRecord& m, bool magic) {
+  if (!magic) return std::string(repl);
+  auto group = [&](char c, std::string& out) {
+    int g = c == '&' ? 0 : c - '0';
+    if (g < 0 || g > m.groupCount || g >= static_cast<int>(m.groups.size())) return false;
+    auto [s, e] = m.groups[g];
+    if (s >= 0) out.assign(m.text, s, e - s);
+    else out.clear();
+    return true;
+  };
+  std::string out, piece;
+  for (size_t i = 0; i < repl.size(); ++i) {
+    char c = repl[i];
+    if (c != '\\' || i + 1 >= repl.size()) {
+      out += c;
+      continue;
+    }
+    char e = repl[++i];
+    if ((e == '&' || (e >= '0' && e <= '9')) && group(e, piece)) {
+      out += piece;
+    } else if ((e == 'u' || e == 'l' || e == 'c') && i + 1 < repl.size() && group(repl[i + 1], piece)) {
+      ++i;
+      for (size_t k = 0; k < piece.size(); ++k) {
+        unsigned char ch = static_cast<unsigned char>(piece[k]);
+        bool up = e == 'u' || (e == 'c' && k == 0);
+        piece[k] = static_cast<char>(up ? tb.toUpper(ch) : tb.toLower(ch));
+      }
+      out += piece;
+    } else if (e == 'n') {
+      out += '\n';
+    } else if (e == 'r') {
+      out += '\r';
+    } else if (e == 't') {
+      out += '\t';
+    } else {
+      out += e;
+    }
+  }
+  return out;
+}
+
+namespace {
+
+// What 'u' puts back.
+struct LastReplacement {
+  bool valid = false;
+  int32_t lineNo = 0;
+  int offset = 0;
+  size_t insertedLength = 0;  // line ends count one
+  std::string replaced;
+};
+
+Position positionAt(Buffer& bp, int32_t lineNo, int offset) {
+  return {lineAtNumber(bp, lineNo), lineNo, static_cast<uint16_t>(offset)};
+}
+
+// The position n characters (line ends count one) after p.
+Position advance(Buffer& bp, Position p, size_t n) {
+  while (n > 0 && p.line != bp.head) {
+    int room = p.line->length - p.offset;
+    if (static_cast<size_t>(room) >= n) {
+      p.offset = static_cast<uint16_t>(p.offset + n);
+      return p;
+    }
+    n -= room + 1;
+    p = {p.line->next, p.lineNo + 1, 0};
+  }
+  return p;
+}
+
+int replaceMatch(Editor& ed, const MatchSpan& m, std::string_view text) {
+  if (mustBeEditable(ed) <= 0) return -1;
+  Buffer* bp = ed.curBuffer();
+  for (Line* lp = m.start.line; lp != bp->head; lp = lp->next) {
+    if (lp->flags & LINE_PROTECTED) return mlWrite(ed, ML_ERROR, "[Protected line in matched string!]");
+    if (lp->flags & LINE_NARROW_MARKER) return mlWrite(ed, ML_ERROR, "[Narrow in matched string!]");
+    if (lp == m.end.line) break;
+  }
+  return searchReplaceSpan(ed, m.start, m.end, text);
+}
+
+int replaceCommon(Editor& ed, int f, int n, bool query) {
+  int maxRepl = f && n > 0 ? n : -1;
+  int lineLimit = f && n < 0 ? -n : 0;
+  int r = enterSearchString(ed, query ? "Query replace" : "Replace");
+  if (r <= 0) return r;
+  SearchState& s = ed.search;
+  std::string prompt = "Replace [" + printableText(s.pattern) + "] with";
+  std::string repl;
+  r = fetchArgument(ed, prompt, kSearchPromptFlags | 0x40, repl, 1024);
+  if (r < 0) {
+    s.historyDefault = 0;
+    return r;
+  }
+  s.historyDefault = 1;
+  auto question = [&]() {
+    std::string q = "Replace [" + printableText(s.pattern) + "] with [" + printableText(repl) + "]";
+    int width = ed.curFrame ? ed.curFrame->width : 80;
+    return q + (static_cast<int>(q.size()) + 30 > width ? "] ? " : " (?/y/n/a/e/l/u) ? ");
+  };
+  Window* wp = ed.curWindow();
+  Buffer* bp = wp->buffer;
+  int32_t lastLineNo = wp->dotLineNo + lineLimit - 1;
+  bool ask = query, last = false;
+  bool patternEndsWithNewline = !s.pattern.empty() && s.pattern.back() == '\n' && !s.magic;
+  int count = 0;
+  int32_t prevStartLine = -1;
+  LastReplacement undo;
+  SearchSpec spec{s.pattern, s.magic ? &s.regex : nullptr, s.ignoreCase, false};
+  for (;;) {
+    if ((maxRepl >= 0 && count >= maxRepl) || last) break;
+    if (patternEndsWithNewline && prevStartLine >= 0 && prevStartLine == bp->lineCount - 1) break;
+    int limit = 0;
+    if (lineLimit) {
+      limit = lastLineNo - wp->dotLineNo + 1;
+      if (limit <= 0) break;
+    }
+    if (s.magic && ensureSearchCompiled(ed, false)) return 0;
+    MatchSpan m;
+    r = findMatch(ed, spec, wp->dot(), limit, m);
+    if (r < 0) return -1;
+    if (r == 0) break;
+    prevStartLine = m.start.lineNo;
+    std::string text = expandReplacement(s.tables, repl, s.match, s.magic);
+    if (ask) {
+      wp->setDot(m.start.line, m.start.lineNo, m.start.offset);
+      showMatch(ed, m, true);
+      MatchRecord saved = s.match;
+      int key = 0;
+      for (;;) {
+        mlWriteText(ed, 0, question());
+        updateScreen(ed, true);
+        KeyCode k = get_key(ed);
+        if (k == ed.prefixes.abort) {
+          mlErase(ed, 0);
+          return abortCommand(ed, 1, 1);
+        }
+        key = k.isPlainChar() ? k.low() : 0;
+        if (key >= 'A' && key <= 'Z') key += 32;
+        if (key == '?') {
+          mlWriteText(ed, 0, "(Y)es, (N)o, Yes to (a)ll, (E)dit replace, (L)ast, (U)ndo, (C-g)Abort ? ");
+          updateScreen(ed, true);
+          ungetKey(ed, get_key(ed));
+          continue;
+        }
+        if (key == 'u' && !undo.valid) {
+          ed.platform.bell();
+          continue;
+        }
+        if (key == 'y' || key == ' ' || key == 'n' || key == 'a' || key == '!' || key == 'e' || key == 'l' || key == 'u')
+          break;
+        ed.platform.bell();
+      }
+      mlErase(ed, 0);
+      s.match = saved;
+      if (key == 'n') {
+        Position next = advance(*bp, m.start, 1);
+        wp->setDot(next.line, next.lineNo, next.offset);
+        continue;
+      }
+      if (key == 'e') {
+        std::string again;
+        r = fetchArgument(ed, prompt, kSearchPromptFlags | 0x40, again, 1024);
+        if (r < 0) return r;
+        repl = again;
+        continue;
+      }
+      if (key == 'u') {
+        Position us = positionAt(*bp, undo.lineNo, undo.offset);
+        Position ue = advance(*bp, us, undo.insertedLength);
+        MatchSpan back{us, ue};
+        int32_t linesBefore = bp->lineCount;
+        if (replaceMatch(ed, back, undo.replaced) <= 0) return 0;
+        wp->setDot(us.line, us.lineNo, us.offset);
+        lastLineNo += bp->lineCount - linesBefore;
+        undo.valid = false;
+        --count;
+        continue;
+      }
+      if (key == 'a' || key == '!') ask = false;
+      if (key == 'l') last = true;
+    }
+    int32_t linesBefore = bp->lineCount;
+    undo.valid = true;
+    undo.lineNo = m.start.lineNo;
+    undo.offset = m.start.offset;
+    undo.insertedLength = text.size();
+    undo.replaced = s.match.text;
+    wp->setDot(m.end.line, m.end.lineNo, m.end.offset);
+    r = replaceMatch(ed, m, text);
+    if (r <= 0) return r;
+    lastLineNo += bp->lineCount - linesBefore;
+    ++count;
+    if (m.start.line == m.end.line && m.start.offset == m.end.offset) {
+      // An empty match: step on so it is not found again.
+      Position p = wp->dot();
+      if (p.line == bp->head) break;
+      Position next = advance(*bp, p, 1);
+      wp->setDot(next.line, next.lineNo, next.offset);
+    }
+  }
+  if (maxRepl > 0 && count < maxRepl) return mlWrite(ed, ML_ERROR, "%d substitutions", count);
+  mlWrite(ed, 0, "%d substitutions", count);
+  return 1;
+}
+
+}  // namespace
+
+int cmd::replaceString(Editor& ed, int f, int n) { return replaceCommon(ed, f, n, false); }
+int cmd::queryReplaceString(Editor& ed, int f, int n) { return replaceCommon(ed, f, n, true); }
+
+}  // namespace jo

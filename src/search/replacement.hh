@@ -1,0 +1,17 @@
+// Replacement texts: group references and case escapes.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "search/search_state.hh"
+
+namespace jo {
+
+// The text that replaces a match: in magic mode "\&", "\0"-"\9", "\u", "\l",
+// "\c" before a group, "\n", "\r", "\t"; otherwise repl as it is.
+std::string expandReplacement(const CharTables& tb, std::string_view repl, const MatchRecord& m, bool magic);
+// Control characters as "^X", for prompts.
+std::string printableText(std::string_view s);
+
+}  // namespace jo
