@@ -108,61 +108,59 @@ bool isWordChar(const Editor& ed, unsigned char c) {
   return ed.search.tables.isWord(c, bp ? bp->charMask : 7);
 }
 
-int cmd::setCharMask(Editor& ed, int, int n) {
-  std::string answer;
-  if (fetchArgument(ed, "set-char-mask flags", 0, answer, 20) < 0) return 0;
+uint32_t charMaskFlags(std::string_view letters) {
   uint32_t flags = 0;
-  for (char c : answer) {
+  for (char c : letters) {
     size_t i = kFlagLetters.find(c);
     if (i != std::string_view::npos) flags |= 1u << i;
   }
-  CharTables& tb = ed.search.tables;
-  if (n == 0) {
-    std::string out;
-    if (flags & F_k) {
-      if (!tb.keyTranslation.empty())
-        for (int c = 1; c < 256; ++c)
-          if (tb.keyTranslation[c]) {
-            putEscaped(out, static_cast<unsigned char>(c));
-            putEscaped(out, tb.keyTranslation[c]);
-          }
-    } else if (flags & (F_M | F_L | F_U)) {
-      bool l = flags & (F_M | F_L), u = flags & (F_M | F_U);
-      for (int c = 0; c < 256; ++c)
-        if (tb.toInternal[c] != c) {
-          if (l) putEscaped(out, static_cast<unsigned char>(c));
-          if (u) putEscaped(out, tb.toInternal[c]);
+  return flags;
+}
+
+std::string charMaskList(const CharTables& tb, uint32_t flags) {
+  std::string out;
+  if (flags & F_k) {
+    if (!tb.keyTranslation.empty())
+      for (int c = 1; c < 256; ++c)
+        if (tb.keyTranslation[c]) {
+          putEscaped(out, static_cast<unsigned char>(c));
+          putEscaped(out, tb.keyTranslation[c]);
         }
-    } else {
-      uint8_t wmask = static_cast<uint8_t>(flags & F_WORD);
-      if (flags & F_a) wmask |= WCLASS_LOWER;
-      if (flags & F_A) wmask |= WCLASS_LOWER | WCLASS_HEX;
-      uint8_t dmask = static_cast<uint8_t>((flags & F_DISP) >> 4);
-      bool pairs = flags & (F_a | F_A);
-      for (int c = 0; c < 256; ++c) {
-        if (!(tb.displayClass[c] & dmask) && !(tb.wordClass[c] & wmask)) continue;
-        if (pairs && tb.caseFlip[c] != c) putEscaped(out, tb.caseFlip[c]);
-        putEscaped(out, static_cast<unsigned char>(c));
-      }
-    }
-    setVariable(ed, "$result", out);
-    return 1;
+    return out;
   }
-  if (flags & (WCLASS_UPPER | WCLASS_LOWER | F_A | F_L | F_U))
-    return mlWrite(ed, ML_ERROR, "[Cannot set flags u, l, A, L or U]");
-  ed.search.dropCompiled();
-  std::string raw;
-  if (fetchArgument(ed, "set-char-mask chars", 0, raw, 1024) < 0) return 0;
+  if (flags & (F_M | F_L | F_U)) {
+    bool l = flags & (F_M | F_L), u = flags & (F_M | F_U);
+    for (int c = 0; c < 256; ++c)
+      if (tb.toInternal[c] != c) {
+        if (l) putEscaped(out, static_cast<unsigned char>(c));
+        if (u) putEscaped(out, tb.toInternal[c]);
+      }
+    return out;
+  }
+  uint8_t wmask = static_cast<uint8_t>(flags & F_WORD);
+  if (flags & F_a) wmask |= WCLASS_LOWER;
+  if (flags & F_A) wmask |= WCLASS_LOWER | WCLASS_HEX;
+  uint8_t dmask = static_cast<uint8_t>((flags & F_DISP) >> 4);
+  bool pairs = flags & (F_a | F_A);
+  for (int c = 0; c < 256; ++c) {
+    if (!(tb.displayClass[c] & dmask) && !(tb.wordClass[c] & wmask)) continue;
+    if (pairs && tb.caseFlip[c] != c) putEscaped(out, tb.caseFlip[c]);
+    putEscaped(out, static_cast<unsigned char>(c));
+  }
+  return out;
+}
+
+void charMaskChange(CharTables& tb, uint32_t flags, int n, std::string_view raw) {
   std::string chars = unescape(raw);
   auto uc = [](char c) { return static_cast<unsigned char>(c); };
   if (flags & F_k) {
     if (chars.empty()) {
       tb.keyTranslation.clear();
-      return 1;
+      return;
     }
     tb.keyTranslation.assign(256, 0);
     for (size_t i = 0; i + 1 < chars.size(); i += 2) tb.keyTranslation[tb.toInternal[uc(chars[i])]] = uc(chars[i + 1]);
-    return 1;
+    return;
   }
   if (flags & F_M) {
     tb.resetTranslation();
@@ -170,7 +168,7 @@ int cmd::setCharMask(Editor& ed, int, int n) {
       tb.toInternal[uc(chars[i])] = uc(chars[i + 1]);
       tb.toDisplay[uc(chars[i + 1])] = uc(chars[i]);
     }
-    return 1;
+    return;
   }
   for (char& c : chars) c = static_cast<char>(tb.toInternal[uc(c)]);
   uint8_t wbits = static_cast<uint8_t>(flags & F_WORD);
@@ -181,7 +179,7 @@ int cmd::setCharMask(Editor& ed, int, int n) {
       tb.wordClass[uc(c)] &= static_cast<uint8_t>(~wbits);
       tb.displayClass[uc(c)] &= static_cast<uint8_t>(~dbits);
     }
-    return 1;
+    return;
   }
   if (flags & F_a)
     for (size_t i = 0; i + 1 < chars.size(); i += 2) {
@@ -195,6 +193,22 @@ int cmd::setCharMask(Editor& ed, int, int n) {
     tb.wordClass[uc(c)] |= wbits;
     tb.displayClass[uc(c)] |= dbits;
   }
+}
+
+int cmd::setCharMask(Editor& ed, int, int n) {
+  std::string answer;
+  if (fetchArgument(ed, "set-char-mask flags", 0, answer, 20) < 0) return 0;
+  uint32_t flags = charMaskFlags(answer);
+  if (n == 0) {
+    setVariable(ed, "$result", charMaskList(ed.search.tables, flags));
+    return 1;
+  }
+  if (flags & (WCLASS_UPPER | WCLASS_LOWER | F_A | F_L | F_U))
+    return mlWrite(ed, ML_ERROR, "[Cannot set flags u, l, A, L or U]");
+  ed.search.dropCompiled();
+  std::string raw;
+  if (fetchArgument(ed, "set-char-mask chars", 0, raw, 1024) < 0) return 0;
+  charMaskChange(ed.search.tables, flags, n, raw);
   return 1;
 }
 

@@ -4,6 +4,8 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace jo {
@@ -45,6 +47,12 @@ struct CharTables {
   unsigned char toUpper(unsigned char c) const { return (wordClass[c] & WCLASS_LOWER) ? caseFlip[c] : c; }
   unsigned char toLower(unsigned char c) const { return (wordClass[c] & WCLASS_UPPER) ? caseFlip[c] : c; }
 };
+
+// set-char-mask's parts: the flag word of its letters, the listing, and the
+// change (n > 0 adds, n < 0 removes; chars with their escapes).
+uint32_t charMaskFlags(std::string_view letters);
+std::string charMaskList(const CharTables& tb, uint32_t flags);
+void charMaskChange(CharTables& tb, uint32_t flags, int n, std::string_view chars);
 
 // The current buffer's word test, for motion, case and search code.
 bool isWordChar(const Editor& ed, unsigned char c);

@@ -32,7 +32,8 @@ std::string printableText(std::string_view s) {
   return out;
 }
 
-std::string expandReplacement(const CharTables& tb, std::string_view repl, const MatchRecord& m, bool magic) {
+std::string expandReplacement(const CharTables& tb, std::string_view repl, const MatchRecord& m, bool magic,
+                              bool caseEscapes) {
   if (!magic) return std::string(repl);
   auto group = [&](char c, std::string& out) {
     int g = c == '&' ? 0 : c - '0';
@@ -52,7 +53,7 @@ std::string expandReplacement(const CharTables& tb, std::string_view repl, const
     char e = repl[++i];
     if ((e == '&' || (e >= '0' && e <= '9')) && group(e, piece)) {
       out += piece;
-    } else if ((e == 'u' || e == 'l' || e == 'c') && i + 1 < repl.size() && group(repl[i + 1], piece)) {
+    } else if (caseEscapes && (e == 'u' || e == 'l' || e == 'c') && i + 1 < repl.size() && group(repl[i + 1], piece)) {
       ++i;
       for (size_t k = 0; k < piece.size(); ++k) {
         unsigned char ch = static_cast<unsigned char>(piece[k]);
@@ -205,6 +206,7 @@ int replaceCommon(Editor& ed, int f, int n, bool query) {
         MatchSpan back{us, ue};
         int32_t linesBefore = bp->lineCount;
         if (replaceMatch(ed, back, undo.replaced) <= 0) return 0;
+        us = positionAt(*bp, undo.lineNo, undo.offset);  // the old lines are gone
         wp->setDot(us.line, us.lineNo, us.offset);
         lastLineNo += bp->lineCount - linesBefore;
         undo.valid = false;

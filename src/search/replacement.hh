@@ -8,9 +8,11 @@
 
 namespace jo {
 
-// The text that replaces a match: in magic mode "\&", "\0"-"\9", "\u", "\l",
-// "\c" before a group, "\n", "\r", "\t"; otherwise repl as it is.
-std::string expandReplacement(const CharTables& tb, std::string_view repl, const MatchRecord& m, bool magic);
+// The text that replaces a match: in magic mode "\&", "\0"-"\9", "\n", "\r",
+// "\t", and with caseEscapes "\u", "\l", "\c" before a group; otherwise
+// repl as it is.
+std::string expandReplacement(const CharTables& tb, std::string_view repl, const MatchRecord& m, bool magic,
+                              bool caseEscapes = true);
 // Control characters as "^X", for prompts.
 std::string printableText(std::string_view s);
 
