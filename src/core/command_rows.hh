@@ -109,8 +109,8 @@
   X("ipipe-kill", ipipeKill, Spa, 0x42, Built) \
   X("ipipe-shell-command", ipipeShellCommand, Spa, 0x42, Later) \
   X("ipipe-write", ipipeWrite, Spa, 0x42, Built) \
-  X("isearch-backward", isearchBackward, Ise, 0x00, Later) \
-  X("isearch-forward", isearchForward, Ise, 0x00, Later) \
+  X("isearch-backward", isearchBackward, Ise, 0x00, Built) \
+  X("isearch-forward", isearchForward, Ise, 0x00, Built) \
   X("kbd-macro-query", kbdMacroQuery, Ext, 0x00, Later) \
   X("kill-line", killLine, None, 0x04, Later) \
   X("kill-paragraph", killParagraph, Wor, 0x04, Later) \
