@@ -1,14 +1,9 @@
-// The character tables' defaults and the set-char-mask command.
+// The character tables' defaults, and the listing and changing of them.
 #include "core/char_tables.hh"
 
 #include <string>
 #include <string_view>
 
-#include "core/commands.hh"
-#include "core/editor.hh"
-#include "display/message_line.hh"
-#include "macro/argument.hh"
-#include "macro/variables.hh"
 
 namespace jo {
 
@@ -103,11 +98,6 @@ void CharTables::resetTranslation() {
   }
 }
 
-bool isWordChar(const Editor& ed, unsigned char c) {
-  const Buffer* bp = ed.curBuffer();
-  return ed.search.tables.isWord(c, bp ? bp->charMask : 7);
-}
-
 uint32_t charMaskFlags(std::string_view letters) {
   uint32_t flags = 0;
   for (char c : letters) {
@@ -193,23 +183,6 @@ void charMaskChange(CharTables& tb, uint32_t flags, int n, std::string_view raw)
     tb.wordClass[uc(c)] |= wbits;
     tb.displayClass[uc(c)] |= dbits;
   }
-}
-
-int cmd::setCharMask(Editor& ed, int, int n) {
-  std::string answer;
-  if (fetchArgument(ed, "set-char-mask flags", 0, answer, 20) < 0) return 0;
-  uint32_t flags = charMaskFlags(answer);
-  if (n == 0) {
-    setVariable(ed, "$result", charMaskList(ed.search.tables, flags));
-    return 1;
-  }
-  if (flags & (WCLASS_UPPER | WCLASS_LOWER | F_A | F_L | F_U))
-    return mlWrite(ed, ML_ERROR, "[Cannot set flags u, l, A, L or U]");
-  ed.search.dropCompiled();
-  std::string raw;
-  if (fetchArgument(ed, "set-char-mask chars", 0, raw, 1024) < 0) return 0;
-  charMaskChange(ed.search.tables, flags, n, raw);
-  return 1;
 }
 
 }  // namespace jo

@@ -51,6 +51,8 @@ struct CharTables {
 // set-char-mask's parts: the flag word of its letters, the listing, and the
 // change (n > 0 adds, n < 0 removes; chars with their escapes).
 uint32_t charMaskFlags(std::string_view letters);
+// The flags u, l, A, L and U, which only the listing takes.
+inline constexpr uint32_t kCharMaskUnsettable = 0x02 | 0x01 | (1u << 13) | (1u << 15) | (1u << 16);
 std::string charMaskList(const CharTables& tb, uint32_t flags);
 void charMaskChange(CharTables& tb, uint32_t flags, int n, std::string_view chars);
 
