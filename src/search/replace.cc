@@ -137,14 +137,16 @@ int replaceCommon(Editor& ed, int f, int n, bool query) {
   Buffer* bp = wp->buffer;
   int32_t lastLineNo = wp->dotLineNo + lineLimit - 1;
   bool ask = query, last = false;
-  bool patternEndsWithNewline = !s.pattern.empty() && s.pattern.back() == '\n' && !s.magic;
+  // A pattern ending in a line end would match the last line's end for ever.
+  std::string_view pat = s.pattern;
+  bool patternEndsWithNewline = (!pat.empty() && pat.back() == '\n') || (s.magic && pat.ends_with("\\n"));
   int count = 0;
-  int32_t prevStartLine = -1;
+  bool prevStartWasLast = false;
   LastReplacement undo;
   SearchSpec spec{s.pattern, s.magic ? &s.regex : nullptr, s.ignoreCase, false};
   for (;;) {
     if ((maxRepl >= 0 && count >= maxRepl) || last) break;
-    if (patternEndsWithNewline && prevStartLine >= 0 && prevStartLine == bp->lineCount - 1) break;
+    if (patternEndsWithNewline && prevStartWasLast) break;
     int limit = 0;
     if (lineLimit) {
       limit = lastLineNo - wp->dotLineNo + 1;
@@ -155,7 +157,7 @@ int replaceCommon(Editor& ed, int f, int n, bool query) {
     r = findMatch(ed, spec, wp->dot(), limit, m);
     if (r < 0) return -1;
     if (r == 0) break;
-    prevStartLine = m.start.lineNo;
+    prevStartWasLast = m.start.lineNo == bp->lineCount - 1;
     std::string text = expandReplacement(s.tables, repl, s.match, s.magic);
     if (ask) {
       wp->setDot(m.start.line, m.start.lineNo, m.start.offset);
