@@ -90,6 +90,7 @@ class Compiler {
     rp_.newlines = nl;
     rp_.positions.assign(rp_.groups + 1, {-1, -1});
     computeFirst();
+    computePrefix();
     return kRegexOkay;
   }
 
@@ -489,6 +490,19 @@ class Compiler {
   }
 
  public:
+  void computePrefix() {
+    rp_.prefix.clear();
+    rp_.literalOnly = false;
+    if (rp_.nodes[rp_.root].alt >= 0) return;
+    int i = rp_.root;
+    for (; i >= 0; i = node(i).next) {
+      const RegexNode& n = node(i);
+      if (n.type != RxNode::Char || n.min != 1 || n.max != 1) break;
+      rp_.prefix += static_cast<char>(n.c1);
+    }
+    rp_.literalOnly = i < 0 && !rp_.prefix.empty();
+  }
+
   void computeFirst() {
     rp_.flags |= RXF_COMPILED | RXF_ANCHORED;
     rp_.flags &= static_cast<uint8_t>(~RXF_NO_FILTER);
@@ -535,6 +549,8 @@ int compilePattern(RegexPattern& rp, std::string_view text, bool ignoreCase, con
     rp.sets.clear();
     rp.root = -1;
     rp.hasBackrefs = false;
+    rp.prefix.clear();
+    rp.literalOnly = false;
     Compiler c(rp, tb, ignoreCase, env.wordMask);
     int err = c.run();
     if (err) rp.flags &= static_cast<uint8_t>(~RXF_COMPILED);

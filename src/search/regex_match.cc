@@ -68,11 +68,25 @@ struct TrailEntry {
   std::pair<int32_t, int32_t> old;
 };
 
+// The work stacks, shared by every pattern and only ever grown.
+struct Work {
+  std::vector<std::pair<int32_t, int32_t>> caps, bestCaps;
+  std::vector<Choice> choices;
+  std::vector<Frame> frames;
+  std::vector<TrailEntry> trail;
+};
+
+Work& work() {
+  static Work w;
+  return w;
+}
+
 class Matcher {
  public:
   Matcher(RegexPattern& rp, const char* text, int length, int flags, const RegexEnv& env)
       : rp_(rp), t_(reinterpret_cast<const unsigned char*>(text)), len_(length), flags_(flags), env_(env),
-        tb_(env.tables ? *env.tables : defaultCharTables()) {
+        tb_(env.tables ? *env.tables : defaultCharTables()), caps_(work().caps), bestCaps_(work().bestCaps),
+        choices_(work().choices), frames_(work().frames), trail_(work().trail) {
     caps_.assign(rp.groups + 1, {-1, -1});
     useMemo_ = !rp.hasBackrefs;
   }
@@ -95,7 +109,7 @@ class Matcher {
       if (!ok && !backtrack(st)) break;
     }
     if (best_ >= 0) {
-      rp_.positions = bestCaps_;
+      rp_.positions.assign(bestCaps_.begin(), bestCaps_.end());
       rp_.positions[0] = {start, best_};
     }
     return best_;
@@ -240,10 +254,11 @@ class Matcher {
   int best_ = -1;
   long steps_ = 0;
   bool useMemo_ = true;
-  std::vector<std::pair<int32_t, int32_t>> caps_, bestCaps_;
-  std::vector<Choice> choices_;
-  std::vector<Frame> frames_;
-  std::vector<TrailEntry> trail_;
+  std::vector<std::pair<int32_t, int32_t>>& caps_;
+  std::vector<std::pair<int32_t, int32_t>>& bestCaps_;
+  std::vector<Choice>& choices_;
+  std::vector<Frame>& frames_;
+  std::vector<TrailEntry>& trail_;
   std::unordered_set<std::string> memo_;
   std::string key_;
 };
@@ -270,6 +285,23 @@ int matchPattern(RegexPattern& rp, const char* text, int length, int from, int t
     if (flags & RXM_BACKWARD) {
       for (int p = to; p >= from; --p)
         if (int r = tryAt(p)) return r;
+      return 0;
+    }
+    std::string_view subject(text, length);
+    if (!rp.prefix.empty()) {
+      // Jump from one occurrence of the fixed start to the next.
+      const int plen = static_cast<int>(rp.prefix.size());
+      for (int p = from; p <= to;) {
+        size_t at = subject.find(rp.prefix, p);
+        if (at == std::string_view::npos || static_cast<int>(at) > to) return 0;
+        p = static_cast<int>(at);
+        if (rp.literalOnly) {
+          rp.positions[0] = {p, p + plen};
+          return 1;
+        }
+        if (int r = tryAt(p)) return r;
+        ++p;
+      }
       return 0;
     }
     if (!noFilter) {

@@ -81,6 +81,10 @@ struct RegexPattern {
   int32_t root = -1;
   CharSet first;
   bool hasBackrefs = false;
+  // The characters every match begins with, when there is one alternative;
+  // literalOnly: the pattern is just those characters.
+  std::string prefix;
+  bool literalOnly = false;
 
   bool compiled() const { return flags & RXF_COMPILED; }
   void drop() { flags = 0; text.clear(); }
