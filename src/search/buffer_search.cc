@@ -14,6 +14,20 @@ namespace {
 
 constexpr int kPollEvery = 101;
 
+// Keeps the matched text and its groups, relative to it, for the macro values.
+void recordRegexMatch(Editor& ed, const char* text, const RegexPattern& rp) {
+  MatchRecord& m = ed.search.match;
+  m.valid = true;
+  int s = rp.positions[0].first, e = rp.positions[0].second;
+  m.text.assign(text + s, e - s);
+  m.groupCount = rp.groups;
+  m.groups.resize(rp.groups + 1);
+  for (int g = 0; g <= rp.groups; ++g) {
+    auto [gs, ge] = rp.positions[g];
+    m.groups[g] = gs < 0 ? std::make_pair(-1, -1) : std::make_pair(gs - s, ge - s);
+  }
+}
+
 struct Cursor {
   Line* lp;
   int32_t no;
@@ -125,12 +139,12 @@ class Scanner {
         int fl = RXM_BUF_END | (bp_.lineCount == 0 ? RXM_BUF_START : 0);
         int r = matchPattern(rp, "", 0, 0, 0, fl, env);
         if (r <= 0) return r;
-        return foundRegex(c.lp, c.no, "", 0, out);
+        return foundRegex(c.lp, c.no, "", out);
       }
       int fl = c.lp == bp_.firstLine() ? RXM_BUF_START : 0;
       int r = matchPattern(rp, c.lp->text(), c.lp->length, c.off, c.lp->length, fl, env);
       if (r < 0) return -1;
-      if (r > 0) return foundRegex(c.lp, c.no, c.lp->text(), c.lp->length, out);
+      if (r > 0) return foundRegex(c.lp, c.no, c.lp->text(), out);
       if (poll()) return -1;
       c = {c.lp->next, c.no + 1, 0};
       if (c.lp != bp_.head && limit > 0 && --limit <= 0) return 0;
@@ -147,7 +161,7 @@ class Scanner {
         int fl = (c.lp == bp_.firstLine() ? RXM_BUF_START : 0) | RXM_BACKWARD;
         int r = matchPattern(rp, c.lp->text(), c.lp->length, 0, to, fl, env);
         if (r < 0) return -1;
-        if (r > 0) return foundRegex(c.lp, c.no, c.lp->text(), c.lp->length, out);
+        if (r > 0) return foundRegex(c.lp, c.no, c.lp->text(), out);
       }
       if (c.lp->prev == bp_.head) return 0;
       if (poll()) return -1;
@@ -183,13 +197,12 @@ class Scanner {
     return {after, firstNo + static_cast<int>(lines_.size()), 0};
   }
 
-  int joinedHit(int firstNo, int len, MatchSpan& out) {
+  int joinedHit(int firstNo, MatchSpan& out) {
     RegexPattern& rp = *spec_.regex;
     Cursor s = toCursor(firstNo, rp.positions[0].first);
     Cursor e = toCursor(firstNo, rp.positions[0].second);
-    (void)len;
     out = {{s.lp, s.no, static_cast<uint16_t>(s.off)}, {e.lp, e.no, static_cast<uint16_t>(e.off)}};
-    recordMatch(ed_, out, ed_.search.joined.data(), 0, &rp);
+    recordRegexMatch(ed_, ed_.search.joined.data(), rp);
     return 1;
   }
 
@@ -202,7 +215,7 @@ class Scanner {
       int fl = (c.lp == bp_.firstLine() ? RXM_BUF_START : 0) | (windowEndsBuffer_ ? RXM_BUF_END : 0);
       int r = matchPattern(rp, ed_.search.joined.data(), len, c.off, c.lp->length, fl, env);
       if (r < 0) return -1;
-      if (r > 0) return joinedHit(c.no, len, out);
+      if (r > 0) return joinedHit(c.no, out);
       if (poll()) return -1;
       c = {c.lp->next, c.no + 1, 0};
       if (c.lp != bp_.head && limit > 0 && --limit <= 0) return 0;
@@ -223,7 +236,7 @@ class Scanner {
       int fl = (c.lp == bp_.firstLine() ? RXM_BUF_START : 0) | (windowEndsBuffer_ ? RXM_BUF_END : 0) | RXM_BACKWARD;
       int r = matchPattern(rp, ed_.search.joined.data(), len, 0, to, fl, env);
       if (r < 0) return -1;
-      if (r > 0) return joinedHit(c.no, len, out);
+      if (r > 0) return joinedHit(c.no, out);
       if (c.lp->prev == bp_.head) return 0;
       if (poll()) return -1;
       if (limit > 0 && --limit <= 0) return 0;
@@ -244,16 +257,18 @@ class Scanner {
         c = {c.lp->next, c.no + 1, 0};
       }
     }
-    recordMatch(ed_, out, text.data(), -1, nullptr);
-    ed_.search.match.text = std::move(text);
-    ed_.search.match.groups = {{0, static_cast<int32_t>(ed_.search.match.text.size())}};
+    MatchRecord& m = ed_.search.match;
+    m.valid = true;
+    m.groupCount = 0;
+    m.groups = {{0, static_cast<int32_t>(text.size())}};
+    m.text = std::move(text);
     return 1;
   }
 
-  int foundRegex(Line* lp, int32_t no, const char* text, int, MatchSpan& out) {
+  int foundRegex(Line* lp, int32_t no, const char* text, MatchSpan& out) {
     RegexPattern& rp = *spec_.regex;
     out = {{lp, no, static_cast<uint16_t>(rp.positions[0].first)}, {lp, no, static_cast<uint16_t>(rp.positions[0].second)}};
-    recordMatch(ed_, out, text, 0, &rp);
+    recordRegexMatch(ed_, text, rp);
     return 1;
   }
 
@@ -278,24 +293,6 @@ RegexEnv searchEnv(Editor& ed) {
   env.pollAbort = &pollAbortThunk;
   env.ctx = &ed;
   return env;
-}
-
-void recordMatch(Editor& ed, const MatchSpan&, const char* text, int textStart, const RegexPattern* rp) {
-  MatchRecord& m = ed.search.match;
-  m.valid = true;
-  if (!rp) {
-    (void)textStart;
-    m.groupCount = 0;
-    return;
-  }
-  int s = rp->positions[0].first, e = rp->positions[0].second;
-  m.text.assign(text + s, e - s);
-  m.groupCount = rp->groups;
-  m.groups.resize(rp->groups + 1);
-  for (int g = 0; g <= rp->groups; ++g) {
-    auto [gs, ge] = rp->positions[g];
-    m.groups[g] = gs < 0 ? std::make_pair(-1, -1) : std::make_pair(gs - s, ge - s);
-  }
 }
 
 int findMatch(Editor& ed, const SearchSpec& spec, Position from, int lineLimit, MatchSpan& out) {

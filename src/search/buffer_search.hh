@@ -53,8 +53,6 @@ int runSearch(Editor& ed, int n, bool backward, bool dotAtStart, bool quiet);
 
 // Moves the dot after a match and shows the match as the region.
 void showMatch(Editor& ed, const MatchSpan& m, bool dotAtStart);
-// Keeps the match text and groups for the macro values.
-void recordMatch(Editor& ed, const MatchSpan& m, const char* text, int textStart, const RegexPattern* rp);
 
 // The operation behind search-buffer, for other parts: 1 found, 0 not
 // found, -2 incomplete regular expression, -1 other compile errors or abort.

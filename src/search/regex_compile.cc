@@ -274,7 +274,6 @@ class Compiler {
       open_.push_back(number);
       n = newNode(RxNode::Group);
       node(n).c1 = static_cast<uint8_t>(number > 255 ? 255 : number);
-      groupNumber_.resize(rp_.nodes.size());
       int body = -1;
       int err = parseList(depth + 1, body, nl);
       if (err) return err;
@@ -284,8 +283,6 @@ class Compiler {
       open_.pop_back();
       if (static_cast<int>(groupNl_.size()) <= number) groupNl_.resize(number + 1);
       groupNl_[number] = nl;
-      groupNodes_.resize(number + 1);
-      groupNodes_[number] = n;
       return kRegexOkay;
     }
     if (e >= '1' && e <= '9') {
@@ -524,8 +521,6 @@ class Compiler {
   uint8_t wordMask_;
   std::vector<int> open_;
   std::vector<int> groupNl_;
-  std::vector<int> groupNodes_;
-  std::vector<int> groupNumber_;
 };
 
 }  // namespace

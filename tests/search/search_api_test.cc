@@ -6,7 +6,7 @@
 #include "core/commands.hh"
 #include "search/buffer_search.hh"
 #include "search/regex_api.hh"
-#include "support/editor_driver.hh"
+#include "search/search_fixture.hh"
 
 namespace jo {
 namespace {
@@ -171,6 +171,37 @@ TEST_F(SearchApi, SetCharMaskRefusesCaseFlags) {
   EXPECT_TRUE(isWordChar(d.ed(), '$') == false);
   d.ed().curBuffer()->charMask = 0x17;
   EXPECT_TRUE(isWordChar(d.ed(), '$'));
+}
+
+}  // namespace
+}  // namespace jo
+
+namespace jo {
+namespace {
+
+TEST(ReplaceRefusals, ProtectedNarrowAndViewLines) {
+  const struct {
+    uint16_t lineFlag;
+    bool view;
+    const char* message;
+  } cases[] = {
+      {LINE_PROTECTED, false, "[Protected line in matched string!]"},
+      {LINE_NARROW_MARKER, false, "[Narrow in matched string!]"},
+      {0, true, "[Command illegal in VIEW mode]"},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    test::EditorDriver d;
+    ASSERT_TRUE(d.start());
+    test::bindSearchKeys(d.ed());
+    d.setText("{|}ab\ncd");
+    d.ed().curBuffer()->firstLine()->next->flags |= c.lineFlag;
+    if (c.view) d.ed().curBuffer()->modes.set(Mode::View);
+    d.press("esc r \"b\\\\nc\" return \"x\" return");
+    EXPECT_EQ(d.text(), "ab\ncd\n");
+    EXPECT_EQ(d.message(), c.message);
+    EXPECT_EQ(d.status(), 0);
+  }
 }
 
 }  // namespace
