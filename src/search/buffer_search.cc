@@ -357,16 +357,32 @@ int runSearch(Editor& ed, int n, bool backward, bool dotAtStart, bool quiet) {
 }
 
 int searchBuffer(Editor& ed, std::string_view pattern, int lineLimit, int flags, MatchSpan* out) {
-  int err = setSearchString(ed, pattern, flags & SRCH_REGEX, !(flags & SRCH_EXACT), flags & SRCH_QUIET);
-  if (err) return err <= kRegexOpenGroup ? -2 : -1;
   SearchState& s = ed.search;
+  bool regex = kHasMag && (flags & SRCH_REGEX);
+  bool ignoreCase = !(flags & SRCH_EXACT);
+  bool shared = pattern.data() == s.pattern.data() && pattern.size() == s.pattern.size();
+  RegexPattern* rp = nullptr;
+  if (regex) {
+    // Other callers' patterns leave the user's search string alone.
+    rp = shared ? &s.regex : &s.callerPattern;
+    int err = compilePattern(*rp, pattern, ignoreCase, searchEnv(ed));
+    if (err) {
+      if (!(flags & SRCH_QUIET) && s.reportErrors) mlWrite(ed, ML_ERROR, "[Regex Error: %s]", regexErrorText(err));
+      return err <= kRegexOpenGroup ? -2 : -1;
+    }
+  }
+  if (shared) {
+    s.hasPattern = true;
+    s.magic = regex;
+    s.ignoreCase = ignoreCase;
+  }
   bool backward = flags & SRCH_BACKWARD;
-  SearchSpec spec{s.pattern, s.magic ? &s.regex : nullptr, s.ignoreCase, backward};
+  SearchSpec spec{pattern, rp, ignoreCase, backward};
   MatchSpan m;
   int r = findMatch(ed, spec, ed.curWindow()->dot(), lineLimit, m);
   if (r <= 0) return r;
   showMatch(ed, m, backward || (flags & SRCH_AT_START));
-  if (out) *out = (!s.magic && backward) ? MatchSpan{m.end, m.start} : m;
+  if (out) *out = (!regex && backward) ? MatchSpan{m.end, m.start} : m;
   return 1;
 }
 

@@ -56,6 +56,8 @@ void showMatch(Editor& ed, const MatchSpan& m, bool dotAtStart);
 
 // The operation behind search-buffer, for other parts: 1 found, 0 not
 // found, -2 incomplete regular expression, -1 other compile errors or abort.
+// Given the shared search string itself (ed.search.pattern), its magic and
+// case flags follow flags; any other pattern leaves the shared string alone.
 int searchBuffer(Editor& ed, std::string_view pattern, int lineLimit, int flags, MatchSpan* out);
 
 }  // namespace jo

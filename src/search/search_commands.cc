@@ -61,10 +61,12 @@ int cmd::searchBuffer(Editor& ed, int, int n) {
       default: break;
     }
   }
+  ed.search.pattern = pattern;
+  ed.search.hasPattern = true;
   int times = n >= 1 ? n : 1;
   int limit = n >= 1 ? 0 : -n;
   for (int i = 0; i < times; ++i) {
-    r = jo::searchBuffer(ed, pattern, limit, flags, nullptr);
+    r = jo::searchBuffer(ed, ed.search.pattern, limit, flags, nullptr);
     if (r != 1) return r == 0 ? 0 : -1;
   }
   return 1;

@@ -34,6 +34,7 @@ struct SearchState {
   MatchRecord match;         // of buffer searches and whole-string matches
   RegexPattern scratch;      // for replacing in strings
   RegexPattern whole;        // for whole-string matches
+  RegexPattern callerPattern;  // for searches other parts make with their own pattern
 
   std::vector<char> joined;  // lines joined for matches across line ends
 
@@ -41,6 +42,7 @@ struct SearchState {
     regex.drop();
     scratch.drop();
     whole.drop();
+    callerPattern.drop();
   }
 };
 

@@ -55,6 +55,11 @@ TEST_F(SearchApi, SearchBufferResults) {
   EXPECT_EQ(searchBuffer(d.ed(), "a[", 0, SRCH_REGEX | SRCH_QUIET, &m), -2);
   EXPECT_EQ(searchBuffer(d.ed(), "a\\{", 0, SRCH_REGEX | SRCH_QUIET, &m), -1);
   EXPECT_EQ(searchBuffer(d.ed(), "zz", 0, 0, &m), 0);
+  // Another part's pattern leaves the user's search string alone.
+  EXPECT_FALSE(d.ed().search.hasPattern);
+  d.ed().search.pattern = "ab";
+  EXPECT_EQ(searchBuffer(d.ed(), d.ed().search.pattern, 0, 0, &m), 1);
+  EXPECT_TRUE(d.ed().search.hasPattern);
 }
 
 TEST_F(SearchApi, WordMaskOfTheBufferDecidesWordClass) {
