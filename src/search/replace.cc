@@ -129,9 +129,10 @@ int replaceCommon(Editor& ed, int f, int n, bool query) {
   }
   s.historyDefault = 1;
   auto question = [&]() {
-    std::string q = "Replace [" + printableText(s.pattern) + "] with [" + printableText(repl) + "]";
+    std::string q = "Replace [" + printableText(s.pattern) + "] with [" + printableText(repl);
+    std::string full = q + "] (?/y/n/a/e/l/u) ? ";
     int width = ed.curFrame ? ed.curFrame->width : 80;
-    return q + (static_cast<int>(q.size()) + 30 > width ? "] ? " : " (?/y/n/a/e/l/u) ? ");
+    return static_cast<int>(full.size()) + 30 > width ? q + "] ? " : full;
   };
   Window* wp = ed.curWindow();
   Buffer* bp = wp->buffer;
