@@ -20,9 +20,7 @@ static void run(benchmark::State& state, const char* pattern, std::string subjec
 }
 
 // No match anywhere: every start position is tried.
-static void NestedStarNoMatch(benchmark::State& state) {
-  run(state, "\\(a*\\)*b", std::string(state.range(0), 'a'));
-}
+static void NestedStarNoMatch(benchmark::State& state) { run(state, "\\(a*\\)*b", std::string(state.range(0), 'a')); }
 BENCHMARK(NestedStarNoMatch)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 // The match found at the first position, after the whole line.
@@ -31,16 +29,12 @@ static void NestedStarMatch(benchmark::State& state) {
 }
 BENCHMARK(NestedStarMatch)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
-static void DotStarNoMatch(benchmark::State& state) {
-  run(state, ".*x", std::string(state.range(0), 'a'));
-}
+static void DotStarNoMatch(benchmark::State& state) { run(state, ".*x", std::string(state.range(0), 'a')); }
 BENCHMARK(DotStarNoMatch)->Arg(10000)->Arg(65000)->Unit(benchmark::kMillisecond);
 
 // Back references keep every path apart; only the abort key ends these,
 // so this measures how far a short line goes without it.
-static void BackrefNested(benchmark::State& state) {
-  run(state, "\\(a*\\)*\\1b", std::string(state.range(0), 'a'));
-}
+static void BackrefNested(benchmark::State& state) { run(state, "\\(a*\\)*\\1b", std::string(state.range(0), 'a')); }
 BENCHMARK(BackrefNested)->Arg(12)->Arg(16)->Arg(20)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

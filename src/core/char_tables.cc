@@ -4,26 +4,38 @@
 #include <string>
 #include <string_view>
 
-
 namespace jo {
 
 namespace {
 
 uint8_t tokenType(int c) {
   switch (c) {
-    case 0: return 0;
-    case '@': return 1;
-    case '#': return 2;
-    case '%': return 3;
-    case '$': return 4;
-    case '&': return 5;
-    case '!': return 6;
-    case '*': return 7;
-    case '-': return 8;
-    case '"': return 9;
-    case ':': return 11;
-    case '.': return 12;
-    default: return c >= '0' && c <= '9' ? 8 : 10;
+    case 0:
+      return 0;
+    case '@':
+      return 1;
+    case '#':
+      return 2;
+    case '%':
+      return 3;
+    case '$':
+      return 4;
+    case '&':
+      return 5;
+    case '!':
+      return 6;
+    case '*':
+      return 7;
+    case '-':
+      return 8;
+    case '"':
+      return 9;
+    case ':':
+      return 11;
+    case '.':
+      return 12;
+    default:
+      return c >= '0' && c <= '9' ? 8 : 10;
   }
 }
 
@@ -49,9 +61,12 @@ enum : uint32_t {
 };
 
 void putEscaped(std::string& out, unsigned char c) {
-  if (c == 0) out += "\x1c\x01";
-  else if (c == 0x1c) out += "\x1c\x1c";
-  else out += static_cast<char>(c);
+  if (c == 0)
+    out += "\x1c\x01";
+  else if (c == 0x1c)
+    out += "\x1c\x1c";
+  else
+    out += static_cast<char>(c);
 }
 
 std::string unescape(std::string_view in) {

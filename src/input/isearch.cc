@@ -30,17 +30,24 @@ struct Step {
 
 struct Ids {
   int isearchForward, isearchBackward, searchForward, searchBackward, newline, quoteChar, killRegion,
-      backwardDeleteChar, recenter, abortCommand, forwardLine, backwardLine, forwardParagraph, backwardParagraph,
-      yank, voidCommand;
+      backwardDeleteChar, recenter, abortCommand, forwardLine, backwardLine, forwardParagraph, backwardParagraph, yank,
+      voidCommand;
   explicit Ids(const Editor& ed)
-      : isearchForward(ed.commands.find("isearch-forward")), isearchBackward(ed.commands.find("isearch-backward")),
-        searchForward(ed.commands.find("search-forward")), searchBackward(ed.commands.find("search-backward")),
-        newline(ed.commands.find("newline")), quoteChar(ed.commands.find("quote-char")),
-        killRegion(ed.commands.find("kill-region")), backwardDeleteChar(ed.commands.find("backward-delete-char")),
-        recenter(ed.commands.find("recenter")), abortCommand(ed.commands.find("abort-command")),
-        forwardLine(ed.commands.find("forward-line")), backwardLine(ed.commands.find("backward-line")),
+      : isearchForward(ed.commands.find("isearch-forward")),
+        isearchBackward(ed.commands.find("isearch-backward")),
+        searchForward(ed.commands.find("search-forward")),
+        searchBackward(ed.commands.find("search-backward")),
+        newline(ed.commands.find("newline")),
+        quoteChar(ed.commands.find("quote-char")),
+        killRegion(ed.commands.find("kill-region")),
+        backwardDeleteChar(ed.commands.find("backward-delete-char")),
+        recenter(ed.commands.find("recenter")),
+        abortCommand(ed.commands.find("abort-command")),
+        forwardLine(ed.commands.find("forward-line")),
+        backwardLine(ed.commands.find("backward-line")),
         forwardParagraph(ed.commands.find("forward-paragraph")),
-        backwardParagraph(ed.commands.find("backward-paragraph")), yank(ed.commands.find("yank")),
+        backwardParagraph(ed.commands.find("backward-paragraph")),
+        yank(ed.commands.find("yank")),
         voidCommand(ed.commands.find("void")) {}
 };
 
@@ -84,8 +91,8 @@ class Isearch {
         if (id >= 0 && (id == ids_.forwardLine || id == ids_.backwardLine || id == ids_.forwardParagraph ||
                         id == ids_.backwardParagraph || id == ids_.yank)) {
           std::string edited;
-          int r = fetchArgument(ed_, backward_ ? "b-isearch" : "f-isearch", kSearchPromptFlags | 0x800, edited,
-                                1024, ed_.search.hasPattern ? ed_.search.pattern : "");
+          int r = fetchArgument(ed_, backward_ ? "b-isearch" : "f-isearch", kSearchPromptFlags | 0x800, edited, 1024,
+                                ed_.search.hasPattern ? ed_.search.pattern : "");
           if (r < 0) return abort();
           if (r == 0) return finish(KeyCode(), 1);
           text_ = edited;
@@ -119,8 +126,10 @@ class Isearch {
         text_.resize(s.length);
         status_ = s.status;
         match_ = s.match;
-        if (status_ == kFound) showMatch(ed_, match_, backward_);
-        else moveDot(start_);
+        if (status_ == kFound)
+          showMatch(ed_, match_, backward_);
+        else
+          moveDot(start_);
         if (steps_.empty() && text_.empty()) moveDot(start_);
         continue;
       }
@@ -210,8 +219,10 @@ class Isearch {
   Position advanced(Position p, size_t n) {
     Buffer& bp = buffer();
     while (n-- > 0 && p.line != bp.head) {
-      if (p.offset < p.line->length) ++p.offset;
-      else p = {p.line->next, p.lineNo + 1, 0};
+      if (p.offset < p.line->length)
+        ++p.offset;
+      else
+        p = {p.line->next, p.lineNo + 1, 0};
     }
     return p;
   }

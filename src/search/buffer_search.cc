@@ -36,8 +36,7 @@ struct Cursor {
 
 class Scanner {
  public:
-  Scanner(Editor& ed, const SearchSpec& spec)
-      : ed_(ed), bp_(*ed.curBuffer()), spec_(spec), tb_(ed.search.tables) {}
+  Scanner(Editor& ed, const SearchSpec& spec) : ed_(ed), bp_(*ed.curBuffer()), spec_(spec), tb_(ed.search.tables) {}
 
   bool eq(unsigned char a, unsigned char b) const { return a == b || (spec_.ignoreCase && tb_.flip(a) == b); }
 
@@ -267,7 +266,8 @@ class Scanner {
 
   int foundRegex(Line* lp, int32_t no, const char* text, MatchSpan& out) {
     RegexPattern& rp = *spec_.regex;
-    out = {{lp, no, static_cast<uint16_t>(rp.positions[0].first)}, {lp, no, static_cast<uint16_t>(rp.positions[0].second)}};
+    out = {{lp, no, static_cast<uint16_t>(rp.positions[0].first)},
+           {lp, no, static_cast<uint16_t>(rp.positions[0].second)}};
     recordRegexMatch(ed_, text, rp);
     return 1;
   }

@@ -27,7 +27,7 @@ struct MatchSpan {
 
 // What one search looks for.
 struct SearchSpec {
-  std::string_view text;     // the exact string (unused for regular expressions)
+  std::string_view text;          // the exact string (unused for regular expressions)
   RegexPattern* regex = nullptr;  // compiled: a regular-expression search
   bool ignoreCase = false;
   bool backward = false;

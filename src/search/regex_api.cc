@@ -54,7 +54,8 @@ int regexReplaceString(Editor& ed, std::string_view subject, std::string_view pa
     m.text.assign(subject.substr(ms, me - ms));
     m.groupCount = s.scratch.groups;
     m.groups.clear();
-    for (auto [gs, ge] : s.scratch.positions) m.groups.push_back(gs < 0 ? std::make_pair(-1, -1) : std::make_pair(gs - ms, ge - ms));
+    for (auto [gs, ge] : s.scratch.positions)
+      m.groups.push_back(gs < 0 ? std::make_pair(-1, -1) : std::make_pair(gs - ms, ge - ms));
     add(expandReplacement(s.tables, replacement, m, true, false));
     if (me > ms) {
       pos = me;
@@ -78,8 +79,10 @@ bool matchGroupValue(const Editor& ed, int n, std::string& out) {
   }
   if (n > m.groupCount || n >= static_cast<int>(m.groups.size())) return false;
   auto [s, e] = m.groups[n];
-  if (s < 0) out.clear();
-  else out.assign(m.text, s, std::min<size_t>(e - s, kMaxValue));
+  if (s < 0)
+    out.clear();
+  else
+    out.assign(m.text, s, std::min<size_t>(e - s, kMaxValue));
   return true;
 }
 

@@ -1,11 +1,10 @@
 // Compiling a regular expression into the node tree of its pattern record.
-#include "search/regex_pattern.hh"
-
 #include <cctype>
 #include <cstring>
 #include <new>
 
 #include "core/char_tables.hh"
+#include "search/regex_pattern.hh"
 
 namespace jo {
 
@@ -40,30 +39,53 @@ namespace {
 // The node type of a class escape letter, or Empty.
 RxNode classEscape(char c) {
   switch (c) {
-    case 'a': return RxNode::Letter;
-    case 'A': return RxNode::NotLetter;
-    case 'd': return RxNode::Digit;
-    case 'D': return RxNode::NotDigit;
-    case 'h': return RxNode::Hex;
-    case 'H': return RxNode::NotHex;
-    case 'l': return RxNode::Lower;
-    case 'L': return RxNode::NotLower;
-    case 'm': return RxNode::Alnum;
-    case 'M': return RxNode::NotAlnum;
-    case 's': return RxNode::Space;
-    case 'S': return RxNode::NotSpace;
-    case 'u': return RxNode::Upper;
-    case 'U': return RxNode::NotUpper;
-    case 'w': return RxNode::Word;
-    case 'W': return RxNode::NotWord;
-    default: return RxNode::Empty;
+    case 'a':
+      return RxNode::Letter;
+    case 'A':
+      return RxNode::NotLetter;
+    case 'd':
+      return RxNode::Digit;
+    case 'D':
+      return RxNode::NotDigit;
+    case 'h':
+      return RxNode::Hex;
+    case 'H':
+      return RxNode::NotHex;
+    case 'l':
+      return RxNode::Lower;
+    case 'L':
+      return RxNode::NotLower;
+    case 'm':
+      return RxNode::Alnum;
+    case 'M':
+      return RxNode::NotAlnum;
+    case 's':
+      return RxNode::Space;
+    case 'S':
+      return RxNode::NotSpace;
+    case 'u':
+      return RxNode::Upper;
+    case 'U':
+      return RxNode::NotUpper;
+    case 'w':
+      return RxNode::Word;
+    case 'W':
+      return RxNode::NotWord;
+    default:
+      return RxNode::Empty;
   }
 }
 
 bool canMatchNewlineClass(RxNode t) {
   switch (t) {
-    case RxNode::Space: case RxNode::NotLetter: case RxNode::NotDigit: case RxNode::NotHex:
-    case RxNode::NotLower: case RxNode::NotAlnum: case RxNode::NotUpper: case RxNode::NotWord:
+    case RxNode::Space:
+    case RxNode::NotLetter:
+    case RxNode::NotDigit:
+    case RxNode::NotHex:
+    case RxNode::NotLower:
+    case RxNode::NotAlnum:
+    case RxNode::NotUpper:
+    case RxNode::NotWord:
       return true;
     default:
       return false;
@@ -118,7 +140,10 @@ class Compiler {
       int err = parseSequence(depth, first, altNl);
       if (err) return err;
       if (altNl > nl) nl = altNl;
-      if (head < 0) head = first; else node(lastAlt).alt = first;
+      if (head < 0)
+        head = first;
+      else
+        node(lastAlt).alt = first;
       lastAlt = first;
       if (at('\\') && at('|', 1)) {
         i_ += 2;
@@ -138,9 +163,12 @@ class Compiler {
       bool canRepeat = last >= 0 && !isAnchor(node(last).type);
       if ((c == '*' || c == '+' || c == '?') && canRepeat) {
         RegexNode& n = node(last);
-        if (c == '*') n.min = 0, n.max = -1;
-        else if (c == '+') n.min = 1, n.max = -1;
-        else n.min = 0, n.max = 1;
+        if (c == '*')
+          n.min = 0, n.max = -1;
+        else if (c == '+')
+          n.min = 1, n.max = -1;
+        else
+          n.min = 0, n.max = 1;
         ++i_;
         continue;
       }
@@ -155,7 +183,10 @@ class Compiler {
       int err = parseAtom(depth, atStart, n, atomNl);
       if (err) return err;
       nl += atomNl;
-      if (first < 0) first = n; else node(last).next = n;
+      if (first < 0)
+        first = n;
+      else
+        node(last).next = n;
       last = n;
       atStart = false;
     }
@@ -201,13 +232,27 @@ class Compiler {
   int charEscape(int& out, bool& handled) {
     handled = true;
     switch (s_[i_]) {
-      case 'e': out = 0x1b; break;
-      case 'f': out = 0x0c; break;
-      case 'g': out = 0x07; break;
-      case 'n': out = 0x0a; break;
-      case 'r': out = 0x0d; break;
-      case 't': out = 0x09; break;
-      case 'v': out = 0x0b; break;
+      case 'e':
+        out = 0x1b;
+        break;
+      case 'f':
+        out = 0x0c;
+        break;
+      case 'g':
+        out = 0x07;
+        break;
+      case 'n':
+        out = 0x0a;
+        break;
+      case 'r':
+        out = 0x0d;
+        break;
+      case 't':
+        out = 0x09;
+        break;
+      case 'v':
+        out = 0x0b;
+        break;
       case 'x': {
         if (i_ + 1 >= s_.size() || i_ + 2 >= s_.size()) {
           if (i_ + 1 < s_.size() && hexValue(s_[i_ + 1]) < 0) return kRegexBadEscape;
@@ -219,7 +264,9 @@ class Compiler {
         i_ += 3;
         return kRegexOkay;
       }
-      default: handled = false; return kRegexOkay;
+      default:
+        handled = false;
+        return kRegexOkay;
     }
     ++i_;
     return kRegexOkay;
@@ -310,13 +357,27 @@ class Compiler {
     }
     RxNode anchor = RxNode::Empty;
     switch (e) {
-      case '`': anchor = RxNode::BufStart; break;
-      case '\'': anchor = RxNode::BufEnd; rp_.flags |= RXF_BUF_END; break;
-      case '<': anchor = RxNode::WordStart; break;
-      case '>': anchor = RxNode::WordEnd; break;
-      case 'b': anchor = RxNode::WordBound; break;
-      case 'B': anchor = RxNode::NotWordBound; break;
-      default: break;
+      case '`':
+        anchor = RxNode::BufStart;
+        break;
+      case '\'':
+        anchor = RxNode::BufEnd;
+        rp_.flags |= RXF_BUF_END;
+        break;
+      case '<':
+        anchor = RxNode::WordStart;
+        break;
+      case '>':
+        anchor = RxNode::WordEnd;
+        break;
+      case 'b':
+        anchor = RxNode::WordBound;
+        break;
+      case 'B':
+        anchor = RxNode::NotWordBound;
+        break;
+      default:
+        break;
     }
     if (anchor != RxNode::Empty) {
       ++i_;
@@ -347,18 +408,30 @@ class Compiler {
     for (int c = 0; c < 256; ++c) {
       unsigned char uc = static_cast<unsigned char>(c);
       bool in;
-      if (name == "space" || name == "blank") in = tb_.isSpace(uc);
-      else if (name == "digit") in = c >= '0' && c <= '9';
-      else if (name == "xdigit") in = tb_.wordClass[uc] & WCLASS_HEX;
-      else if (name == "upper") in = tb_.wordClass[uc] & WCLASS_UPPER;
-      else if (name == "lower") in = tb_.wordClass[uc] & WCLASS_LOWER;
-      else if (name == "alpha") in = tb_.isLetter(uc);
-      else if (name == "alnum") in = tb_.isLetter(uc) || (c >= '0' && c <= '9');
-      else if (name == "print") in = tb_.isPrintable(uc);
-      else if (name == "punct") in = c < 128 && std::ispunct(c);
-      else if (name == "graph") in = tb_.isPrintable(uc) && c != ' ';
-      else if (name == "cntrl") in = c < 128 && std::iscntrl(c);
-      else return false;
+      if (name == "space" || name == "blank")
+        in = tb_.isSpace(uc);
+      else if (name == "digit")
+        in = c >= '0' && c <= '9';
+      else if (name == "xdigit")
+        in = tb_.wordClass[uc] & WCLASS_HEX;
+      else if (name == "upper")
+        in = tb_.wordClass[uc] & WCLASS_UPPER;
+      else if (name == "lower")
+        in = tb_.wordClass[uc] & WCLASS_LOWER;
+      else if (name == "alpha")
+        in = tb_.isLetter(uc);
+      else if (name == "alnum")
+        in = tb_.isLetter(uc) || (c >= '0' && c <= '9');
+      else if (name == "print")
+        in = tb_.isPrintable(uc);
+      else if (name == "punct")
+        in = c < 128 && std::ispunct(c);
+      else if (name == "graph")
+        in = tb_.isPrintable(uc) && c != ' ';
+      else if (name == "cntrl")
+        in = c < 128 && std::iscntrl(c);
+      else
+        return false;
       if (in) set.set(c);
     }
     if (name != "digit" && name != "cntrl" && name != "punct") rp_.flags |= RXF_TABLE_FIRST;
@@ -465,9 +538,16 @@ class Compiler {
           if (allStop && n.min > 0) return true;
           continue;
         }
-        case RxNode::Char: rp_.first.set(n.c1); break;
-        case RxNode::Pair: rp_.first.set(n.c1); rp_.first.set(n.c2); break;
-        case RxNode::Set: rp_.first |= rp_.sets[n.set]; break;
+        case RxNode::Char:
+          rp_.first.set(n.c1);
+          break;
+        case RxNode::Pair:
+          rp_.first.set(n.c1);
+          rp_.first.set(n.c2);
+          break;
+        case RxNode::Set:
+          rp_.first |= rp_.sets[n.set];
+          break;
         case RxNode::Any: {
           CharSet all;
           all.set();

@@ -13,23 +13,40 @@ namespace jo {
 bool regexClassMatch(RxNode t, unsigned char c, const CharTables& tb, uint8_t wordMask) {
   uint8_t wc = tb.wordClass[c];
   switch (t) {
-    case RxNode::Letter: return wc & (WCLASS_LOWER | WCLASS_UPPER);
-    case RxNode::NotLetter: return !(wc & (WCLASS_LOWER | WCLASS_UPPER));
-    case RxNode::Digit: return c >= '0' && c <= '9';
-    case RxNode::NotDigit: return !(c >= '0' && c <= '9');
-    case RxNode::Hex: return wc & WCLASS_HEX;
-    case RxNode::NotHex: return !(wc & WCLASS_HEX);
-    case RxNode::Lower: return wc & WCLASS_LOWER;
-    case RxNode::NotLower: return !(wc & WCLASS_LOWER);
-    case RxNode::Alnum: return wc & 0x07;
-    case RxNode::NotAlnum: return !(wc & 0x07);
-    case RxNode::Space: return tb.isSpace(c);
-    case RxNode::NotSpace: return !tb.isSpace(c);
-    case RxNode::Upper: return wc & WCLASS_UPPER;
-    case RxNode::NotUpper: return !(wc & WCLASS_UPPER);
-    case RxNode::Word: return wc & wordMask;
-    case RxNode::NotWord: return !(wc & wordMask);
-    default: return false;
+    case RxNode::Letter:
+      return wc & (WCLASS_LOWER | WCLASS_UPPER);
+    case RxNode::NotLetter:
+      return !(wc & (WCLASS_LOWER | WCLASS_UPPER));
+    case RxNode::Digit:
+      return c >= '0' && c <= '9';
+    case RxNode::NotDigit:
+      return !(c >= '0' && c <= '9');
+    case RxNode::Hex:
+      return wc & WCLASS_HEX;
+    case RxNode::NotHex:
+      return !(wc & WCLASS_HEX);
+    case RxNode::Lower:
+      return wc & WCLASS_LOWER;
+    case RxNode::NotLower:
+      return !(wc & WCLASS_LOWER);
+    case RxNode::Alnum:
+      return wc & 0x07;
+    case RxNode::NotAlnum:
+      return !(wc & 0x07);
+    case RxNode::Space:
+      return tb.isSpace(c);
+    case RxNode::NotSpace:
+      return !tb.isSpace(c);
+    case RxNode::Upper:
+      return wc & WCLASS_UPPER;
+    case RxNode::NotUpper:
+      return !(wc & WCLASS_UPPER);
+    case RxNode::Word:
+      return wc & wordMask;
+    case RxNode::NotWord:
+      return !(wc & wordMask);
+    default:
+      return false;
   }
 }
 
@@ -84,9 +101,17 @@ Work& work() {
 class Matcher {
  public:
   Matcher(RegexPattern& rp, const char* text, int length, int flags, const RegexEnv& env)
-      : rp_(rp), t_(reinterpret_cast<const unsigned char*>(text)), len_(length), flags_(flags), env_(env),
-        tb_(env.tables ? *env.tables : defaultCharTables()), caps_(work().caps), bestCaps_(work().bestCaps),
-        choices_(work().choices), frames_(work().frames), trail_(work().trail) {
+      : rp_(rp),
+        t_(reinterpret_cast<const unsigned char*>(text)),
+        len_(length),
+        flags_(flags),
+        env_(env),
+        tb_(env.tables ? *env.tables : defaultCharTables()),
+        caps_(work().caps),
+        bestCaps_(work().bestCaps),
+        choices_(work().choices),
+        frames_(work().frames),
+        trail_(work().trail) {
     caps_.assign(rp.groups + 1, {-1, -1});
     useMemo_ = !rp.hasBackrefs;
   }
@@ -123,11 +148,16 @@ class Matcher {
     bool more = p < len_;
     unsigned char c = more ? t_[p] : 0;
     switch (n.type) {
-      case RxNode::Empty: return 0;
-      case RxNode::Char: return more && c == n.c1 ? 1 : -1;
-      case RxNode::Pair: return more && (c == n.c1 || c == n.c2) ? 1 : -1;
-      case RxNode::Set: return more && rp_.sets[n.set].test(c) ? 1 : -1;
-      case RxNode::Any: return more && c != '\n' ? 1 : -1;
+      case RxNode::Empty:
+        return 0;
+      case RxNode::Char:
+        return more && c == n.c1 ? 1 : -1;
+      case RxNode::Pair:
+        return more && (c == n.c1 || c == n.c2) ? 1 : -1;
+      case RxNode::Set:
+        return more && rp_.sets[n.set].test(c) ? 1 : -1;
+      case RxNode::Any:
+        return more && c != '\n' ? 1 : -1;
       case RxNode::Backref: {
         auto [s, e] = caps_[n.c1];
         if (s < 0) return -1;
@@ -135,12 +165,18 @@ class Matcher {
         if (p + l > len_ || std::memcmp(t_ + s, t_ + p, l) != 0) return -1;
         return l;
       }
-      case RxNode::BufStart: return p == 0 && (flags_ & RXM_BUF_START) ? 0 : -1;
-      case RxNode::BufEnd: return p == len_ && (flags_ & RXM_BUF_END) ? 0 : -1;
-      case RxNode::LineStart: return p == 0 || t_[p - 1] == '\n' ? 0 : -1;
-      case RxNode::LineEnd: return p == len_ || t_[p] == '\n' ? 0 : -1;
-      case RxNode::WordStart: return wordAt(p) && !wordAt(p - 1) ? 0 : -1;
-      case RxNode::WordEnd: return p > 0 && !wordAt(p) && wordAt(p - 1) ? 0 : -1;
+      case RxNode::BufStart:
+        return p == 0 && (flags_ & RXM_BUF_START) ? 0 : -1;
+      case RxNode::BufEnd:
+        return p == len_ && (flags_ & RXM_BUF_END) ? 0 : -1;
+      case RxNode::LineStart:
+        return p == 0 || t_[p - 1] == '\n' ? 0 : -1;
+      case RxNode::LineEnd:
+        return p == len_ || t_[p] == '\n' ? 0 : -1;
+      case RxNode::WordStart:
+        return wordAt(p) && !wordAt(p - 1) ? 0 : -1;
+      case RxNode::WordEnd:
+        return p > 0 && !wordAt(p) && wordAt(p - 1) ? 0 : -1;
       case RxNode::WordBound:
         if (p == 0) return wordAt(0) ? 0 : -1;
         return wordAt(p - 1) != wordAt(p) ? 0 : -1;
@@ -181,15 +217,18 @@ class Matcher {
     bool canProceed = st.count >= n.min;
     bool canRepeat = (n.max < 0 || st.count < n.max) && (st.count < n.min || !st.lastEmpty);
     if (canRepeat) {
-      if (canProceed) choices_.push_back({Choice::Proceed, st, static_cast<uint32_t>(trail_.size()),
-                                          static_cast<uint32_t>(frames_.size())});
+      if (canProceed)
+        choices_.push_back(
+            {Choice::Proceed, st, static_cast<uint32_t>(trail_.size()), static_cast<uint32_t>(frames_.size())});
       if (n.type == RxNode::Group) {
         frames_.push_back({st.node, st.count, st.pos, st.frame});
         int f = static_cast<int>(frames_.size()) - 1;
         int body = n.body;
         if (rp_.nodes[body].alt >= 0)
-          choices_.push_back({Choice::Alternative, {rp_.nodes[body].alt, st.pos, 0, f, false},
-                              static_cast<uint32_t>(trail_.size()), static_cast<uint32_t>(frames_.size())});
+          choices_.push_back({Choice::Alternative,
+                              {rp_.nodes[body].alt, st.pos, 0, f, false},
+                              static_cast<uint32_t>(trail_.size()),
+                              static_cast<uint32_t>(frames_.size())});
         st = {body, st.pos, 0, f, false};
         return true;
       }
@@ -235,8 +274,7 @@ class Matcher {
       st = c.st;
       if (c.kind == Choice::Alternative) {
         int next = rp_.nodes[st.node].alt;
-        if (next >= 0)
-          choices_.push_back({Choice::Alternative, {next, st.pos, 0, st.frame, false}, c.trail, c.frames});
+        if (next >= 0) choices_.push_back({Choice::Alternative, {next, st.pos, 0, st.frame, false}, c.trail, c.frames});
         return true;
       }
       // Fewer repetitions: go on after the node.

@@ -32,23 +32,50 @@ enum RegexError : int {
 const char* regexErrorText(int code);
 
 enum class RxNode : uint8_t {
-  Empty = 0, Group, Backref, Char, Pair, Set, Any,
-  Letter, NotLetter, Digit, NotDigit, Hex, NotHex, Lower, NotLower,
-  Alnum, NotAlnum, Space, NotSpace, Upper, NotUpper, Word, NotWord,
-  BufStart, BufEnd, LineStart, LineEnd, WordStart, WordEnd, WordBound, NotWordBound,
+  Empty = 0,
+  Group,
+  Backref,
+  Char,
+  Pair,
+  Set,
+  Any,
+  Letter,
+  NotLetter,
+  Digit,
+  NotDigit,
+  Hex,
+  NotHex,
+  Lower,
+  NotLower,
+  Alnum,
+  NotAlnum,
+  Space,
+  NotSpace,
+  Upper,
+  NotUpper,
+  Word,
+  NotWord,
+  BufStart,
+  BufEnd,
+  LineStart,
+  LineEnd,
+  WordStart,
+  WordEnd,
+  WordBound,
+  NotWordBound,
 };
 inline constexpr bool isAnchor(RxNode t) { return t >= RxNode::BufStart; }
 
 using CharSet = std::bitset<256>;
 
 struct RegexNode {
-  int32_t next = -1;   // next node of the sequence
-  int32_t body = -1;   // a group's first alternative
-  int32_t alt = -1;    // first node of the next alternative
+  int32_t next = -1;  // next node of the sequence
+  int32_t body = -1;  // a group's first alternative
+  int32_t alt = -1;   // first node of the next alternative
   int32_t min = 1;
-  int32_t max = 1;     // -1: unlimited
+  int32_t max = 1;         // -1: unlimited
   uint8_t c1 = 0, c2 = 0;  // a character, a pair, or a group number
-  int32_t set = -1;    // index into the record's sets
+  int32_t set = -1;        // index into the record's sets
   RxNode type = RxNode::Empty;
 };
 
@@ -74,9 +101,9 @@ struct RegexPattern {
   int32_t groups = 0;
   int32_t newlines = 0;
   uint8_t flags = 0;
-  uint8_t wordMask = 0;  // the word mask the first set was made with
+  uint8_t wordMask = 0;                                // the word mask the first set was made with
   std::vector<std::pair<int32_t, int32_t>> positions;  // [0] the match, [n] group n
-  std::vector<RegexNode> nodes;  // recycled by each compile
+  std::vector<RegexNode> nodes;                        // recycled by each compile
   std::vector<CharSet> sets;
   int32_t root = -1;
   CharSet first;
@@ -87,7 +114,10 @@ struct RegexPattern {
   bool literalOnly = false;
 
   bool compiled() const { return flags & RXF_COMPILED; }
-  void drop() { flags = 0; text.clear(); }
+  void drop() {
+    flags = 0;
+    text.clear();
+  }
 };
 
 // What matching reads from the editor: the tables, the word mask, and a way

@@ -39,8 +39,10 @@ std::string expandReplacement(const CharTables& tb, std::string_view repl, const
     int g = c == '&' ? 0 : c - '0';
     if (g < 0 || g > m.groupCount || g >= static_cast<int>(m.groups.size())) return false;
     auto [s, e] = m.groups[g];
-    if (s >= 0) out.assign(m.text, s, e - s);
-    else out.clear();
+    if (s >= 0)
+      out.assign(m.text, s, e - s);
+    else
+      out.clear();
     return true;
   };
   std::string out, piece;
@@ -122,7 +124,7 @@ int replaceCommon(Editor& ed, int f, int n, bool query) {
   SearchState& s = ed.search;
   std::string prompt = "Replace [" + printableText(s.pattern) + "] with";
   std::string repl;
-  r = fetchArgument(ed, prompt, kSearchPromptFlags | 0x40, repl, 1024);
+  r = fetchArgument(ed, prompt, kSearchPromptFlags, repl, 1024);
   if (r < 0) {
     s.historyDefault = 0;
     return r;
@@ -185,7 +187,8 @@ int replaceCommon(Editor& ed, int f, int n, bool query) {
           ed.platform.bell();
           continue;
         }
-        if (key == 'y' || key == ' ' || key == 'n' || key == 'a' || key == '!' || key == 'e' || key == 'l' || key == 'u')
+        if (key == 'y' || key == ' ' || key == 'n' || key == 'a' || key == '!' || key == 'e' || key == 'l' ||
+            key == 'u')
           break;
         ed.platform.bell();
       }
@@ -198,7 +201,7 @@ int replaceCommon(Editor& ed, int f, int n, bool query) {
       }
       if (key == 'e') {
         std::string again;
-        r = fetchArgument(ed, prompt, kSearchPromptFlags | 0x40, again, 1024);
+        r = fetchArgument(ed, prompt, kSearchPromptFlags, again, 1024);
         if (r < 0) return r;
         repl = again;
         continue;

@@ -31,7 +31,8 @@ int search(Editor& ed, int n, bool backward, std::string_view prompt) {
 int hunt(Editor& ed, int n, bool backward) {
   if (!ed.search.hasPattern) return mlWrite(ed, ML_ERROR, "[No pattern set]");
   if (ed.search.magic) {
-    if (int err = ensureSearchCompiled(ed, true)) return mlWrite(ed, ML_ABORT, "[Regex Error: %s]", regexErrorText(err));
+    if (int err = ensureSearchCompiled(ed, true))
+      return mlWrite(ed, ML_ABORT, "[Regex Error: %s]", regexErrorText(err));
   }
   return runSearch(ed, n, backward, false, false);
 }
@@ -53,12 +54,23 @@ int cmd::searchBuffer(Editor& ed, int, int n) {
   int flags = (bp->hasMode(Mode::Magic) ? SRCH_REGEX : 0) | (bp->hasMode(Mode::Exact) ? SRCH_EXACT : 0);
   for (char c : letters) {
     switch (c) {
-      case 'b': flags |= SRCH_BACKWARD | SRCH_AT_START; break;
-      case 'e': flags |= SRCH_EXACT; break;
-      case 'E': flags &= ~SRCH_EXACT; break;
-      case 'm': flags |= SRCH_REGEX; break;
-      case 'M': flags &= ~SRCH_REGEX; break;
-      default: break;
+      case 'b':
+        flags |= SRCH_BACKWARD | SRCH_AT_START;
+        break;
+      case 'e':
+        flags |= SRCH_EXACT;
+        break;
+      case 'E':
+        flags &= ~SRCH_EXACT;
+        break;
+      case 'm':
+        flags |= SRCH_REGEX;
+        break;
+      case 'M':
+        flags &= ~SRCH_REGEX;
+        break;
+      default:
+        break;
     }
   }
   ed.search.pattern = pattern;

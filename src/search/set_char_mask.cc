@@ -23,8 +23,7 @@ int cmd::setCharMask(Editor& ed, int, int n) {
     setVariable(ed, "$result", charMaskList(ed.search.tables, flags));
     return 1;
   }
-  if (flags & kCharMaskUnsettable)
-    return mlWrite(ed, ML_ERROR, "[Cannot set flags u, l, A, L or U]");
+  if (flags & kCharMaskUnsettable) return mlWrite(ed, ML_ERROR, "[Cannot set flags u, l, A, L or U]");
   ed.search.dropCompiled();
   std::string raw;
   if (fetchArgument(ed, "set-char-mask chars", 0, raw, 1024) < 0) return 0;

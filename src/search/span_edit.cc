@@ -118,7 +118,8 @@ int searchReplaceSpan(Editor& ed, Position start, Position end, std::string_view
       a->offset = off;
     }
   }
-  if (bp->savedDotLine && inSpan.count(bp->savedDotLine)) place(bp->savedDotLine, bp->savedDotLineNo, bp->savedDotOffset, false);
+  if (bp->savedDotLine && inSpan.count(bp->savedDotLine))
+    place(bp->savedDotLine, bp->savedDotLineNo, bp->savedDotOffset, false);
   if (bp->savedMarkLine && inSpan.count(bp->savedMarkLine))
     place(bp->savedMarkLine, bp->savedMarkLineNo, bp->savedMarkOffset, false);
   for (Line* lp : old) lineFree(lp);

@@ -16,7 +16,7 @@ struct MatchCase {
   int from, to;  // to -1: the subject's length
   int flags;
   bool ignoreCase;
-  int start, end;          // -1: no match
+  int start, end;           // -1: no match
   const char* groups = "";  // "s-e s-e ..." for groups 1.., "x" for a group that took no part
 };
 
@@ -129,10 +129,10 @@ TEST(Regex, CompileErrors) {
     const char* pattern;
     int code;
   } cases[] = {
-      {"\\2\\(a\\)", 10}, {"[z-a]", 5}, {"[abc", 3}, {"[", 3}, {"a\\{2", 9}, {"\\{2\\}", 9},
-      {"a\\{3,2\\}", 9}, {"a\\{x\\}", 9}, {"a\\{\\}", 9}, {"\\(", 4}, {"\\(a\\|b", 4}, {"a\\)", 8},
-      {"abc\\", 2}, {"\\x4", 2}, {"\\x", 2}, {"\\x4g", 7}, {"\\xg1", 7}, {"\\x00", 7}, {"[a-\\d]", 5},
-      {"^\\{2\\}", 9},
+      {"\\2\\(a\\)", 10}, {"[z-a]", 5},      {"[abc", 3},     {"[", 3},       {"a\\{2", 9},
+      {"\\{2\\}", 9},     {"a\\{3,2\\}", 9}, {"a\\{x\\}", 9}, {"a\\{\\}", 9}, {"\\(", 4},
+      {"\\(a\\|b", 4},    {"a\\)", 8},       {"abc\\", 2},    {"\\x4", 2},    {"\\x", 2},
+      {"\\x4g", 7},       {"\\xg1", 7},      {"\\x00", 7},    {"[a-\\d]", 5}, {"^\\{2\\}", 9},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.pattern);

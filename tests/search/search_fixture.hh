@@ -2,10 +2,9 @@
 // for the search editing cases.
 #pragma once
 
+#include <sstream>
 #include <string>
 #include <string_view>
-
-#include <sstream>
 
 #include "input/bindings.hh"
 #include "input/key_names.hh"
@@ -17,12 +16,24 @@ namespace jo::test {
 // Binds the keys the search cases type, where nothing binds them yet.
 inline void bindSearchKeys(Editor& ed) {
   static const std::pair<const char*, const char*> kKeys[] = {
-      {"C-s", "isearch-forward"},       {"C-r", "isearch-backward"},   {"C-x s", "search-forward"},
-      {"C-x r", "search-backward"},     {"C-x h", "hunt-forward"},     {"C-x C-h", "hunt-backward"},
-      {"esc r", "replace-string"},      {"esc C-r", "query-replace-string"}, {"esc %", "query-replace-string"},
-      {"return", "newline"},            {"C-m", "newline"},            {"backspace", "backward-delete-char"},
-      {"C-q", "quote-char"},            {"C-w", "kill-region"},        {"C-l", "recenter"},
-      {"C-f", "forward-char"},          {"C-n", "forward-line"},       {"C-p", "backward-line"},
+      {"C-s", "isearch-forward"},
+      {"C-r", "isearch-backward"},
+      {"C-x s", "search-forward"},
+      {"C-x r", "search-backward"},
+      {"C-x h", "hunt-forward"},
+      {"C-x C-h", "hunt-backward"},
+      {"esc r", "replace-string"},
+      {"esc C-r", "query-replace-string"},
+      {"esc %", "query-replace-string"},
+      {"return", "newline"},
+      {"C-m", "newline"},
+      {"backspace", "backward-delete-char"},
+      {"C-q", "quote-char"},
+      {"C-w", "kill-region"},
+      {"C-l", "recenter"},
+      {"C-f", "forward-char"},
+      {"C-n", "forward-line"},
+      {"C-p", "backward-line"},
   };
   for (auto [keys, name] : kKeys) {
     KeyCode k = parse_key_string(ed.prefixes, keys);
@@ -58,11 +69,15 @@ inline std::string runSearchCaseFile(const std::string& path, int& passed) {
       diff << "  text: expected \"" << c.expect << "\", got \"" << d.markedText() << "\"\n";
     if (c.hasMessage && d.message() != trimCaseText(c.message))
       diff << "  message: expected \"" << trimCaseText(c.message) << "\", got \"" << d.message() << "\"\n";
-    if (c.hasStatus && d.status() != c.status) diff << "  status: expected " << c.status << ", got " << d.status() << "\n";
+    if (c.hasStatus && d.status() != c.status)
+      diff << "  status: expected " << c.status << ", got " << d.status() << "\n";
     for (const auto& [r, want] : c.screenRows)
-      if (d.row(r) != trimCaseText(want)) diff << "  row " << r << ": expected \"" << trimCaseText(want) << "\", got \"" << d.row(r) << "\"\n";
-    if (diff.str().empty()) ++passed;
-    else out << c.name << ":\n" << diff.str();
+      if (d.row(r) != trimCaseText(want))
+        diff << "  row " << r << ": expected \"" << trimCaseText(want) << "\", got \"" << d.row(r) << "\"\n";
+    if (diff.str().empty())
+      ++passed;
+    else
+      out << c.name << ":\n" << diff.str();
   }
   return out.str();
 }
