@@ -105,6 +105,8 @@ TEST(Regex, MatchesSpansAndGroups) {
       {"\\(\\(a\\)\\|b\\)*", "ab", 0, -1, 0, false, 0, 2, "1-2 0-1"},
       {"a\\{0\\}b", "ab", 0, -1, 0, false, 1, 2},
       {"", "abc", 1, -1, 0, false, 1, 1},
+      // A match may begin with the byte 0, which lines can hold.
+      {".x", std::string("\0x", 2), 0, -1, 0, false, 0, 2},
   };
   for (const MatchCase& c : cases) {
     SCOPED_TRACE(std::string("pattern ") + c.pattern + " on \"" + c.subject + "\"");

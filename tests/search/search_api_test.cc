@@ -41,6 +41,18 @@ TEST_F(SearchApi, ExactSearchCrossesLineEndsAndFoldsCase) {
   EXPECT_EQ(search("\n", false, false), 1);
 }
 
+TEST_F(SearchApi, AMatchIsShownAsTheRegion) {
+  d.setText("x\n{|}ab cd");
+  ASSERT_EQ(search("cd", false, false), 1);
+  const RegionDisplay& r = d.ed().exec.region;
+  EXPECT_EQ(r.state, REGION_SHOWN | REGION_DEFINED | REGION_MOVED);
+  EXPECT_EQ(r.buffer, d.ed().curBuffer());
+  EXPECT_EQ(r.markLineNo, 1);
+  EXPECT_EQ(r.markOffset, 3);
+  EXPECT_EQ(r.dotOffset, 5);
+  EXPECT_TRUE(d.ed().curWindow()->updateFlags & UPD_REGION);
+}
+
 TEST_F(SearchApi, SearchBufferResults) {
   d.setText("ab {|}ab ab");
   MatchSpan m;
