@@ -18,12 +18,19 @@ echo "file: $(wc -l <"$file") lines, $(wc -c <"$file") bytes"
 # median_of CMD...: prints "median_seconds peak_kb" over $runs runs. Output
 # goes to a file: grep stops at the first match when it writes to /dev/null.
 out=$(mktemp)
-trap 'rm -f "$out"' EXIT
+ops=$(mktemp)
+trap 'rm -f "$out" "$ops"' EXIT
+# median_ops: the median of the operation times the editor runs printed.
+median_ops() {
+  sort -n "$ops" | sed -n "$(( ($(wc -l <"$ops") + 1) / 2 ))p"
+  : >"$ops"
+}
 median_of() {
   local t m times=() mems=()
   for ((i = 0; i < runs; i++)); do
     read -r t m < <( { /usr/bin/time -f "%e %M" "$@" >"$out"; } 2>&1 | tail -n 1)
     times+=("$t"); mems+=("$m")
+    sed -n 's/.*op_ms \([0-9.]*\).*/\1/p' "$out" >>"$ops"
   done
   printf '%s %s\n' "$(printf '%s\n' "${times[@]}" | sort -n | sed -n "$(( (runs + 1) / 2 ))p")" \
     "$(printf '%s\n' "${mems[@]}" | sort -n | tail -n 1)"
@@ -32,9 +39,9 @@ row() { printf '%-44s %8s s %10s KB\n' "$1" $2; }
 
 echo "== count the matches of a literal word"
 row "jo (load + search-forward, hunt-forward)" "$(median_of "$prog" "$file" count search)"
+echo "   search alone (median): $(median_ops) ms"
 row "grep -c search" "$(median_of grep -c search "$file")"
-"$prog" "$file" count search
 echo "== replace every match of a regular expression with a group"
 row "jo (load + replace-string)" "$(median_of "$prog" "$file" replace 'fox_\([0-9]+\)' '\1_xof')"
+echo "   replace alone (median): $(median_ops) ms"
 row "sed -E 's/fox_([0-9]+)/\\1_xof/'" "$(median_of sed -E 's/fox_([0-9]+)/\1_xof/' "$file")"
-"$prog" "$file" replace 'fox_\([0-9]+\)' '\1_xof'
