@@ -12,8 +12,8 @@
 #include "search/buffer_search.hh"
 #include "search/replacement.hh"
 #include "search/search_prompt.hh"
-#include "search/span_edit.hh"
 #include "text/line_edit.hh"
+#include "text/undo.hh"
 
 namespace jo {
 
@@ -105,6 +105,18 @@ Position advance(Buffer& bp, Position p, size_t n) {
   return p;
 }
 
+// The characters from a to b, line ends counting one.
+size_t spanLength(const Buffer& bp, Position a, const Position& b) {
+  size_t n = 0;
+  while (a.line != b.line && a.line != bp.head) {
+    n += a.line->length - a.offset + 1;
+    a = {a.line->next, a.lineNo + 1, 0};
+  }
+  return n + (b.offset - a.offset);
+}
+
+// Replaces the match with text, leaving the dot after it; records it as one
+// undoable replacement.
 int replaceMatch(Editor& ed, const MatchSpan& m, std::string_view text) {
   if (mustBeEditable(ed) <= 0) return -1;
   Buffer* bp = ed.curBuffer();
@@ -113,7 +125,21 @@ int replaceMatch(Editor& ed, const MatchSpan& m, std::string_view text) {
     if (lp->flags & LINE_NARROW_MARKER) return mlWrite(ed, ML_ERROR, "[Narrow in matched string!]");
     if (lp == m.end.line) break;
   }
-  return searchReplaceSpan(ed, m.start, m.end, text);
+  Window* wp = ed.curWindow();
+  wp->setDot(m.start.line, m.start.lineNo, m.start.offset);
+  std::string replaced;
+  int len = static_cast<int>(spanLength(*bp, m.start, m.end));
+  if (m.end.line == bp->head && len > 0) {
+    // The last line's end stays; it stands for a final line end of the text.
+    --len;
+    if (!text.empty() && text.back() == '\n') text.remove_suffix(1);
+  }
+  if (deleteChars(ed, len, &replaced) != 0) return mlWrite(ed, ML_ERROR, "[ERROR while deleting]");
+  bool failed = false;
+  int n = insertText(ed, text, 0, &failed);
+  if (failed) return 0;
+  undoReplaceAll(ed, replaced, n);
+  return 1;
 }
 
 int replaceCommon(Editor& ed, int f, int n, bool query) {
