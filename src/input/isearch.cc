@@ -8,6 +8,7 @@
 #include "display/message_line.hh"
 #include "display/screen_update.hh"
 #include "input/bindings.hh"
+#include "input/history.hh"
 #include "input/key_reader.hh"
 #include "macro/argument.hh"
 #include "platform/platform.hh"
@@ -292,6 +293,7 @@ class Isearch {
   }
 
   int tooLong() {
+    historyAdd(ed_, HistoryKind::Search, text_);
     mlWrite(ed_, ML_ERROR, "[Search string too long!]");
     restoreRegion();
     return 0;
@@ -308,6 +310,7 @@ class Isearch {
     if (!text_.empty()) {
       Buffer& bp = buffer();
       setSearchString(ed_, text_, bp.hasMode(Mode::Magic), !exact_, true);
+      historyAdd(ed_, HistoryKind::Search, text_);
     }
     restoreRegion();
     mlErase(ed_, 0);

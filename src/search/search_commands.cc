@@ -1,20 +1,30 @@
 // search-forward, search-backward, the hunts and search-buffer.
 #include <string>
+#include <vector>
 
 #include "core/commands.hh"
 #include "core/editor.hh"
 #include "display/message_line.hh"
+#include "input/history.hh"
 #include "macro/argument.hh"
 #include "search/buffer_search.hh"
 #include "search/search_prompt.hh"
 
 namespace jo {
 
+std::string searchDefault(const Editor& ed) {
+  // Right after a replacement the newest entry is that replacement.
+  const std::vector<std::string>& h = historyList(ed, HistoryKind::Search);
+  size_t i = ed.search.historyDefault ? 1 : 0;
+  return i < h.size() ? h[i] : std::string();
+}
+
 int enterSearchString(Editor& ed, std::string_view prompt) {
   std::string answer;
-  int r = fetchArgument(ed, prompt, kSearchPromptFlags, answer, 1024, ed.search.hasPattern ? ed.search.pattern : "");
+  int r = fetchArgument(ed, prompt, kSearchPromptFlags, answer, 1024, searchDefault(ed));
   if (r < 0) return r;
   if (r == 0) return mlWrite(ed, ML_ERROR, "[No pattern set]");
+  ed.search.historyDefault = 0;
   Buffer* bp = ed.curBuffer();
   if (setSearchString(ed, answer, bp->hasMode(Mode::Magic), !bp->hasMode(Mode::Exact), false)) return 0;
   return 1;
