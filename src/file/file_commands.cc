@@ -68,7 +68,7 @@ bool sameFileChecks(Editor& ed, const Buffer& bp, const std::string& name, bool 
 int writeOutBuffer(Editor& ed, Buffer& bp, unsigned flags, const std::string* name) {
   if (bp.hasMode(Mode::Backup) && name) flags |= WF_BACKUP;
   if (writeBufferFile(ed, name, flags, bp) <= 0) return 0;
-  // TODO(undo): keep or mark the undo history once undo exists.
+  // The undo list survives a save; the next change marks the saved state.
   removeAutoSaveFile(ed, bp);
   bp.modes.clear(Mode::Edit);
   bp.modes.clear(Mode::Save);

@@ -2,10 +2,11 @@
 // files (wildcards included) into buffers that read them when first shown.
 #include "file/file_read.hh"
 
+#include <fnmatch.h>
+
 #include <array>
 #include <cerrno>
 #include <cstring>
-#include <fnmatch.h>
 
 #include "core/editor.hh"
 #include "display/message_line.hh"
@@ -13,6 +14,7 @@
 #include "file/file_names.hh"
 #include "input/prompt.hh"
 #include "text/buffer_list.hh"
+#include "text/undo.hh"
 
 namespace jo {
 namespace {
@@ -156,8 +158,13 @@ int insertFileIntoBuffer(Editor& ed, Buffer& bp, const std::string& name, unsign
     if (w.markLine && w.markLineNo >= atNo) w.markLineNo += count;
     w.updateFlags |= UPD_ALL;
   });
-  if (cw && cw->buffer == &bp && count > 0) cw->setMark(firstNew, atNo, 0);
-  // TODO(undo): one undo record for the inserted characters once undo exists.
+  if (cw && cw->buffer == &bp && count > 0) {
+    cw->setMark(firstNew, atNo, 0);
+    // One undo step takes the whole insertion out again.
+    int chars = 0;
+    for (Line* lp = firstNew; lp != at; lp = lp->next) chars += lp->length + 1;
+    undoInsertedAt(ed, atNo + count, 0, chars);
+  }
   return r;
 }
 

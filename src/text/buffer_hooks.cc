@@ -17,7 +17,7 @@ namespace jo {
 
 // Searches pattern in lines [from, from + maxLines) of bp, stopping at the
 // head line: 1 with the matched text, 0 without a match, -1 when the pattern
-// does not compile. Defined by the regular expression engine.
+// does not compile. Lives with the regular expression engine.
 int searchLinesForRegex(Editor& ed, Buffer& bp, Line* from, int maxLines, std::string_view pattern,
                         bool ignoreCase, std::string& matched);
 
@@ -40,11 +40,6 @@ bool isBlankLine(const Line* lp) {
 bool endsWith(std::string_view s, std::string_view tail) { return s.size() >= tail.size() && s.ends_with(tail); }
 
 }  // namespace
-
-// Until the regular expression engine is linked in, no content rule matches.
-[[gnu::weak]] int searchLinesForRegex(Editor&, Buffer&, Line*, int, std::string_view, bool, std::string&) {
-  return -1;
-}
 
 std::string trimmedHookName(const Buffer& bp) {
   std::string n = bp.name;
@@ -110,7 +105,6 @@ int chooseFileHook(Editor& ed, Buffer& bp) {
       if (it->rule == 0) continue;
       std::string matched;
       int lines = it->rule < 0 ? -it->rule : it->rule;
-      // TODO(search): the engine defines searchLinesForRegex.
       if (searchLinesForRegex(ed, bp, first, lines, it->fileId, it->rule < 0, matched) != 1) continue;
       std::string name = it->hookName;
       attachHook(ed, bp, name);

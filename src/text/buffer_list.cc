@@ -13,6 +13,7 @@
 #include "file/file_read.hh"
 #include "input/prompt.hh"
 #include "text/buffer_hooks.hh"
+#include "text/undo.hh"
 
 namespace jo {
 
@@ -198,6 +199,7 @@ int clearBuffer(Editor& ed, Buffer& bp) {
   bp.modes = m;
   bp.state &= static_cast<uint8_t>(~0x07);
   bp.freeLines();
+  freeUndo(ed, bp);
   bp.head->flags = 0;
   bp.tabWidth = static_cast<uint8_t>(ed.settings.tabWidth ? ed.settings.tabWidth : 8);
   bp.indentWidth = static_cast<uint8_t>(ed.settings.indentWidth ? ed.settings.indentWidth : 8);

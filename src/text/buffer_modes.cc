@@ -8,6 +8,7 @@
 #include "macro/argument.hh"
 #include "text/buffer_list.hh"
 #include "text/line_edit.hh"
+#include "text/undo.hh"
 
 namespace jo {
 namespace {
@@ -93,7 +94,7 @@ int changeMode(Editor& ed, Buffer* bp, int n) {
       bool changed = bp->hasMode(Mode::Edit);
       if (changed && action != Action::Add) {
         removeAutoSaveFile(ed, *bp);
-        // TODO(undo): free the undo list once undo exists.
+        freeUndo(ed, *bp);
         bp->modes.clear(Mode::Edit);
         forEachWindow(ed, [](Window& w) { w.updateFlags |= UPD_MODE; });
       } else if (!changed && action != Action::Delete) {
@@ -116,7 +117,7 @@ int changeMode(Editor& ed, Buffer* bp, int n) {
     if (m == Mode::Binary) set.clear(Mode::Rbin);
     if (m == Mode::Rbin) set.clear(Mode::Binary);
   } else if (bp) {
-    // TODO(undo): undo off frees the buffer's undo list once undo exists.
+    if (m == Mode::Undo) freeUndo(ed, *bp);
     if (m == Mode::Autosv) bp->autoSaveDue = -1;
   }
   forEachWindow(ed, [&](Window& w) {
