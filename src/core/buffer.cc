@@ -1,6 +1,7 @@
 // Buffer construction, teardown and the invariant check.
 #include "core/buffer.hh"
 
+#include <cstdlib>
 #include <new>
 
 namespace jo {
@@ -22,6 +23,7 @@ Buffer::Buffer(std::string_view bufferName, const BufferDefaults& d)
 }
 
 Buffer::~Buffer() {
+  std::free(localBindings);  // grown with realloc by the binding code
   freeLines();
   lineFree(head);
   while (anchors) {

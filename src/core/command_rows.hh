@@ -23,24 +23,24 @@
   X("beginning-of-buffer", beginningOfBuffer, None, 0xc8, Built) \
   X("beginning-of-line", beginningOfLine, None, 0xc8, Built) \
   X("buffer-abbrev-file", bufferAbbrevFile, Abb, 0x00, Later) \
-  X("buffer-bind-key", bufferBindKey, Lbi, 0x00, Later) \
+  X("buffer-bind-key", bufferBindKey, Lbi, 0x00, Built) \
   X("buffer-info", bufferInfo, None, 0x00, Later) \
   X("buffer-mode", bufferMode, None, 0x00, Built) \
-  X("buffer-unbind-key", bufferUnbindKey, Lbi, 0x00, Later) \
+  X("buffer-unbind-key", bufferUnbindKey, Lbi, 0x00, Built) \
   X("capitalize-word", capitalizeWord, None, 0x04, Later) \
   X("change-buffer-name", changeBufferName, Ext, 0x00, Built) \
   X("change-file-name", changeFileName, Ext, 0x00, Built) \
-  X("change-font", changeFont, None, 0x00, Later) \
+  X("change-font", changeFont, None, 0x00, Built) \
   X("change-frame-depth", changeFrameDepth, None, 0x00, Built) \
   X("change-frame-width", changeFrameWidth, None, 0x00, Built) \
   X("change-window-depth", changeWindowDepth, None, 0x00, Built) \
   X("change-window-width", changeWindowWidth, Hsp, 0x00, Built) \
-  X("command-apropos", commandApropos, Ext, 0x42, Later) \
+  X("command-apropos", commandApropos, Ext, 0x42, Built) \
   X("command-wait", commandWait, Ext, 0x42, Built) \
   X("compare-windows", compareWindows, Ext, 0x42, Later) \
   X("copy-region", copyRegion, None, 0x39, Built) \
   X("count-words", countWords, Wor, 0x42, Later) \
-  X("create-callback", createCallback, Cal, 0x00, Later) \
+  X("create-callback", createCallback, Cal, 0x00, Built) \
   X("create-frame", createFrame, Fra, 0x00, Built) \
   X("define-help", defineHelp, Ext, 0x00, Later) \
   X("define-macro", defineMacro, None, 0x00, Later) \
@@ -53,8 +53,8 @@
   X("delete-registry", deleteRegistry, Reg, 0x42, Later) \
   X("delete-some-buffers", deleteSomeBuffers, Ext, 0x42, Built) \
   X("delete-window", deleteWindow, None, 0x42, Built) \
-  X("describe-bindings", describeBindings, None, 0x42, Later) \
-  X("describe-key", describeKey, None, 0x42, Later) \
+  X("describe-bindings", describeBindings, None, 0x42, Built) \
+  X("describe-key", describeKey, None, 0x42, Built) \
   X("describe-variable", describeVariable, None, 0x42, Later) \
   X("directory-tree", directoryTree, Dir, 0x42, Later) \
   X("end-kbd-macro", endKbdMacro, None, 0xff, Later) \
@@ -84,9 +84,9 @@
   X("forward-word", forwardWord, None, 0xc8, Later) \
   X("get-next-line", getNextLine, Nex, 0x42, Later) \
   X("global-abbrev-file", globalAbbrevFile, Abb, 0x00, Later) \
-  X("global-bind-key", globalBindKey, None, 0x00, Later) \
+  X("global-bind-key", globalBindKey, None, 0x00, Built) \
   X("global-mode", globalMode, None, 0x00, Built) \
-  X("global-unbind-key", globalUnbindKey, None, 0x00, Later) \
+  X("global-unbind-key", globalUnbindKey, None, 0x00, Built) \
   X("goto-alpha-mark", gotoAlphaMark, None, 0x48, Built) \
   X("goto-line", gotoLine, None, 0x48, Built) \
   X("goto-matching-fence", gotoMatchingFence, Fen, 0x48, Later) \
@@ -117,14 +117,14 @@
   X("kill-rectangle", killRectangle, Ext, 0x04, Built) \
   X("kill-region", killRegion, None, 0x04, Built) \
   X("list-buffers", listBuffers, None, 0x42, Built) \
-  X("list-commands", listCommands, Ext, 0x42, Later) \
+  X("list-commands", listCommands, Ext, 0x42, Built) \
   X("list-registry", listRegistry, Reg, 0x42, Later) \
   X("list-variables", listVariables, Ext, 0x42, Later) \
   X("lower-case-region", lowerCaseRegion, None, 0x04, Built) \
   X("lower-case-word", lowerCaseWord, None, 0x04, Later) \
   X("mark-registry", markRegistry, Reg, 0x42, Later) \
-  X("ml-bind-key", mlBindKey, Ext, 0x00, Later) \
-  X("ml-unbind-key", mlUnbindKey, Ext, 0x00, Later) \
+  X("ml-bind-key", mlBindKey, Ext, 0x00, Built) \
+  X("ml-unbind-key", mlUnbindKey, Ext, 0x00, Built) \
   X("ml-write", mlWrite, None, 0x00, Later) \
   X("name-kbd-macro", nameKbdMacro, Ext, 0x00, Later) \
   X("named-buffer-mode", namedBufferMode, Ext, 0x42, Built) \
@@ -192,7 +192,7 @@
   X("start-kbd-macro", startKbdMacro, None, 0x42, Later) \
   X("suspend-jotter", suspendJotter, Ext, 0x00, Built) \
   X("tab", tab, None, 0x04, Later) \
-  X("translate-key", translateKey, None, 0x00, Later) \
+  X("translate-key", translateKey, None, 0x00, Built) \
   X("transpose-chars", transposeChars, None, 0x04, Later) \
   X("transpose-lines", transposeLines, None, 0x04, Later) \
   X("undo", undo, Und, 0x04, Built) \

@@ -1,98 +1,150 @@
 // Binding tables and their lookup.
 #include "input/bindings.hh"
 
-#include <string_view>
+#include <algorithm>
+#include <cstdlib>
 
 #include "core/buffer.hh"
 #include "core/editor.hh"
+#include "display/message_line.hh"
+#include "input/default_bindings.hh"
+#include "input/translate.hh"
 
 namespace jo {
+namespace {
 
-const KeyBinding* findBinding(const std::vector<KeyBinding>& table, KeyCode k) {
-  for (const KeyBinding& b : table)
-    if (b.key == k) return &b;
+const KeyBinding* findLocal(const KeyBinding* table, uint16_t count, KeyCode k) {
+  // The newest binding of a key is the last one made: search from the end.
+  for (int i = count - 1; i >= 0; --i)
+    if (table[i].key == k) return &table[i];
   return nullptr;
 }
 
-const KeyBinding* lookupBinding(const Editor& ed, KeyCode k) {
-  if (const Buffer* bp = ed.curBuffer(); bp && bp->localBindings) {
-    for (int i = 0; i < bp->localBindingCount; ++i)
-      if (bp->localBindings[i].key == k) return &bp->localBindings[i];
+const KeyBinding* lookupOnce(const Editor& ed, KeyCode k) {
+  if (ed.input.messageLineReading) {
+    if (const KeyBinding* b = findLocal(ed.bindings.messageLine, ed.bindings.messageLineCount, k)) return b;
+  } else if (const Buffer* bp = ed.curBuffer(); bp && bp->localBindings) {
+    if (const KeyBinding* b = findLocal(bp->localBindings, bp->localBindingCount, k)) return b;
   }
-  return findBinding(ed.bindings.global, k);
+  return findGlobalBinding(ed, k);
+}
+
+}  // namespace
+
+BindingTables::~BindingTables() { std::free(messageLine); }
+
+const KeyBinding* findGlobalBinding(const Editor& ed, KeyCode k) {
+  const auto& g = ed.bindings.global;
+  auto it = std::lower_bound(g.begin(), g.end(), k.v, [](const KeyBinding& b, uint16_t v) { return b.key.v < v; });
+  return it != g.end() && it->key == k ? &*it : nullptr;
+}
+
+const KeyBinding* lookupBinding(const Editor& ed, KeyCode k) {
+  if (const KeyBinding* b = lookupOnce(ed, k)) return b;
+  if ((k.v & KeyCode::kAlt) && (ed.settings.system & 0x4000) && k.prefix() == 0) {
+    // Dialog hot-keys ($system 0x2000) would be offered first; there are none to offer yet.
+    KeyCode asEsc(static_cast<uint16_t>((k.v & ~KeyCode::kAlt) | 0x1000));
+    if (const KeyBinding* b = lookupOnce(ed, asEsc)) return b;
+    k = asEsc;
+  }
+  const auto& tr = ed.input.keyTranslation;
+  if (tr.size() == 256 && !k.isSpecial()) {
+    uint8_t c = tr[k.low()];
+    if (c != 0 && c != k.low()) return lookupOnce(ed, KeyCode(static_cast<uint16_t>((k.v & 0xff00) | c)));
+  }
+  return nullptr;
+}
+
+int lookup_binding(const Editor& ed, KeyCode k, uint32_t& arg) {
+  const KeyBinding* b = lookupBinding(ed, k);
+  arg = b ? b->arg : 0;
+  return b ? b->command : -1;
+}
+
+bool bindGlobal(Editor& ed, KeyCode k, int command, uint32_t arg) {
+  auto& g = ed.bindings.global;
+  auto it = std::lower_bound(g.begin(), g.end(), k.v, [](const KeyBinding& b, uint16_t v) { return b.key.v < v; });
+  if (it != g.end() && it->key == k) {
+    it->command = command;
+    it->arg = arg;
+    return true;
+  }
+  if (static_cast<int>(g.size()) >= kGlobalBindingMax) return false;
+  g.insert(it, KeyBinding{k, command, arg});
+  return true;
+}
+
+bool unbindGlobal(Editor& ed, KeyCode k) {
+  auto& g = ed.bindings.global;
+  auto it = std::lower_bound(g.begin(), g.end(), k.v, [](const KeyBinding& b, uint16_t v) { return b.key.v < v; });
+  if (it == g.end() || it->key != k) return false;
+  g.erase(it);
+  return true;
+}
+
+bool bindLocal(KeyBinding*& table, uint16_t& count, KeyCode k, int command, uint32_t arg) {
+  int freeSlot = -1;
+  for (int i = 0; i < count; ++i) {
+    if (table[i].key == k) {
+      table[i].command = command;
+      table[i].arg = arg;
+      return true;
+    }
+    if (!table[i].key.valid()) freeSlot = i;
+  }
+  if (freeSlot >= 0) {
+    table[freeSlot] = KeyBinding{k, command, arg};
+    return true;
+  }
+  if (count == 0xffff) return false;
+  auto* grown = static_cast<KeyBinding*>(std::realloc(table, sizeof(KeyBinding) * (count + 1u)));
+  if (!grown) return false;
+  table = grown;
+  table[count++] = KeyBinding{k, command, arg};
+  return true;
+}
+
+void freeLocalBindings(KeyBinding*& table, uint16_t& count) {
+  std::free(table);
+  table = nullptr;
+  count = 0;
 }
 
 void bindKey(Editor& ed, std::vector<KeyBinding>& table, KeyCode k, int command, uint32_t arg) {
-  for (KeyBinding& b : table) {
+  if (&table == &ed.bindings.global) {
+    bindGlobal(ed, k, command, arg);
+    return;
+  }
+  for (KeyBinding& b : table)
     if (b.key == k) {
       b.command = command;
       b.arg = arg;
       return;
     }
-  }
   table.push_back({k, command, arg});
-  (void)ed;
 }
 
-namespace {
-
-struct DefaultBinding {
-  std::string_view keys;
-  std::string_view command;
-};
-
-constexpr DefaultBinding kDefaults[] = {
-    {"C-g", "abort-command"},
-    {"C-u", "universal-argument"},
-    {"C-x C-c", "exit-jotter"},
-    {"redraw", "screen-update"},
-    {"C-a", "beginning-of-line"},
-    {"C-b", "backward-char"},
-    {"C-e", "end-of-line"},
-    {"C-f", "forward-char"},
-    {"C-i", "insert-tab"},
-    {"C-n", "forward-line"},
-    {"C-o", "insert-newline"},
-    {"C-p", "backward-line"},
-    {"C-w", "kill-region"},
-    {"C-y", "yank"},
-    {"C-_", "undo"},
-    {"C-space", "set-mark"},
-    {"down", "forward-line"},
-    {"up", "backward-line"},
-    {"left", "backward-char"},
-    {"right", "forward-char"},
-    {"home", "beginning-of-buffer"},
-    {"end", "end-of-buffer"},
-    {"esc space", "set-mark"},
-    {"esc .", "set-mark"},
-    {"esc <", "beginning-of-buffer"},
-    {"esc >", "end-of-buffer"},
-    {"esc [", "backward-paragraph"},
-    {"esc ]", "forward-paragraph"},
-    {"esc g", "goto-line"},
-    {"esc n", "forward-paragraph"},
-    {"esc p", "backward-paragraph"},
-    {"esc w", "copy-region"},
-    {"esc y", "reyank"},
-    {"esc C-w", "kill-rectangle"},
-    {"esc C-y", "yank-rectangle"},
-    {"C-x C-a", "set-alpha-mark"},
-    {"C-x a", "goto-alpha-mark"},
-    {"C-x C-l", "lower-case-region"},
-    {"C-x C-u", "upper-case-region"},
-    {"C-x C-x", "exchange-point-and-mark"},
-    {"C-x u", "undo"},
-};
-
-}  // namespace
+int find_command(Editor& ed, std::string_view name, bool quiet) {
+  int id = ed.commands.find(name);
+  if (id < 0 && !quiet) mlWrite(ed, ML_ERROR, "[No such command \"%s\"]", std::string(name).c_str());
+  return id;
+}
 
 void installDefaultBindings(Editor& ed) {
-  for (const DefaultBinding& d : kDefaults) {
+  for (int i = 0; i < kDefaultBindingCount; ++i) {
+    const DefaultBinding& d = kDefaultBindings[i];
     int id = ed.commands.find(d.command);
-    KeyCode k = parse_key_string(ed.prefixes, d.keys);
-    if (id >= 0 && k.valid()) bindKey(ed, ed.bindings.global, k, id);
+    // The reduced build has no save-buffers-exit-jotter; C-x C-c must still leave (asking first).
+    if (id < 0 && d.command == "save-buffers-exit-jotter") id = ed.commands.find("exit-jotter");
+    if (id < 0) continue;  // a command the reduced build leaves out
+    bool single = d.command == "prefix" || d.command == "universal-argument" || d.command == "abort-command";
+    KeyCode k = parse_key_string(ed.prefixes, d.keys, single);
+    if (!k.valid()) continue;
+    bindGlobal(ed, k, id, d.arg == kNoArg ? 0 : kBindingHasArg + static_cast<uint32_t>(d.arg));
   }
+  // The editor is built before anything reads a key; the terminal's own
+  // sequences go into the translation table here, with the bindings.
+  installPlatformTranslations(ed);
 }
 
 }  // namespace jo

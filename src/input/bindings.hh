@@ -1,7 +1,9 @@
-// Key bindings: the global, buffer-local and message-line tables.
+// Key bindings: the global table (sorted, at most 383 entries), the
+// buffer-local tables and the message-line table (unsorted, with free slots).
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "input/key_code.hh"
@@ -12,23 +14,47 @@ struct Editor;
 struct Buffer;
 
 inline constexpr uint32_t kBindingHasArg = 0x80000000u;
+inline constexpr int kGlobalBindingMax = 383;
 
 struct KeyBinding {
-  KeyCode key;
+  KeyCode key;  // 0: a free slot
   int32_t command = -1;
   uint32_t arg = 0;  // 0: none; else kBindingHasArg + argument
 };
 
 struct BindingTables {
-  std::vector<KeyBinding> global;
-  std::vector<KeyBinding> messageLine;
+  std::vector<KeyBinding> global;  // by ascending key code
+  KeyBinding* messageLine = nullptr;
+  uint16_t messageLineCount = 0;
+  KeyBinding scratch;  // the answer of a lookup that no table holds
+  BindingTables() = default;
+  ~BindingTables();
+  BindingTables(const BindingTables&) = delete;
+  BindingTables& operator=(const BindingTables&) = delete;
 };
 
-// The binding a key has in the current buffer, else globally; null when unbound.
+// The binding a key has: the message-line table while it reads (else the
+// current buffer's), then the global table, then the alt-as-esc and keyboard
+// translation rules. Null when unbound.
 const KeyBinding* lookupBinding(const Editor& ed, KeyCode k);
-const KeyBinding* findBinding(const std::vector<KeyBinding>& table, KeyCode k);
-// Binds (or rebinds) k in the table; keeps the prefix table in step.
+// The same as command index and stored argument; -1 and 0 when unbound.
+int lookup_binding(const Editor& ed, KeyCode k, uint32_t& arg);
+const KeyBinding* findGlobalBinding(const Editor& ed, KeyCode k);
+
+// Binds (or rebinds) k in the global table; false when the table is full.
+bool bindGlobal(Editor& ed, KeyCode k, int command, uint32_t arg = 0);
+bool unbindGlobal(Editor& ed, KeyCode k);
+// Local or message-line table: rebinds in place, else reuses the last free
+// slot, else grows by one; false when memory runs out.
+bool bindLocal(KeyBinding*& table, uint16_t& count, KeyCode k, int command, uint32_t arg = 0);
+// Frees a local table (with a buffer, or when emptied).
+void freeLocalBindings(KeyBinding*& table, uint16_t& count);
+// The global table as a vector (kept for callers that pass it).
 void bindKey(Editor& ed, std::vector<KeyBinding>& table, KeyCode k, int command, uint32_t arg = 0);
+
 void installDefaultBindings(Editor& ed);
+
+// The command index for a name, or -1; unless quiet "[No such command "%s"]".
+int find_command(Editor& ed, std::string_view name, bool quiet);
 
 }  // namespace jo

@@ -1,19 +1,90 @@
-// The key reader's state: the input queue and what it waits for.
+// The key reader's state: the input queue, the translation table, the
+// keyboard macro being recorded or played, the timers and the mouse.
 #pragma once
 
+#include <array>
 #include <cstdint>
-#include <deque>
+#include <map>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "input/key_code.hh"
+#include "input/key_queue.hh"
 
 namespace jo {
 
+enum class MouseReporting : uint8_t;
+
+// One node of the translation tree; the root has no key.
+struct TranslateNode {
+  KeyCode key;
+  uint16_t output = 0;  // 0: none; kTranslateDiscard: drop the matched keys
+  int32_t waitMs = 0;
+  std::vector<std::unique_ptr<TranslateNode>> children;
+};
+inline constexpr uint16_t kTranslateDiscard = 0xffff;
+inline constexpr int32_t kTranslateDefaultWait = 250;
+
+inline constexpr int TIMER_AUTOSAVE = 0;
+inline constexpr int TIMER_PAUSE = 1;
+inline constexpr int TIMER_BLINK = 2;
+inline constexpr int TIMER_CALLBACK = 3;
+inline constexpr int TIMER_IDLE = 4;
+inline constexpr int TIMER_MOUSE = 5;
+inline constexpr int kTimerCount = 6;
+inline constexpr uint8_t TIMER_ARMED = 0x01;
+inline constexpr uint8_t TIMER_EXPIRED = 0x02;
+
+struct Timers {
+  std::array<uint8_t, kTimerCount> flags{};
+  std::array<int64_t, kTimerCount> due{};
+  std::vector<int> order;  // armed slots by due time
+};
+
+// The keyboard macro: at most 1020 bytes of escaped keys.
+inline constexpr size_t kKbdMacroMax = 1020;
+
 struct InputState {
-  static constexpr size_t kQueueSize = 128;
-  std::deque<KeyCode> queue;  // keys waiting to be read
-  std::string pendingPaste;   // pasted text not yet taken
+  KeyQueue queue;
+  bool abortFlag = false;
+
+  TranslateNode translate;
+
+  std::string kbdText;
+  size_t kbdPos = 0;
+  int kbdRepeat = 0;
+  int kbdPlayKeys = 0;  // keys played, for the abort poll every 100th
+
+  Timers timers;
+  // Macro callbacks by command identifier: due time (ms).
+  std::map<int, int64_t> callbackDue;
+
+  // Idle events: 0 none; 1 idle-time armed; 4 idle-drop pending.
+  int idleState = 0;
+  bool idleEntered = false;
+
+  // Settings ($idle-time, $delay-time, $repeat-time, $cursor-blink, $mouse).
+  int32_t idleTime = 1000;
+  int32_t delayTime = 500;
+  int32_t repeatTime = 25;
+  uint32_t cursorBlink = 0;
+  uint32_t mouse = 0x13;
+  std::array<uint8_t, 8> buttonMap{0, 1, 3, 0, 2, 0, 0, 0};
+  uint8_t buttonsHeld = 0;
+  uint16_t mouseModifiers = 0;
   int32_t mouseX = 0, mouseY = 0;
+  bool mouseLastEvent = false;
+  int mouseReporting = -1;  // what the terminal was last told (-1: nothing yet)
+
+  // Pasted text a prompt has not taken yet (takePaste).
+  std::string pendingPaste;
+  // Set by the message-line editor while it reads: its bindings come first.
+  bool messageLineReading = false;
+  // The keyboard character translation of set-char-mask ("k"); unset when empty.
+  std::vector<uint8_t> keyTranslation;
+
+  KeyCode lastCommandKey;
 };
 
 }  // namespace jo

@@ -1,88 +1,438 @@
-// The key reader.
+// The key reader: terminal events into the queue, translation, keyboard
+// macros and command keys.
 #include "input/key_reader.hh"
 
+#include <signal.h>
+
 #include "core/editor.hh"
+#include "core/loop.hh"
+#include "display/message_line.hh"
+#include "display/screen_update.hh"
+#include "file/auto_save.hh"
+#include "input/bindings.hh"
 #include "input/key_names.hh"
+#include "input/paste.hh"
+#include "input/timers.hh"
+#include "input/translate.hh"
 #include "platform/platform.hh"
 
 namespace jo {
 namespace {
 
-// Moves one platform event into the queue; false when none came.
-bool fetchEvent(Editor& ed, int timeoutMs) {
-  InputEvent ev;
-  if (!ed.platform.waitInput(ev, timeoutMs)) return false;
+KeyCode withMods(KeyCode base, uint16_t mods) { return KeyCode(static_cast<uint16_t>(base.v | mods)); }
+
+// The terminal is closing under us: save what would be lost, then go.
+[[noreturn]] void hangup(Editor& ed, int sig) {
+  for (Buffer* bp = ed.buffers; bp; bp = bp->next)
+    if (bp->hasMode(Mode::Edit) && !bp->isInternal()) autoSaveBuffer(ed, *bp);
+  ed.platform.close();
+  ::signal(sig, SIG_DFL);
+  ::raise(sig);
+  std::_Exit(128 + sig);
+}
+
+void mouseEvent(Editor& ed, const InputEvent& ev) {
+  InputState& in = ed.input;
+  in.mouseX = ev.x;
+  in.mouseY = ev.y;
+  in.mouseModifiers = ev.modifiers;
+  in.mouseLastEvent = true;
+  if (ev.key.valid()) {
+    queue_key(ed, ev.key);
+    return;
+  }
+  switch (ev.action) {
+    case MouseAction::Press: {
+      in.buttonsHeld = static_cast<uint8_t>(in.buttonsHeld | ev.button);
+      queue_key(ed, withMods(key::mousePick(in.buttonMap[ev.button & 7]), ev.modifiers));
+      KeyCode held = withMods(key::mouseTime(in.buttonMap[in.buttonsHeld & 7]), ev.modifiers);
+      if (lookupBinding(ed, held)) timer_arm(ed, TIMER_MOUSE, 0, in.delayTime);
+      break;
+    }
+    case MouseAction::Release:
+      in.buttonsHeld = static_cast<uint8_t>(in.buttonsHeld & ~ev.button);
+      queue_key(ed, withMods(key::mouseDrop(in.buttonMap[ev.button & 7]), ev.modifiers));
+      break;
+    case MouseAction::Move: {
+      in.buttonsHeld = ev.button;
+      KeyCode k = withMods(key::mouseMove(in.buttonMap[ev.button & 7]), ev.modifiers);
+      if (lookupBinding(ed, k)) queue_key(ed, k);
+      break;
+    }
+    case MouseAction::WheelUp: queue_key(ed, withMods(key::kMouseWup, ev.modifiers)); break;
+    case MouseAction::WheelDown: queue_key(ed, withMods(key::kMouseWdown, ev.modifiers)); break;
+  }
+}
+
+void handleEvent(Editor& ed, InputEvent& ev) {
   switch (ev.kind) {
     case InputEvent::Kind::Key:
-      ed.input.queue.push_back(ev.key);
-      return true;
-    case InputEvent::Kind::Mouse:
-      ed.input.mouseX = ev.x;
-      ed.input.mouseY = ev.y;
-      ed.input.queue.push_back(ev.key);
-      return true;
+      ed.input.mouseLastEvent = false;
+      queue_key(ed, ev.key);
+      break;
+    case InputEvent::Kind::Mouse: mouseEvent(ed, ev); break;
     case InputEvent::Kind::Resize:
       ed.display.garbage = true;
-      ed.input.queue.push_back(key::kRedraw);
-      return true;
-    case InputEvent::Kind::Paste:
-      ed.input.pendingPaste += ev.text;
-      return true;
-    case InputEvent::Kind::None:
+      queue_key(ed, key::kRedraw);
       break;
+    case InputEvent::Kind::Paste:
+      if (ed.exec.kbdMacro == KbdMacroState::Idle && ed.exec.macroRunning == 0) {
+        // The main loop waits for a command: the text goes into the buffer.
+        insertPaste(ed, ev.text);
+        updateScreen(ed, false);
+      } else {
+        ed.input.pendingPaste += ev.text;
+        queue_key(ed, kPasteKey);
+      }
+      break;
+    case InputEvent::Kind::Hangup: hangup(ed, ev.signal);
+    case InputEvent::Kind::Refused: ed.platform.bell(); break;
+    case InputEvent::Kind::None: break;
   }
-  return false;
+}
+
+// Keeps the terminal's mouse reporting in step with $mouse and the bindings.
+void syncMouse(Editor& ed) {
+  MouseReporting want = MouseReporting::Off;
+  if (ed.input.mouse & 0x10)
+    want = lookupBinding(ed, key::kMouseMove) ? MouseReporting::AllMotion : MouseReporting::Buttons;
+  if (static_cast<int>(want) != ed.input.mouseReporting) {
+    ed.platform.setMouseReporting(want);
+    ed.input.mouseReporting = static_cast<int>(want);
+  }
+}
+
+// Moves what the terminal has into the queue, waiting up to timeoutMs
+// (-1: until a key comes) and serving the timers meanwhile. False when
+// nothing came in time or the input is exhausted.
+bool waitForKeys(Editor& ed, int timeoutMs) {
+  InputState& in = ed.input;
+  Platform& p = ed.platform;
+  int64_t start = p.nowMs();
+  int before = in.queue.count();
+  syncMouse(ed);
+  if (timeoutMs < 0 && ed.exec.kbdMacro == KbdMacroState::Idle) idleBegin(ed);
+  for (;;) {
+    timers_fire(ed);
+    timers_service(ed);
+    pollIdleAndMouse(ed);
+    if (in.queue.count() > before || (timeoutMs < 0 && !in.queue.empty())) return true;
+    int64_t wait = -1;
+    if (timeoutMs >= 0) {
+      wait = start + timeoutMs - p.nowMs();
+      if (wait <= 0) return false;
+    }
+    if (timeoutMs < 0 && p.inputExhausted()) return false;
+    int64_t due = timers_next_due(ed);
+    if (due >= 0 && (wait < 0 || due < wait)) wait = due;
+    if (in.queue.full()) return true;
+    InputEvent ev;
+    if (p.waitInput(ev, static_cast<int>(wait))) {
+      handleEvent(ed, ev);
+      // Take whatever else is waiting while the queue has room.
+      while (!in.queue.full() && p.inputPending() && p.waitInput(ev, 0)) handleEvent(ed, ev);
+    } else if (wait < 0) {
+      return false;  // an input source that can give nothing more
+    }
+  }
+}
+
+// Folds the oldest queued keys through the translation tree.
+void translateQueued(Editor& ed) {
+  InputState& in = ed.input;
+  const TranslateNode* node = &in.translate;
+  int matched = 0;
+  for (;;) {
+    if (matched == in.queue.count()) {
+      if (matched == 0 || node->children.empty()) return;
+      if (!waitForKeys(ed, node->waitMs)) return;
+      continue;
+    }
+    const TranslateNode* child = translateChild(*node, in.queue.peek(matched));
+    if (!child) return;
+    node = child;
+    ++matched;
+    if (!node->output) continue;
+    in.queue.drop(matched);
+    matched = 0;
+    if (node->output != kTranslateDiscard) {
+      in.queue.unget(KeyCode(node->output));
+      matched = 1;
+    }
+    if (node->children.empty()) return;
+  }
+}
+
+KeyCode lowerPlainLetter(KeyCode k) {
+  if (k.v >= 'A' && k.v <= 'Z') return KeyCode(static_cast<uint16_t>(k.v + 0x20));
+  return k;
+}
+
+bool mouseKeyNotRecorded(KeyCode k) {
+  uint16_t v = k.v & 0x08ff;
+  return v >= 0x82f && v <= 0x842;
 }
 
 }  // namespace
 
-bool keyWaiting(Editor& ed) {
-  if (!ed.input.queue.empty()) return true;
-  while (ed.platform.inputPending())
-    if (fetchEvent(ed, 0) && !ed.input.queue.empty()) return true;
-  return !ed.input.queue.empty();
+void queue_key(Editor& ed, KeyCode k) {
+  InputState& in = ed.input;
+  if (k == ed.prefixes.abort && k.valid()) in.abortFlag = true;
+  if (timerArmed(ed, TIMER_MOUSE) || timerExpired(ed, TIMER_MOUSE)) timer_disarm(ed, TIMER_MOUSE);
+  if (in.idleState || in.idleEntered) idleEnd(ed);
+  if (in.queue.full()) {
+    ed.platform.bell();
+    return;
+  }
+  in.queue.put(k);
 }
 
 KeyCode get_key(Editor& ed) {
-  while (ed.input.queue.empty()) {
-    if (!fetchEvent(ed, -1)) return ed.prefixes.abort;
+  InputState& in = ed.input;
+  for (;;) {
+    if (in.queue.empty() && !waitForKeys(ed, -1)) {
+      if (in.queue.empty()) return ed.prefixes.abort;
+    }
+    if (!in.translate.children.empty()) translateQueued(ed);
+    if (!in.queue.empty()) break;
   }
-  KeyCode k = ed.input.queue.front();
-  ed.input.queue.pop_front();
+  KeyCode k = in.queue.take();
+  if (k == ed.prefixes.abort) in.abortFlag = false;
   if (ed.exec.kbdMacro == KbdMacroState::Idle) ed.exec.kbdMacro = KbdMacroState::Stopped;
   return k;
 }
 
-KeyCode read_command_key(Editor& ed) {
+void appendEscapedKey(std::string& out, KeyCode k) {
+  auto byte = [&](uint8_t b) {
+    if (b == 0x1c) {
+      out += '\x1c';
+      out += '\x1c';
+    } else if (b == 0) {
+      out += '\x1c';
+      out += '\x01';
+    } else {
+      out += static_cast<char>(b);
+    }
+  };
+  if (k.v < 256) {
+    byte(static_cast<uint8_t>(k.v));
+    return;
+  }
+  out += '\x1c';
+  out += '\x02';
+  byte(static_cast<uint8_t>(k.v >> 8));
+  byte(static_cast<uint8_t>(k.v & 0xff));
+}
+
+bool readEscapedKey(std::string_view s, size_t& pos, KeyCode& k) {
+  auto byte = [&](uint8_t& b) {
+    if (pos >= s.size()) return false;
+    b = static_cast<uint8_t>(s[pos++]);
+    if (b != 0x1c) return true;
+    if (pos >= s.size()) return false;
+    uint8_t e = static_cast<uint8_t>(s[pos++]);
+    if (e == 0x1c) return true;
+    if (e == 0x01) {
+      b = 0;
+      return true;
+    }
+    return false;
+  };
+  while (pos < s.size()) {
+    auto c = static_cast<uint8_t>(s[pos]);
+    if (c != 0x1c || pos + 1 >= s.size()) {
+      ++pos;
+      k = KeyCode(c);
+      return true;
+    }
+    auto e = static_cast<uint8_t>(s[pos + 1]);
+    pos += 2;
+    if (e == 0x1c) {
+      k = KeyCode(0x1c);
+      return true;
+    }
+    if (e == 0x01) {
+      k = KeyCode(0);
+      return true;
+    }
+    if (e == 0x02) {
+      uint8_t hi = 0, lo = 0;
+      if (!byte(hi) || !byte(lo)) return false;
+      k = KeyCode(static_cast<uint16_t>(hi << 8 | lo));
+      return true;
+    }
+    // 0x03-0x05 are keyboard-macro markers, no keys.
+  }
+  return false;
+}
+
+void playKeys(Editor& ed, std::string_view escaped, int n) {
+  InputState& in = ed.input;
+  in.kbdText.assign(escaped);
+  in.kbdPos = 0;
+  in.kbdRepeat = n;
+  in.kbdPlayKeys = 0;
+  ed.exec.kbdMacro = n > 0 && !escaped.empty() ? KbdMacroState::Playing : KbdMacroState::Stopped;
+}
+
+KeyCode get_key_recorded(Editor& ed) {
+  InputState& in = ed.input;
+  if (ed.exec.kbdMacro == KbdMacroState::Playing) {
+    KeyCode k;
+    for (;;) {
+      if (readEscapedKey(in.kbdText, in.kbdPos, k)) return k;
+      if (--in.kbdRepeat > 0 && !in.kbdText.empty()) {
+        in.kbdPos = 0;
+        continue;
+      }
+      ed.exec.kbdMacro = KbdMacroState::Stopped;
+      ++ed.exec.commandCount;
+      updateScreen(ed, false);
+      break;
+    }
+  }
   KeyCode k = get_key(ed);
-  for (int n = 15; n >= 1; --n) {
-    if (ed.prefixes.prefix[n].valid() && ed.prefixes.prefix[n] == k) {
-      KeyCode second = get_key(ed);
-      if (second.v >= 'A' && second.v <= 'Z') second = KeyCode(static_cast<uint16_t>(second.v + 0x20));
-      return KeyCode(static_cast<uint16_t>((n << 12) | (second.v & 0x0fff)));
+  if (ed.exec.kbdMacro == KbdMacroState::Recording) {
+    while (mouseKeyNotRecorded(k)) k = get_key(ed);
+    if (in.kbdText.size() >= kKbdMacroMax) {
+      ed.exec.kbdMacro = KbdMacroState::Stopped;
+      forEachWindow(ed, [](Window& w) { w.updateFlags |= UPD_MODE; });
+      bell_abort(ed);
+    } else {
+      appendEscapedKey(in.kbdText, k);
     }
   }
   return k;
 }
 
-void ungetKey(Editor& ed, KeyCode k) { ed.input.queue.push_front(k); }
-
-bool pollAbort(Editor& ed) {
-  while (ed.platform.inputPending() && fetchEvent(ed, 0)) {
-  }
-  for (auto it = ed.input.queue.begin(); it != ed.input.queue.end(); ++it) {
-    if (*it == ed.prefixes.abort) {
-      ed.input.queue.erase(it);
-      return true;
+KeyCode read_command_key(Editor& ed, bool showArg, int arg, unsigned flags) {
+  InputState& in = ed.input;
+  if (ed.exec.kbdMacro == KbdMacroState::Playing && ++in.kbdPlayKeys % 100 == 0) {
+    pollAbort(ed);
+    if (in.abortFlag) {
+      ed.exec.kbdMacro = KbdMacroState::Stopped;
+      abortCommand(ed, 0, 1);
+      ++ed.exec.commandCount;
+      updateScreen(ed, false);
     }
   }
-  return false;
+  bool show = !(flags & RCK_QUIET) && showArg;
+  if (show) mlWrite(ed, 0, "Arg %d:", arg);
+  KeyCode k = get_key_recorded(ed);
+  if (ed.exec.kbdMacro == KbdMacroState::Idle) ed.exec.kbdMacro = KbdMacroState::Stopped;
+  if (!(flags & RCK_NO_PREFIX)) {
+    for (int n = 15; n >= 1; --n) {
+      if (!ed.prefixes.prefix[n].valid() || ed.prefixes.prefix[n] != k) continue;
+      if (!(flags & RCK_QUIET) && !keyWaiting(ed)) {
+        std::string ks = key_string(ed.prefixes, k);
+        if (show) mlWrite(ed, 0, "Arg %d: %s", arg, ks.c_str());
+        else mlWriteText(ed, 0, ks);
+        updateScreen(ed, false);
+      }
+      KeyCode second = lowerPlainLetter(get_key_recorded(ed));
+      k = KeyCode(static_cast<uint16_t>((n << 12) | (second.v & 0x0fff)));
+      break;
+    }
+  }
+  if (flags & RCK_REMEMBER) in.lastCommandKey = k;
+  return k;
+}
+
+bool keyWaiting(Editor& ed) {
+  if (!ed.input.queue.empty()) return true;
+  if (ed.exec.kbdMacro == KbdMacroState::Playing) return true;
+  InputEvent ev;
+  while (!ed.input.queue.full() && ed.platform.inputPending() && ed.platform.waitInput(ev, 0)) handleEvent(ed, ev);
+  return !ed.input.queue.empty();
+}
+
+void ungetKey(Editor& ed, KeyCode k) {
+  if (!ed.input.queue.full()) ed.input.queue.unget(k);
+}
+
+bool pollAbort(Editor& ed) {
+  InputEvent ev;
+  while (!ed.input.queue.full() && ed.platform.inputPending() && ed.platform.waitInput(ev, 0)) handleEvent(ed, ev);
+  timers_fire(ed);
+  return ed.input.abortFlag;
 }
 
 void flushInput(Editor& ed) {
-  while (ed.platform.inputPending() && fetchEvent(ed, 0)) {
+  InputEvent ev;
+  while (ed.platform.inputPending() && ed.platform.waitInput(ev, 0)) {
+    if (ev.kind == InputEvent::Kind::Hangup) handleEvent(ed, ev);
   }
   ed.input.queue.clear();
+  ed.input.abortFlag = false;
+}
+
+std::string takePaste(Editor& ed) {
+  std::string s;
+  s.swap(ed.input.pendingPaste);
+  return s;
+}
+
+std::string recentKeys(const Editor& ed) {
+  const KeyQueue& q = ed.input.queue;
+  std::string out;
+  int limit = q.recentCapacity();
+  for (int i = 0; i < limit && i < 99; ++i) {
+    KeyCode k = q.recent(i);
+    if (!k.valid()) break;
+    if (!out.empty()) out += ' ';
+    out += key_string(ed.prefixes, k);
+    if (out.size() > 1004) break;
+  }
+  return out;
+}
+
+void clearRecentKeys(Editor& ed) { ed.input.queue.forgetRecent(); }
+
+void bell(Editor& ed, int kind) {
+  if (const KeyBinding* b = lookupBinding(ed, specialKey(2))) {
+    KeyBinding copy = *b;
+    executeBinding(ed, specialKey(2), copy.command, copy.arg);
+    return;
+  }
+  if (kind == 0 || ed.globalModes.has(Mode::Quiet)) {
+    // Shown in the last six columns; the next erase of the message line removes it.
+    int width = ed.curFrame ? ed.curFrame->width : 80;
+    std::string& m = ed.display.message;
+    if (static_cast<int>(m.size()) < width - 6) m.resize(static_cast<size_t>(width - 6), ' ');
+    else if (width >= 6) m.resize(static_cast<size_t>(width - 6));
+    m += "[BELL]";
+    ed.display.messageHoldsText = true;
+    return;
+  }
+  ed.platform.bell();
+}
+
+void bell_abort(Editor& ed) {
+  if (ed.exec.kbdMacro == KbdMacroState::Playing) {
+    ed.exec.kbdMacro = KbdMacroState::Stopped;
+    mlWrite(ed, 0, "Macro terminated by ringing the bell");
+  }
+  pollAbort(ed);
+  ed.input.queue.clear();
+  ed.input.abortFlag = false;
+  bell(ed, 1);
+}
+
+void setMouseSetting(Editor& ed, uint32_t value) {
+  InputState& in = ed.input;
+  in.mouse = value;
+  bool swap = value & 0x20;
+  in.buttonMap = {};
+  in.buttonMap[1] = swap ? 3 : 1;
+  in.buttonMap[2] = swap ? 1 : 3;
+  in.buttonMap[4] = (value & 0x0f) > 2 ? 2 : in.buttonMap[2];
+  syncMouse(ed);
+}
+
+void setCursorBlink(Editor& ed, uint32_t value) {
+  ed.input.cursorBlink = value;
+  timer_disarm(ed, TIMER_BLINK);
+  ed.platform.setCursorStyle(value != 0);
 }
 
 }  // namespace jo

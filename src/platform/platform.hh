@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 #include <span>
 #include <string>
 #include <string_view>
@@ -44,15 +45,38 @@ struct ScreenSize {
   int cols = 80;
 };
 
+// Mouse reports as the terminal gives them; the key reader turns them into
+// key codes through the button map.
+enum class MouseAction : uint8_t { Press, Release, Move, WheelUp, WheelDown };
+// Driver-style button bits: 1 left, 2 right, 4 middle.
+inline constexpr uint8_t MOUSE_LEFT = 1, MOUSE_RIGHT = 2, MOUSE_MIDDLE = 4;
+
 // What the terminal hands the key reader. Keys are raw: translation of
 // fixed escape sequences happens above the platform, in the key reader.
 struct InputEvent {
-  enum class Kind : uint8_t { None, Key, Mouse, Paste, Resize };
+  // Hangup: SIGHUP or SIGTERM arrived; signal says which.
+  enum class Kind : uint8_t { None, Key, Mouse, Paste, Resize, Hangup, Refused };
   Kind kind = Kind::None;
-  KeyCode key;        // Key; Mouse: the mouse key code
+  KeyCode key;        // Key; Mouse: a ready key code (else built from the fields below)
   int x = 0, y = 0;   // Mouse: cell position
-  std::string text;   // Paste: the text, line breaks as '\n'
+  MouseAction action = MouseAction::Press;
+  uint8_t button = 0;       // Mouse: the button that changed, or held while moving (0: none)
+  uint16_t modifiers = 0;   // Mouse: KeyCode modifier bits
+  int signal = 0;           // Hangup
+  std::string text;   // Paste: the text in the 8-bit set, line breaks as '\n'
 };
+
+// A fixed key sequence that the translation table folds into one key.
+struct KeyTranslation {
+  std::vector<KeyCode> keys;
+  KeyCode out;
+  int32_t waitMs = 100;
+};
+
+// 0: off; 1: presses, releases and drags; 2: every movement as well.
+enum class MouseReporting : uint8_t { Off, Buttons, AllMotion };
+// How colours reach the terminal: as it announces, or forced either way.
+enum class ColorMode : uint8_t { Auto, Ansi16, TrueColor };
 
 class Platform {
  public:
@@ -78,6 +102,18 @@ class Platform {
   virtual bool inputPending() = 0;
   // Reads back what the screen shows (for -i); empty when it cannot.
   virtual std::string screenText() { return {}; }
+  // True when no input can ever come again (a test terminal run dry); the
+  // key reader then stops waiting instead of serving timers for ever.
+  virtual bool inputExhausted() { return false; }
+  virtual void setMouseReporting(MouseReporting) {}
+  // The terminal's own cursor: blinking or steady shape, and its colour
+  // (nullopt: the terminal's default).
+  virtual void setCursorStyle(bool /*blink*/) {}
+  virtual void setCursorColor(std::optional<uint32_t> /*rgb*/) {}
+  virtual void setColorMode(ColorMode) {}
+  virtual bool trueColor() { return false; }
+  // Key sequences the terminal sends that the translation table starts with.
+  virtual std::vector<KeyTranslation> defaultTranslations() { return {}; }
 
   // System.
   virtual int64_t nowMs() = 0;  // monotonic milliseconds

@@ -1,118 +1,108 @@
 // The POSIX terminal layer.
 #include "platform/posix/posix_terminal.hh"
 
-#include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
-#include <sys/ioctl.h>
 #include <sys/utsname.h>
-#include <termios.h>
 #include <unistd.h>
 
-#include <cerrno>
-#include <chrono>
+#include <cctype>
 #include <climits>
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
+
+#include "platform/posix/char_map.hh"
+#include "platform/posix/fd_channel.hh"
+#include "platform/posix/xterm_keys.hh"
 
 namespace jo {
 namespace {
 
-termios gSaved;
-bool gRaw = false;
-int gWinchPipe[2] = {-1, -1};
-const char kLeave[] = "\x1b[0m\x1b[?25h\x1b[?1049l\x1b[?2004l";
-
-void restoreTerminal() {
-  if (!gRaw) return;
-  ssize_t r = ::write(1, kLeave, sizeof kLeave - 1);
-  (void)r;
-  ::tcsetattr(0, TCSAFLUSH, &gSaved);
-  gRaw = false;
+const char* envOr(const char* name) {
+  const char* v = std::getenv(name);
+  return v && *v ? v : nullptr;
 }
 
-void onWinch(int) {
-  int saved = errno;
-  if (gWinchPipe[1] >= 0) {
-    ssize_t r = ::write(gWinchPipe[1], "w", 1);
-    (void)r;
-  }
-  errno = saved;
+bool colorTermSaysTrueColor() {
+  const char* ct = envOr("COLORTERM");
+  return ct && (std::strcmp(ct, "truecolor") == 0 || std::strcmp(ct, "24bit") == 0);
 }
 
-void onFatal(int sig) {
-  restoreTerminal();
-  ::signal(sig, SIG_DFL);
-  ::raise(sig);
+// A locale that names a character set other than UTF-8 gets 8-bit output;
+// anything else (UTF-8, or the bare C locale of a modern terminal) UTF-8.
+bool localeIsUtf8() {
+  const char* v = envOr("LC_ALL");
+  if (!v) v = envOr("LC_CTYPE");
+  if (!v) v = envOr("LANG");
+  if (!v) return true;
+  std::string s(v);
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (s.find("utf-8") != std::string::npos || s.find("utf8") != std::string::npos) return true;
+  return s.find('.') == std::string::npos;
 }
 
-// Latin-1 and the CP1252 glyphs of 0x80-0x9F, so one byte is one cell.
-void appendGlyph(std::string& out, unsigned char c) {
-  static const uint16_t kCp1252[32] = {
-      0x20AC, 0x003F, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-      0x2039, 0x0152, 0x003F, 0x017D, 0x003F, 0x003F, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-      0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x003F, 0x017E, 0x0178};
-  uint32_t u = c;
-  if (c < 0x20 || c == 0x7f) u = '?';
-  else if (c >= 0x80 && c < 0xa0) u = kCp1252[c - 0x80];
-  if (u < 0x80) {
-    out += static_cast<char>(u);
-  } else if (u < 0x800) {
-    out += static_cast<char>(0xc0 | (u >> 6));
-    out += static_cast<char>(0x80 | (u & 0x3f));
-  } else {
-    out += static_cast<char>(0xe0 | (u >> 12));
-    out += static_cast<char>(0x80 | ((u >> 6) & 0x3f));
-    out += static_cast<char>(0x80 | (u & 0x3f));
-  }
-}
+constexpr std::string_view kMouseOff = "\x1b[?1003l\x1b[?1002l\x1b[?1000l\x1b[?1006l";
 
 }  // namespace
 
-PosixTerminal::PosixTerminal() {
-  const char* ct = std::getenv("COLORTERM");
-  trueColor_ = ct && (std::strcmp(ct, "truecolor") == 0 || std::strcmp(ct, "24bit") == 0);
+PosixTerminal::PosixTerminal()
+    : PosixTerminal(std::make_unique<FdChannel>(0, 1), colorTermSaysTrueColor(), localeIsUtf8()) {}
+
+PosixTerminal::PosixTerminal(std::unique_ptr<TtyChannel> channel, bool trueColor, bool utf8)
+    : ch_(std::move(channel)), decoder_(utf8), envTrueColor_(trueColor), utf8_(utf8) {
+  startMs_ = ch_->nowMs();
 }
 
 PosixTerminal::~PosixTerminal() { close(); }
 
+std::string PosixTerminal::leaveSequence() const {
+  std::string s;
+  if (syncConfirmed_) s += "\x1b[?2026l";
+  s += "\x1b[0m";
+  s += kMouseOff;
+  s += "\x1b[?2004l";
+  if (blink_) s += "\x1b[0 q";
+  if (cursorColor_) s += "\x1b]112\x07";
+  s += "\x1b[?25h\x1b[?7h\x1b[?1049l";
+  return s;
+}
+
 bool PosixTerminal::open() {
   if (open_) return true;
-  if (!::isatty(in_) || ::tcgetattr(in_, &gSaved) != 0) return false;
-  if (gWinchPipe[0] < 0 && ::pipe(gWinchPipe) == 0) {
-    ::fcntl(gWinchPipe[0], F_SETFL, O_NONBLOCK);
-    ::fcntl(gWinchPipe[1], F_SETFL, O_NONBLOCK);
-  }
-  struct sigaction sa {};
-  sa.sa_handler = onWinch;
-  ::sigaction(SIGWINCH, &sa, nullptr);
-  sa.sa_handler = onFatal;
-  for (int sig : {SIGTERM, SIGHUP, SIGSEGV, SIGABRT, SIGBUS, SIGFPE}) ::sigaction(sig, &sa, nullptr);
-  ::signal(SIGXFSZ, SIG_IGN);
-  std::atexit(restoreTerminal);
-  enterScreen();
+  if (!ch_->takeTerminal()) return false;
   open_ = true;
+  enterScreen();
   return true;
 }
 
 void PosixTerminal::enterScreen() {
-  termios raw = gSaved;
-  raw.c_iflag &= ~static_cast<tcflag_t>(BRKINT | ICRNL | INPCK | ISTRIP | IXON);
-  raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
-  raw.c_cflag |= CS8;
-  raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ICANON | IEXTEN | ISIG);
-  raw.c_cc[VMIN] = 1;
-  raw.c_cc[VTIME] = 0;
-  ::tcsetattr(in_, TCSAFLUSH, &raw);
-  gRaw = true;
-  outBuf_ += "\x1b[?1049h\x1b[?7l\x1b[?2004h\x1b[H\x1b[2J";
+  onScreen_ = true;
+  out_ += "\x1b[?1049h\x1b[?7l\x1b[?2004h\x1b[H\x1b[2J";
+  if (mouse_ != MouseReporting::Off) {
+    out_ += "\x1b[?1000h\x1b[?1002h\x1b[?1006h";
+    if (mouse_ == MouseReporting::AllMotion) out_ += "\x1b[?1003h";
+  }
+  if (blink_) out_ += *blink_ ? "\x1b[1 q" : "\x1b[2 q";
+  if (!queried_) {
+    // Synchronized output only once the terminal says it has it.
+    out_ += "\x1b[?2026$p";
+    queried_ = true;
+  }
   styleKnown_ = false;
-  flush();
+  curRow_ = curCol_ = -1;
+  shownVisible_.reset();
+  cursorDirty_ = true;
+  ch_->setEmergencyRestore(leaveSequence());
+  ch_->writeBytes(out_);
+  out_.clear();
 }
 
 void PosixTerminal::leaveScreen() {
+  if (!onScreen_) return;
   flush();
-  restoreTerminal();
+  if (!gone_) ch_->writeBytes(leaveSequence());
+  ch_->giveBack();
+  onScreen_ = false;
 }
 
 void PosixTerminal::close() {
@@ -126,158 +116,247 @@ void PosixTerminal::suspend() {
 }
 
 void PosixTerminal::resume() {
-  if (open_) enterScreen();
+  if (!open_ || onScreen_) return;
+  if (ch_->takeTerminal()) enterScreen();
 }
 
 bool PosixTerminal::stopForJobControl() {
-  // A shell that does job control leaves SIGTSTP at its default.
-  struct sigaction old {};
-  ::sigaction(SIGTSTP, nullptr, &old);
-  if (old.sa_handler == SIG_IGN) return false;
+  if (!open_) return false;
   suspend();
-  ::kill(0, SIGTSTP);
+  bool stopped = ch_->stopProcess();
   resume();
-  return true;
+  return stopped;
 }
 
-ScreenSize PosixTerminal::size() {
-  winsize ws{};
-  if (::ioctl(out_, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 2 && ws.ws_col > 0) return {ws.ws_row, ws.ws_col};
-  return {24, 80};
+ScreenSize PosixTerminal::size() { return ch_->size(); }
+
+bool PosixTerminal::trueColor() {
+  if (colorMode_ == ColorMode::Auto) return envTrueColor_;
+  return colorMode_ == ColorMode::TrueColor;
+}
+
+void PosixTerminal::setColorMode(ColorMode mode) {
+  colorMode_ = mode;
+  styleKnown_ = false;
 }
 
 void PosixTerminal::styleTo(const CellStyle& s) {
-  if (styleKnown_ && s == current_) return;
-  outBuf_ += "\x1b[0";
-  if (s.font & FONT_BOLD) outBuf_ += ";1";
-  if (s.font & FONT_ITALIC) outBuf_ += ";3";
-  if (s.font & FONT_UNDERLINE) outBuf_ += ";4";
-  if (s.font & FONT_REVERSE) outBuf_ += ";7";
+  if (styleKnown_ && s == style_) return;
+  out_ += "\x1b[0";
+  if (s.font & FONT_BOLD) out_ += ";1";
+  if (s.font & FONT_ITALIC) out_ += ";3";
+  if (s.font & FONT_UNDERLINE) out_ += ";4";
+  if (s.font & FONT_REVERSE) out_ += ";7";
+  bool rgb = trueColor();
   auto colour = [&](const TermColor& c, bool fg) {
-    if (trueColor_) {
-      outBuf_ += fg ? ";38;2;" : ";48;2;";
-      outBuf_ += std::to_string((c.rgb >> 16) & 0xff) + ";" + std::to_string((c.rgb >> 8) & 0xff) + ";" +
-                 std::to_string(c.rgb & 0xff);
+    if (rgb) {
+      out_ += fg ? ";38;2;" : ";48;2;";
+      out_ += std::to_string((c.rgb >> 16) & 0xff);
+      out_ += ';';
+      out_ += std::to_string((c.rgb >> 8) & 0xff);
+      out_ += ';';
+      out_ += std::to_string(c.rgb & 0xff);
     } else {
       int base = (c.ansi & 8) ? (fg ? 90 : 100) : (fg ? 30 : 40);
-      outBuf_ += ";" + std::to_string(base + (c.ansi & 7));
+      out_ += ';';
+      out_ += std::to_string(base + (c.ansi & 7));
     }
   };
   colour(s.fg, true);
   colour(s.bg, false);
-  outBuf_ += 'm';
-  current_ = s;
+  out_ += 'm';
+  style_ = s;
   styleKnown_ = true;
 }
 
+void PosixTerminal::moveTo(int row, int col) {
+  if (row == curRow_ && col == curCol_) return;
+  if (row == curRow_ && col > curCol_ && col - curCol_ <= 4 && curCol_ >= 0) {
+    out_ += "\x1b[" + std::to_string(col - curCol_) + "C";
+  } else {
+    out_ += "\x1b[" + std::to_string(row + 1) + ";" + std::to_string(col + 1) + "H";
+  }
+  curRow_ = row;
+  curCol_ = col;
+}
+
 void PosixTerminal::putCells(int row, int col, std::span<const Cell> cells) {
-  outBuf_ += "\x1b[" + std::to_string(row + 1) + ";" + std::to_string(col + 1) + "H";
+  if (!onScreen_ || cells.empty()) return;
+  ScreenSize sz = ch_->size();
+  if (row < 0 || row >= sz.rows || col >= sz.cols) return;
+  size_t skip = col < 0 ? static_cast<size_t>(-col) : 0;
+  if (skip >= cells.size()) return;
+  cells = cells.subspan(skip);
+  col += static_cast<int>(skip);
+  if (cells.size() > static_cast<size_t>(sz.cols - col)) cells = cells.first(static_cast<size_t>(sz.cols - col));
+  moveTo(row, col);
   for (const Cell& c : cells) {
     styleTo(c.style);
-    appendGlyph(outBuf_, c.ch);
+    appendGlyph(out_, c.ch, utf8_);
   }
+  curCol_ += static_cast<int>(cells.size());
+  // Autowrap is off, but where the cursor rests after the last column differs
+  // between terminals.
+  if (curCol_ >= sz.cols) curRow_ = curCol_ = -1;
+  cursorDirty_ = true;
 }
 
 void PosixTerminal::setCursor(int row, int col, bool visible) {
-  outBuf_ += "\x1b[" + std::to_string(row + 1) + ";" + std::to_string(col + 1) + "H";
-  outBuf_ += visible ? "\x1b[?25h" : "\x1b[?25l";
+  if (row != wantRow_ || col != wantCol_ || visible != wantVisible_) cursorDirty_ = true;
+  wantRow_ = row;
+  wantCol_ = col;
+  wantVisible_ = visible;
 }
 
 void PosixTerminal::flush() {
-  const char* p = outBuf_.data();
-  size_t left = outBuf_.size();
-  while (left > 0) {
-    ssize_t n = ::write(out_, p, left);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      break;
-    }
-    p += n;
-    left -= static_cast<size_t>(n);
+  if (!onScreen_ || gone_) {
+    out_.clear();
+    return;
   }
-  outBuf_.clear();
+  if (cursorDirty_) {
+    if (wantVisible_) moveTo(wantRow_, wantCol_);
+    if (shownVisible_ != wantVisible_) {
+      out_ += wantVisible_ ? "\x1b[?25h" : "\x1b[?25l";
+      shownVisible_ = wantVisible_;
+    }
+    cursorDirty_ = false;
+  }
+  if (out_.empty()) return;
+  if (syncConfirmed_) {
+    out_.insert(0, "\x1b[?2026h");
+    out_ += "\x1b[?2026l";
+  }
+  ch_->writeBytes(out_);
+  out_.clear();
 }
 
 void PosixTerminal::bell() {
-  outBuf_ += '\a';
+  if (!onScreen_) return;
+  out_ += '\a';
   flush();
 }
 
-bool PosixTerminal::readByte(unsigned char& c, int timeoutMs) {
-  if (!inBuf_.empty()) {
-    c = static_cast<unsigned char>(inBuf_.front());
-    inBuf_.erase(0, 1);
-    return true;
+void PosixTerminal::setMouseReporting(MouseReporting mode) {
+  if (mode == mouse_) return;
+  if (onScreen_) {
+    out_ += kMouseOff;
+    if (mode != MouseReporting::Off) out_ += "\x1b[?1000h\x1b[?1002h\x1b[?1006h";
+    if (mode == MouseReporting::AllMotion) out_ += "\x1b[?1003h";
   }
-  pollfd fds[2] = {{in_, POLLIN, 0}, {gWinchPipe[0], POLLIN, 0}};
-  int r = ::poll(fds, gWinchPipe[0] >= 0 ? 2 : 1, timeoutMs);
-  if (r <= 0 || !(fds[0].revents & (POLLIN | POLLHUP))) return false;
+  mouse_ = mode;
+}
+
+void PosixTerminal::setCursorStyle(bool blink) {
+  if (blink_ == blink) return;
+  blink_ = blink;
+  if (onScreen_) out_ += blink ? "\x1b[1 q" : "\x1b[2 q";
+  ch_->setEmergencyRestore(leaveSequence());
+}
+
+void PosixTerminal::setCursorColor(std::optional<uint32_t> rgb) {
+  if (cursorColor_ == rgb) return;
+  if (onScreen_) {
+    if (rgb) {
+      char buf[32];
+      std::snprintf(buf, sizeof buf, "\x1b]12;#%06x\x07", *rgb & 0xffffff);
+      out_ += buf;
+    } else {
+      out_ += "\x1b]112\x07";
+    }
+  }
+  if (rgb) cursorColor_ = rgb;
+  else if (cursorColor_) cursorColor_.reset();
+  ch_->setEmergencyRestore(leaveSequence());
+}
+
+std::vector<KeyTranslation> PosixTerminal::defaultTranslations() { return xtermTranslations(); }
+
+bool PosixTerminal::pump() {
   char buf[4096];
-  ssize_t n = ::read(in_, buf, sizeof buf);
-  if (n <= 0) return false;
-  inBuf_.append(buf, static_cast<size_t>(n));
-  c = static_cast<unsigned char>(inBuf_.front());
-  inBuf_.erase(0, 1);
+  for (int rounds = 0; rounds < 16; ++rounds) {
+    long n = ch_->readBytes(buf, sizeof buf);
+    if (n < 0) return false;
+    if (n == 0) break;
+    decoder_.feed(std::string_view(buf, static_cast<size_t>(n)), ch_->nowMs());
+    if (n < static_cast<long>(sizeof buf)) break;
+  }
   return true;
 }
 
-bool PosixTerminal::decodeKey(unsigned char c, InputEvent& ev) {
-  ev.kind = InputEvent::Kind::Key;
-  switch (c) {
-    case 0x1b: ev.key = key::kEsc; return true;
-    case 0x0d: ev.key = key::kReturn; return true;
-    case 0x09: ev.key = key::kTab; return true;
-    case 0x7f: ev.key = key::kBackspace; return true;
-    case 0x00: ev.key = KeyCode(0x220); return true;
-    default: break;
+// One event from what is already known: wake-ups first, then decoded input.
+bool PosixTerminal::nextEvent(InputEvent& ev) {
+  if (stash_) {
+    ev = std::move(*stash_);
+    stash_.reset();
+    return true;
   }
-  if (c >= 0xc0) {
-    // UTF-8 from the terminal: Latin-1 characters arrive as their byte.
-    unsigned char c2;
-    if (readByte(c2, 50) && (c2 & 0xc0) == 0x80) {
-      uint32_t u = ((c & 0x1f) << 6) | (c2 & 0x3f);
-      if (u <= 0xff) {
-        ev.key = KeyCode(static_cast<uint16_t>(u));
-        return true;
-      }
-    }
-    ev.kind = InputEvent::Kind::None;
-    return false;
+  int sig = 0;
+  unsigned w = ch_->takeWakeups(sig);
+  if (w & WAKE_HANGUP) {
+    ev = InputEvent{};
+    ev.kind = InputEvent::Kind::Hangup;
+    ev.signal = sig ? sig : SIGHUP;
+    return true;
   }
-  ev.key = KeyCode(c);
-  return true;
+  if (w & WAKE_STOP) {
+    stopForJobControl();
+    w |= WAKE_RESIZE;
+  }
+  if ((w & WAKE_CONTINUED) && onScreen_) {
+    // Stopped from outside: the shell has had the terminal meanwhile.
+    ch_->takeTerminal();
+    onScreen_ = false;
+    enterScreen();
+    w |= WAKE_RESIZE;
+  }
+  if (w & WAKE_RESIZE) {
+    ev = InputEvent{};
+    ev.kind = InputEvent::Kind::Resize;
+    styleKnown_ = false;
+    curRow_ = curCol_ = -1;
+    return true;
+  }
+  if (gone_) {
+    ev = InputEvent{};
+    ev.kind = InputEvent::Kind::Hangup;
+    ev.signal = SIGHUP;
+    return true;
+  }
+  bool got = decoder_.next(ev, ch_->nowMs());
+  if (!syncConfirmed_ && (decoder_.syncOutputReport() == 1 || decoder_.syncOutputReport() == 2)) {
+    syncConfirmed_ = true;
+    ch_->setEmergencyRestore(leaveSequence());
+  }
+  return got;
 }
 
 bool PosixTerminal::waitInput(InputEvent& ev, int timeoutMs) {
-  if (gWinchPipe[0] >= 0) {
-    char buf[16];
-    if (::read(gWinchPipe[0], buf, sizeof buf) > 0) {
-      ev.kind = InputEvent::Kind::Resize;
-      return true;
-    }
+  int64_t start = ch_->nowMs();
+  for (;;) {
+    if (!gone_ && !pump()) gone_ = true;
+    if (nextEvent(ev)) return true;
+    int64_t now = ch_->nowMs();
+    int64_t wait = timeoutMs < 0 ? -1 : start + timeoutMs - now;
+    if (timeoutMs >= 0 && wait <= 0) return false;
+    int64_t release = decoder_.msUntilRelease(now);
+    if (release >= 0 && (wait < 0 || release < wait)) wait = release;
+    flush();
+    if (!ch_->wait(static_cast<int>(wait > INT_MAX ? INT_MAX : wait)) && release < 0 && timeoutMs >= 0 &&
+        ch_->nowMs() >= start + timeoutMs)
+      return false;
   }
-  unsigned char c;
-  if (!readByte(c, timeoutMs)) {
-    char buf[16];
-    if (gWinchPipe[0] >= 0 && ::read(gWinchPipe[0], buf, sizeof buf) > 0) {
-      ev.kind = InputEvent::Kind::Resize;
-      return true;
-    }
-    return false;
-  }
-  return decodeKey(c, ev);
 }
 
 bool PosixTerminal::inputPending() {
-  if (!inBuf_.empty()) return true;
-  pollfd fd{in_, POLLIN, 0};
-  return ::poll(&fd, 1, 0) > 0 && (fd.revents & POLLIN);
+  if (stash_) return true;
+  InputEvent ev;
+  if (!gone_ && !pump()) gone_ = true;
+  if (!nextEvent(ev)) return false;
+  stash_ = std::move(ev);
+  return true;
 }
 
-int64_t PosixTerminal::nowMs() {
-  using namespace std::chrono;
-  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-}
+int64_t PosixTerminal::nowMs() { return ch_->nowMs() - startMs_; }
 
 std::optional<std::string> PosixTerminal::getEnv(std::string_view name) {
   const char* v = std::getenv(std::string(name).c_str());

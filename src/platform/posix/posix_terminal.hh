@@ -1,16 +1,23 @@
-// The POSIX terminal and system layer: termios raw mode, the alternate
-// screen, one write() per flush, poll() for input, SIGWINCH through a pipe.
+// The POSIX terminal and system layer: the alternate screen in raw mode,
+// output built into one buffer and written once per flush, input decoded
+// from the tty's bytes, all over a TtyChannel.
 #pragma once
 
+#include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/platform.hh"
+#include "platform/posix/byte_decoder.hh"
+#include "platform/posix/tty_channel.hh"
 
 namespace jo {
 
 class PosixTerminal : public Platform {
  public:
-  PosixTerminal();
+  PosixTerminal();  // on the process's own tty
+  // On a given channel (tests); env stands in for COLORTERM and the locale.
+  PosixTerminal(std::unique_ptr<TtyChannel> channel, bool trueColor, bool utf8);
   ~PosixTerminal() override;
 
   bool open() override;
@@ -25,6 +32,12 @@ class PosixTerminal : public Platform {
   void bell() override;
   bool waitInput(InputEvent& ev, int timeoutMs) override;
   bool inputPending() override;
+  void setMouseReporting(MouseReporting mode) override;
+  void setCursorStyle(bool blink) override;
+  void setCursorColor(std::optional<uint32_t> rgb) override;
+  void setColorMode(ColorMode mode) override;
+  bool trueColor() override;
+  std::vector<KeyTranslation> defaultTranslations() override;
   int64_t nowMs() override;
   std::optional<std::string> getEnv(std::string_view name) override;
   bool setEnv(std::string_view name, std::string_view value) override;
@@ -32,20 +45,41 @@ class PosixTerminal : public Platform {
   bool changeDir(std::string_view dir) override;
   std::string platformName() override;
 
+  bool syncOutput() const { return syncConfirmed_; }
+
  private:
-  bool readByte(unsigned char& c, int timeoutMs);
-  bool decodeKey(unsigned char first, InputEvent& ev);
   void enterScreen();
   void leaveScreen();
   void styleTo(const CellStyle& s);
+  void moveTo(int row, int col);
+  std::string leaveSequence() const;
+  // Reads what is waiting into the decoder; false when the tty is gone.
+  bool pump();
+  bool nextEvent(InputEvent& ev);
 
-  int in_ = 0, out_ = 1;
+  std::unique_ptr<TtyChannel> ch_;
+  ByteDecoder decoder_;
   bool open_ = false;
-  bool trueColor_ = false;
-  std::string outBuf_;
-  std::string inBuf_;
-  CellStyle current_;
+  bool onScreen_ = false;
+  bool envTrueColor_ = false;
+  ColorMode colorMode_ = ColorMode::Auto;
+  bool utf8_ = true;
+  bool syncConfirmed_ = false;
+  bool queried_ = false;
+  bool gone_ = false;
+  MouseReporting mouse_ = MouseReporting::Off;
+  std::optional<bool> blink_;
+  std::optional<uint32_t> cursorColor_;
+  std::string out_;
+  CellStyle style_;
   bool styleKnown_ = false;
+  int curRow_ = -1, curCol_ = -1;  // where the terminal's cursor is, -1: unknown
+  int wantRow_ = 0, wantCol_ = 0;
+  bool wantVisible_ = true;
+  std::optional<bool> shownVisible_;
+  bool cursorDirty_ = true;
+  std::optional<InputEvent> stash_;
+  int64_t startMs_ = 0;
 };
 
 }  // namespace jo

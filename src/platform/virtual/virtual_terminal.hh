@@ -46,6 +46,7 @@ class VirtualTerminal : public Platform {
   void bell() override { ++bells_; }
   bool waitInput(InputEvent& ev, int timeoutMs) override;
   bool inputPending() override { return !events_.empty(); }
+  bool inputExhausted() override { return events_.empty(); }
   int64_t nowMs() override { return now_; }
   std::optional<std::string> getEnv(std::string_view name) override;
   bool setEnv(std::string_view name, std::string_view value) override;

@@ -1,0 +1,18 @@
+// The bindings the global table starts with.
+#pragma once
+
+#include <string_view>
+
+namespace jo {
+
+struct DefaultBinding {
+  std::string_view keys;
+  std::string_view command;
+  int arg;  // kNoArg: none
+};
+inline constexpr int kNoArg = 0x7fffffff;
+
+extern const DefaultBinding kDefaultBindings[];
+extern const int kDefaultBindingCount;
+
+}  // namespace jo

@@ -1,0 +1,42 @@
+// Filling and showing the list buffers.
+#include "input/list_buffer.hh"
+
+#include "core/editor.hh"
+#include "display/windows.hh"
+#include "text/buffer_list.hh"
+#include "text/line_edit.hh"
+
+namespace jo {
+
+void padToColumn36(std::string& line) {
+  while (line.size() < 35) line += '.';
+  line += ' ';
+}
+
+Buffer* showListBuffer(Editor& ed, std::string_view name, std::string_view text) {
+  Buffer* bp = findBuffer(ed, name, BFND_CREATE);
+  if (!bp) return nullptr;
+  bp->freeLines();
+  bp->lineCount = text.empty() ? 0 : addLinesBefore(bp->head, text);
+  bp->savedDotLine = bp->firstLine();
+  forEachWindow(ed, [&](Window& w) {
+    if (w.buffer != bp) return;
+    w.setDot(bp->firstLine(), 0, 0);
+    w.markLine = nullptr;
+    w.topLineNo = 0;
+    w.updateFlags |= UPD_ALL;
+  });
+  if (popup_buffer(ed, *bp, 0) <= 0) return nullptr;
+  if (Window* cw = ed.curWindow(); cw && cw->buffer == bp) {
+    cw->setDot(bp->firstLine(), 0, 0);
+    cw->topLineNo = 0;
+  }
+  bp->modes.clear(Mode::Edit);
+  bp->modes.set(Mode::View);
+  forEachWindow(ed, [&](Window& w) {
+    if (w.buffer == bp) w.updateFlags |= UPD_MODE;
+  });
+  return bp;
+}
+
+}  // namespace jo

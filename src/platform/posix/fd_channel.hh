@@ -1,0 +1,30 @@
+// The real terminal: termios raw mode on file descriptors, poll(), a
+// self-pipe for SIGWINCH, SIGHUP, SIGTERM, SIGTSTP and SIGCONT, and the
+// terminal put back from fatal signals and at process exit.
+#pragma once
+
+#include "platform/posix/tty_channel.hh"
+
+namespace jo {
+
+class FdChannel : public TtyChannel {
+ public:
+  explicit FdChannel(int in = 0, int out = 1) : in_(in), out_(out) {}
+  ~FdChannel() override;
+
+  bool takeTerminal() override;
+  void giveBack() override;
+  bool wait(int timeoutMs) override;
+  long readBytes(char* buf, size_t n) override;
+  void writeBytes(std::string_view bytes) override;
+  ScreenSize size() override;
+  int64_t nowMs() override;
+  unsigned takeWakeups(int& signal) override;
+  bool stopProcess() override;
+  void setEmergencyRestore(std::string_view bytes) override;
+
+ private:
+  int in_, out_;
+};
+
+}  // namespace jo
