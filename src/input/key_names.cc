@@ -46,7 +46,10 @@ KeyCode parse_key(std::string_view s, size_t& pos) {
     if (pos >= s.size()) return KeyCode(0);
     char c = s[pos];
     char d = pos + 1 < s.size() ? s[pos + 1] : '\0';
-    if (d == '-') {
+    size_t end = pos;
+    while (end < s.size() && s[end] != ' ') ++end;
+    // "x-line" is a name, not an unknown modifier before "line".
+    if (d == '-' && findKeyName(s.substr(pos, end - pos)) < 0) {
       if (c == 'C') mods |= KeyCode::kControl;
       else if (c == 'S') mods |= KeyCode::kShift;
       else if (c == 'A') mods |= KeyCode::kAlt;
@@ -62,8 +65,6 @@ KeyCode parse_key(std::string_view s, size_t& pos) {
       if (uc >= 'A' && uc <= 'Z') uc = static_cast<unsigned char>(uc + 0x20);
       return KeyCode(static_cast<uint16_t>(mods | uc));
     }
-    size_t end = pos;
-    while (end < s.size() && s[end] != ' ') ++end;
     int idx = findKeyName(s.substr(pos, end - pos));
     pos = end;
     if (idx < 0) return KeyCode(0);

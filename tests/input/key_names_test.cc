@@ -22,6 +22,7 @@ TEST(KeyNames, ParseKeyStrings) {
       {"S-tab", 0x957},    {"A-C-x", 0x678},  {"C-A-x", 0x678},  {"C-@", 0x240},    {"X-a", 'a'},
       {"C-a", 0x01},       {"C-A", 0x01},     {"A-X", 0x478},    {"esc X", 0x1078}, {"a", 'a'},
       {"A", 'A'},          {"space", 0x20},   {"C-left", 0xa2c}, {"up", 0x859},     {"mouse-pick-1", 0x83a},
+      {"x-line", 0x85b},   {"A-x-command", 0xc5a}, {"X-x-line", 0x85b},
       {"C-x C-f C-g", 0},  {"fred", 0},       {"", 0},           {"C-x", 0},        {"esc fred", 0},
   };
   for (const auto& c : cases) EXPECT_EQ(parse_key_string(p, c.text).v, c.code) << '"' << c.text << '"';

@@ -1,0 +1,168 @@
+// The terminal input decoder, fed bytes as a terminal sends them.
+#include "platform/posix/byte_decoder.hh"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "input/key_names.hh"
+
+namespace jo {
+namespace {
+
+std::string describe(const InputEvent& ev) {
+  PrefixKeys p;
+  switch (ev.kind) {
+    case InputEvent::Kind::Key: return key_string(p, ev.key);
+    case InputEvent::Kind::Refused: return "<refused>";
+    case InputEvent::Kind::Paste: return "<paste " + ev.text + ">";
+    case InputEvent::Kind::Mouse: {
+      static const char* kActions[] = {"press", "release", "move", "wup", "wdown"};
+      std::string s = std::string("<") + kActions[static_cast<int>(ev.action)] + " " + std::to_string(ev.button) +
+                      " " + std::to_string(ev.x) + "," + std::to_string(ev.y);
+      if (ev.modifiers) s += " " + key_name(KeyCode(static_cast<uint16_t>(ev.modifiers | 'm')));
+      return s + ">";
+    }
+    default: return "<other>";
+  }
+}
+
+// Feeds each piece in turn (the next one arriving 1 ms later), then lets the
+// hold time pass, and lists every event.
+std::string decodeAll(ByteDecoder& d, std::initializer_list<std::string_view> pieces) {
+  std::string out;
+  int64_t t = 1000;
+  InputEvent ev;
+  auto drain = [&] {
+    while (d.next(ev, t)) out += (out.empty() ? "" : " ") + describe(ev);
+  };
+  for (std::string_view piece : pieces) {
+    d.feed(piece, t);
+    drain();
+    t += 1;
+  }
+  t += ByteDecoder::kHoldMs;
+  drain();
+  return out;
+}
+
+std::string decodeAll(std::initializer_list<std::string_view> pieces) {
+  ByteDecoder d(true);
+  return decodeAll(d, pieces);
+}
+
+TEST(ByteDecoder, BytesBecomeEvents) {
+  const struct {
+    std::initializer_list<std::string_view> bytes;
+    const char* events;
+  } cases[] = {
+      // Plain bytes.
+      {{"ab"}, "a b"},
+      {{"\r\t\x7f"}, "return tab backspace"},
+      {{std::string_view("\0", 1)}, "C-space"},
+      {{"\x08\x01\x1f"}, "C-h C-a C-_"},
+      // Fixed sequences pass as raw keys for the translation table.
+      {{"\x1b[A"}, "esc [ A"},
+      {{"\x1b[1;5A"}, "esc [ 1 ; 5 A"},
+      {{"\x1b[15;2~"}, "esc [ 1 5 ; 2 ~"},
+      {{"\x1bOP"}, "esc O P"},
+      {{"\x1b[Z"}, "esc [ Z"},
+      // ESC alone after the wait, ESC then a key (Alt), ESC ESC.
+      {{"\x1b"}, "esc"},
+      {{"\x1bx"}, "esc x"},
+      {{"\x1b\x1b[B"}, "esc esc [ B"},
+      // A sequence split between reads is put together again.
+      {{"\x1b", "[<0;5;7M"}, "<press 1 4,6>"},
+      {{"\x1b[<0;5", ";7M"}, "<press 1 4,6>"},
+      // SGR mouse: press, drag, release of each button, wheel, modifiers.
+      {{"\x1b[<0;10;3M\x1b[<32;11;3M\x1b[<0;11;3m"}, "<press 1 9,2> <move 1 10,2> <release 1 10,2>"},
+      {{"\x1b[<2;1;1M\x1b[<2;1;1m"}, "<press 2 0,0> <release 2 0,0>"},
+      {{"\x1b[<1;1;1M"}, "<press 4 0,0>"},
+      {{"\x1b[<35;4;4M"}, "<move 0 3,3>"},
+      {{"\x1b[<64;2;2M\x1b[<65;2;2M"}, "<wup 0 1,1> <wdown 0 1,1>"},
+      {{"\x1b[<20;1;1M"}, "<press 1 0,0 C-S-m>"},
+      {{"\x1b[<8;1;1M"}, "<press 1 0,0 A-m>"},
+      // Bracketed paste: verbatim, every kind of line break once.
+      {{"\x1b[200~a\rb\r\nc\nd\te\x1b[201~"}, "<paste a\nb\nc\nd\te>"},
+      {{"x\x1b[200~", "one\r", "\ntwo\x1b[2", "01~y"}, "x <paste one\ntwo> y"},
+      {{"\x1b[200~\x1b[A\x1b[201~"}, "<paste \x1b[A>"},
+      // CSI-u and modifyOtherKeys.
+      {{"\x1b[105;5u"}, "C-i"},
+      {{"\x1b[9;5u"}, "C-tab"},
+      {{"\x1b[13;2u"}, "S-return"},
+      {{"\x1b[97;3u"}, "A-a"},
+      {{"\x1b[97;2u"}, "A"},
+      {{"\x1b[49;5u"}, "C-1"},
+      {{"\x1b[32;5u"}, "C-space"},
+      {{"\x1b[27;5;105~"}, "C-i"},
+      {{"\x1b[97;5:3u"}, ""},
+      // UTF-8 through the output map; what it cannot hold is refused.
+      {{"\xc3\xa9"}, "\\xE9"},
+      {{"\xe2\x82\xac"}, "\\x80"},
+      {{"\xc5\x93"}, "\\x9C"},
+      {{"\xe2\x98\x83"}, "<refused>"},
+      {{"\xc3", "\xa9"}, "\\xE9"},
+      {{"\xff"}, "<refused>"},
+      {{"\xc3"}, "<refused>"},
+      // Terminal replies never become keys.
+      {{"\x1b[?2026;2$y"}, ""},
+      {{"\x1b[?64;1;2c" "a"}, "a"},
+  };
+  for (const auto& c : cases) {
+    std::string shown;
+    for (std::string_view b : c.bytes) shown += std::string(b) + "|";
+    EXPECT_EQ(decodeAll(c.bytes), c.events) << shown;
+  }
+}
+
+TEST(ByteDecoder, HoldsAnIncompleteSequenceOnlyForTheWait) {
+  ByteDecoder d;
+  InputEvent ev;
+  d.feed("\x1b", 100);
+  EXPECT_FALSE(d.next(ev, 100));
+  EXPECT_EQ(d.msUntilRelease(100), ByteDecoder::kHoldMs);
+  EXPECT_FALSE(d.next(ev, 100 + ByteDecoder::kHoldMs - 1));
+  ASSERT_TRUE(d.next(ev, 100 + ByteDecoder::kHoldMs));
+  EXPECT_EQ(ev.key, key::kEsc);
+  EXPECT_EQ(d.msUntilRelease(200), -1);
+}
+
+TEST(ByteDecoder, SynchronizedOutputReport) {
+  const struct {
+    const char* reply;
+    int report;
+  } cases[] = {{"", -1}, {"\x1b[?2026;1$y", 1}, {"\x1b[?2026;2$y", 2}, {"\x1b[?2026;0$y", 0}, {"\x1b[?1049;1$y", -1}};
+  for (const auto& c : cases) {
+    ByteDecoder d;
+    decodeAll(d, {c.reply});
+    EXPECT_EQ(d.syncOutputReport(), c.report) << c.reply;
+  }
+}
+
+TEST(ByteDecoder, LargePasteLosesNothing) {
+  std::string text;
+  for (int i = 0; text.size() < 10 * 1024; ++i) text += "line " + std::to_string(i) + " \xc3\xa9\r\n";
+  std::string bytes = "\x1b[200~" + text + "\x1b[201~z";
+  ByteDecoder d;
+  InputEvent ev;
+  std::string pasted;
+  int events = 0;
+  // Arrives in reads of 97 bytes, so markers, CR LF pairs and UTF-8 split.
+  for (size_t i = 0; i < bytes.size(); i += 97) {
+    d.feed(std::string_view(bytes).substr(i, 97), 0);
+    while (d.next(ev, 0)) {
+      ++events;
+      if (ev.kind == InputEvent::Kind::Paste) pasted = ev.text;
+      else EXPECT_EQ(ev.key.v, 'z');
+    }
+  }
+  EXPECT_EQ(events, 2);
+  size_t lines = 0;
+  for (char c : pasted) lines += c == '\n';
+  EXPECT_EQ(lines, static_cast<size_t>(std::count(text.begin(), text.end(), '\n')));
+  EXPECT_EQ(pasted.size(), text.size() - lines * 2);  // CR LF -> LF, two-byte é -> one byte
+  EXPECT_EQ(pasted.substr(0, 9), "line 0 \xe9\n");
+}
+
+}  // namespace
+}  // namespace jo
