@@ -11,10 +11,12 @@ void VirtualTerminal::pushKey(KeyCode k) {
   InputEvent ev;
   ev.kind = InputEvent::Kind::Key;
   ev.key = k;
-  events_.push_back(ev);
+  events_.push_back({0, ev});
 }
 
-void VirtualTerminal::pushEvent(InputEvent ev) { events_.push_back(std::move(ev)); }
+void VirtualTerminal::pushEvent(InputEvent ev) { events_.push_back({0, std::move(ev)}); }
+
+void VirtualTerminal::pushEventAt(int64_t at, InputEvent ev) { events_.push_back({at, std::move(ev)}); }
 
 void VirtualTerminal::resize(int rows, int cols) {
   rows_ = rows;
@@ -22,7 +24,7 @@ void VirtualTerminal::resize(int rows, int cols) {
   grid_.assign(rows_, std::vector<Cell>(cols_));
   InputEvent ev;
   ev.kind = InputEvent::Kind::Resize;
-  events_.push_back(ev);
+  events_.push_back({0, ev});
 }
 
 std::string VirtualTerminal::rowText(int row) const {
@@ -62,12 +64,13 @@ void VirtualTerminal::setCursor(int row, int col, bool visible) {
 }
 
 bool VirtualTerminal::waitInput(InputEvent& ev, int timeoutMs) {
-  if (events_.empty()) {
+  if (events_.empty() || (events_.front().at > now_ && timeoutMs >= 0 && events_.front().at > now_ + timeoutMs)) {
     // Time passes for a wait with a limit; a wait for ever ends: no input is left.
     if (timeoutMs > 0) now_ += timeoutMs;
     return false;
   }
-  ev = std::move(events_.front());
+  if (events_.front().at > now_) now_ = events_.front().at;
+  ev = std::move(events_.front().ev);
   events_.pop_front();
   return true;
 }

@@ -18,6 +18,8 @@ class VirtualTerminal : public Platform {
   // Test side.
   void pushKey(KeyCode k);
   void pushEvent(InputEvent ev);
+  // An event that arrives only once the clock reaches at.
+  void pushEventAt(int64_t at, InputEvent ev);
   void resize(int rows, int cols);
   void advanceClock(int64_t ms) { now_ += ms; }
   const std::vector<std::vector<Cell>>& cells() const { return grid_; }
@@ -45,7 +47,7 @@ class VirtualTerminal : public Platform {
   void flush() override { ++flushes_; }
   void bell() override { ++bells_; }
   bool waitInput(InputEvent& ev, int timeoutMs) override;
-  bool inputPending() override { return !events_.empty(); }
+  bool inputPending() override { return !events_.empty() && events_.front().at <= now_; }
   bool inputExhausted() override { return events_.empty(); }
   int64_t nowMs() override { return now_; }
   std::optional<std::string> getEnv(std::string_view name) override;
@@ -57,7 +59,11 @@ class VirtualTerminal : public Platform {
  private:
   int rows_, cols_;
   std::vector<std::vector<Cell>> grid_;
-  std::deque<InputEvent> events_;
+  struct Timed {
+    int64_t at;
+    InputEvent ev;
+  };
+  std::deque<Timed> events_;
   std::map<std::string, std::string> env_;
   std::string cwd_ = "/tmp/";
   int64_t now_ = 0;
