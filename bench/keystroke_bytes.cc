@@ -11,6 +11,7 @@
 #include "core/loop.hh"
 #include "core/startup.hh"
 #include "display/screen_update.hh"
+#include "input/key_reader.hh"
 #include "platform/posix/posix_terminal.hh"
 #include "text/line_edit.hh"
 
@@ -74,7 +75,30 @@ void run(int rows, int cols, int keys) {
 
 }  // namespace
 
+// A megabyte pasted (bracketed, CR line ends as terminals send them) into the
+// buffer: from the bytes on the tty to the text in the buffer.
+void paste(size_t bytes) {
+  auto ch = std::make_unique<CountingTty>(jo::ScreenSize{25, 80});
+  CountingTty* tty = ch.get();
+  jo::PosixTerminal term(std::move(ch), false, true);
+  jo::Editor ed(term);
+  jo::firstPass(ed, {"jo"});
+  jo::startEditor(ed);
+  std::string text;
+  for (int i = 0; text.size() < bytes; ++i) text += "pasted line " + std::to_string(i) + " with some words in it\r";
+  std::string stream = "\x1b[200~" + text + "\x1b[201~z";
+  for (size_t i = 0; i < stream.size(); i += 4096) tty->input.push_back(stream.substr(i, 4096));
+  ed.exec.kbdMacro = jo::KbdMacroState::Idle;
+  auto t0 = std::chrono::steady_clock::now();
+  jo::KeyCode k = jo::get_key(ed);
+  auto t1 = std::chrono::steady_clock::now();
+  std::printf("paste of %zu bytes: %.1f ms, %d lines, then key %c\n", text.size(),
+              std::chrono::duration<double, std::milli>(t1 - t0).count(), ed.curBuffer()->lineCount, k.v);
+  term.close();
+}
+
 int main() {
   run(25, 80, 60);
   run(60, 200, 150);
+  paste(1 << 20);
 }

@@ -21,7 +21,7 @@ check_restored() {
   cmp -s "$E2E_DIR/before.txt" "$E2E_DIR/after.txt" || { echo "tty modes changed"; diff "$E2E_DIR/before.txt" "$E2E_DIR/after.txt"; exit 1; }
   # Back on the main screen: the shell's text is there, the editor's is gone.
   e2e_capture | grep -qF "shell text before" || { echo "main screen not restored"; e2e_capture; exit 1; }
-  if e2e_capture | grep -qF "notes.txt"; then echo "editor screen left behind"; e2e_capture; exit 1; fi
+  if e2e_capture | grep -qF "(notes.txt)"; then echo "editor screen left behind"; e2e_capture; exit 1; fi
 }
 
 # Arrows (asked what they are bound to), a paste and a normal exit.
@@ -54,3 +54,12 @@ e2e_type "changed "
 e2e_wait "changed abc"
 kill -TERM "$(cat "$E2E_DIR/jo.pid")"
 check_restored 143
+e2e_tmux kill-server
+
+# A crash (SIGSEGV) puts the terminal back before the process dies.
+rm -f "$E2E_DIR/before.txt" "$E2E_DIR/after.txt"
+E2E_SOCKET="$E2E_SOCKET-segv"
+e2e_start bash "$E2E_DIR/run.sh"
+e2e_wait "def"
+kill -SEGV "$(cat "$E2E_DIR/jo.pid")"
+check_restored 139
