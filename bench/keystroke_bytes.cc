@@ -88,7 +88,6 @@ void paste(size_t bytes) {
   for (int i = 0; text.size() < bytes; ++i) text += "pasted line " + std::to_string(i) + " with some words in it\r";
   std::string stream = "\x1b[200~" + text + "\x1b[201~z";
   for (size_t i = 0; i < stream.size(); i += 4096) tty->input.push_back(stream.substr(i, 4096));
-  ed.exec.kbdMacro = jo::KbdMacroState::Idle;
   auto t0 = std::chrono::steady_clock::now();
   jo::KeyCode k = jo::get_key(ed);
   auto t1 = std::chrono::steady_clock::now();

@@ -76,7 +76,7 @@ void handleEvent(Editor& ed, InputEvent& ev) {
       queue_key(ed, key::kRedraw);
       break;
     case InputEvent::Kind::Paste:
-      if (ed.exec.kbdMacro == KbdMacroState::Idle && ed.exec.macroRunning == 0) {
+      if (ed.exec.nesting == 0 && ed.exec.macroRunning == 0 && !ed.input.messageLineReading) {
         // The main loop waits for a command: the text goes into the buffer.
         insertPaste(ed, ev.text);
         updateScreen(ed, false);

@@ -175,7 +175,6 @@ TEST(PosixTerminal, EscAloneWaitsForTheSequenceToFinish) {
 
 TEST(PosixTerminal, PasteGoesIntoTheBufferVerbatim) {
   EditorOnTty t;
-  t.ed.exec.kbdMacro = KbdMacroState::Idle;  // the main loop's wait
   t.fake->arrive("\x1b[200~one\r\ttwo (\rthree\x1b[201~z");
   EXPECT_EQ(get_key(t.ed).v, 'z');
   std::string text;
@@ -190,6 +189,7 @@ TEST(PosixTerminal, PasteGoesIntoTheBufferVerbatim) {
 
 TEST(PosixTerminal, PasteInAPromptWaitsToBeTaken) {
   EditorOnTty t;
+  t.ed.exec.nesting = 1;  // a command is running and reads keys
   t.fake->arrive("\x1b[200~a\nb\x1b[201~");
   EXPECT_EQ(get_key(t.ed), kPasteKey);
   EXPECT_EQ(takePaste(t.ed), "a\nb");
