@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/editor.hh"
+#include "core/loop.hh"
 #include "support/editor_driver.hh"
 
 namespace jo::test {
@@ -79,7 +80,9 @@ TEST(Exit, AsksAboutChangedBuffers) {
     ASSERT_TRUE(d.start());
     Buffer* bp = newBufferForTest(d.ed(), "file.txt");
     bp->modes.set(Mode::Edit);
-    d.press(std::string("C-x C-c ") + c.answer);
+    // exit-jotter itself: C-x C-c first offers to save (save-buffers-exit-jotter).
+    d.keys(c.answer);
+    executeCommand(d.ed(), d.ed().commands.find("exit-jotter"), 0, 1);
     EXPECT_EQ(d.ed().exitRequested, c.leaves) << c.answer;
   }
 }

@@ -21,7 +21,7 @@ check_restored() {
   cmp -s "$E2E_DIR/before.txt" "$E2E_DIR/after.txt" || { echo "tty modes changed"; diff "$E2E_DIR/before.txt" "$E2E_DIR/after.txt"; exit 1; }
   # Back on the main screen: the shell's text is there, the editor's is gone.
   e2e_capture | grep -qF "shell text before" || { echo "main screen not restored"; e2e_capture; exit 1; }
-  if e2e_capture | grep -qF "(notes.txt)"; then echo "editor screen left behind"; e2e_capture; exit 1; fi
+  if e2e_capture | grep -qF " jo ("; then echo "editor screen left behind"; e2e_capture; exit 1; fi
 }
 
 # Arrows (asked what they are bound to), a paste and a normal exit.
@@ -40,6 +40,8 @@ e2e_tmux paste-buffer -p -t e2e
 e2e_wait "pasted one"
 e2e_wait "pasted  two (abc"
 e2e_keys C-x C-c
+e2e_wait "Save file"
+e2e_type n
 e2e_wait "leave anyway"
 e2e_type y
 check_restored 0
@@ -54,6 +56,9 @@ e2e_type "changed "
 e2e_wait "changed abc"
 kill -TERM "$(cat "$E2E_DIR/jo.pid")"
 check_restored 143
+# ... and the changed buffer was auto-saved first.
+grep -qF "changed abc" "$E2E_DIR/notes.txt#" || { echo "no auto-save after SIGTERM"; ls -la "$E2E_DIR"; exit 1; }
+rm -f "$E2E_DIR/notes.txt#"
 e2e_tmux kill-server
 
 # A crash (SIGSEGV) puts the terminal back before the process dies.

@@ -8,6 +8,8 @@ e2e_wait "notes.txt"
 e2e_type "hello"
 e2e_wait "hellofirst line"
 e2e_keys C-x C-c
+e2e_wait "Save file"
+e2e_type n
 e2e_wait "leave anyway"
 e2e_type y
 e2e_wait "__EXITED__ 0" 5

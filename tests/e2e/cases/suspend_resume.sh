@@ -9,14 +9,14 @@ e2e_tmux new-session -d -s e2e -x "$E2E_COLS" -y "$E2E_ROWS" -c "$E2E_DIR" \
 e2e_wait 'sh$'
 e2e_type "stty -g > before.txt; $JO_BUILD/jo notes.txt; stty -g > after.txt; echo done-\$?"
 e2e_keys Enter
-e2e_wait "notes.txt (notes.txt)"
+e2e_wait " jo ("
 shell=$(e2e_tmux display -p -t e2e '#{pane_pid}')
 jo=$(ps -o pid= --ppid "$shell" | tr -d ' ')
 kill -TSTP "$jo"
 e2e_wait "Stopped"
 e2e_type "stty -g > stopped.txt; fg"
 e2e_keys Enter
-e2e_wait "notes.txt (notes.txt)"
+e2e_wait " jo ("
 e2e_wait "def"
 e2e_keys C-x C-c
 e2e_wait "done-0"
