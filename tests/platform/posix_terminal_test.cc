@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "core/editor.hh"
+#include "core/loop.hh"
 #include "display/frames.hh"
 #include "input/key_names.hh"
 #include "input/key_reader.hh"
@@ -185,6 +186,10 @@ TEST(PosixTerminal, PasteGoesIntoTheBufferVerbatim) {
   EXPECT_EQ(bp->checkInvariants(), "");
   EXPECT_EQ(t.ed.curWindow()->dotLineNo, 2);
   EXPECT_EQ(t.ed.curWindow()->dotOffset, 5);
+  // One undo takes the whole paste back.
+  EXPECT_EQ(executeCommand(t.ed, t.ed.commands.find("undo"), 0, 1), 1);
+  EXPECT_EQ(bp->lineCount, 0);
+  EXPECT_EQ(bp->checkInvariants(), "");
 }
 
 TEST(PosixTerminal, PasteInAPromptWaitsToBeTaken) {
