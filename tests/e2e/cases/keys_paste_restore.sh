@@ -35,6 +35,11 @@ done
 e2e_keys C-x ? Escape
 e2e_type "x"
 e2e_wait "Show binding: \"esc x\""
+# The arrows move the dot.
+e2e_keys Down Right
+e2e_type "X"
+e2e_wait "dXef"
+e2e_keys Home
 e2e_tmux set-buffer -- $'pasted one\npasted\ttwo ('
 e2e_tmux paste-buffer -p -t e2e
 e2e_wait "pasted one"
