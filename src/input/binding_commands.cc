@@ -57,7 +57,7 @@ int bind_key(Editor& ed, const char* prompt, int f, int n, Table table) {
       return bindLocal(bp->localBindings, bp->localBindingCount, k, id, arg) ? 1 : 0;
     }
     case Table::MessageLine:
-      return bindLocal(ed.bindings.messageLine, ed.bindings.messageLineCount, k, id, arg) ? 1 : 0;
+      return bindLocal(ed.bindings.messageLine, k, id, arg) ? 1 : 0;
   }
   return 0;
 }
@@ -71,7 +71,8 @@ void removePrefixBindings(Editor& ed, int n) {
       if (t[i].key.prefix() == n) t[i].key = KeyCode(0);
   };
   for (Buffer* bp = ed.buffers; bp; bp = bp->next) clearIn(bp->localBindings, bp->localBindingCount);
-  clearIn(ed.bindings.messageLine, ed.bindings.messageLineCount);
+  auto& ml = ed.bindings.messageLine;
+  clearIn(ml.data(), static_cast<uint16_t>(ml.size()));
 }
 
 int unbind_key(Editor& ed, const char* kind, int n, Table table) {
@@ -85,14 +86,14 @@ int unbind_key(Editor& ed, const char* kind, int n, Table table) {
         ed.prefixes.universalArgument = KeyCode(0);
         ed.prefixes.abort = KeyCode(0);
         for (Buffer* bp = ed.buffers; bp; bp = bp->next) freeLocalBindings(bp->localBindings, bp->localBindingCount);
-        freeLocalBindings(ed.bindings.messageLine, ed.bindings.messageLineCount);
+        ed.bindings.messageLine.clear();
         break;
       case Table::Local: {
         Buffer* bp = ed.curBuffer();
         freeLocalBindings(bp->localBindings, bp->localBindingCount);
         break;
       }
-      case Table::MessageLine: freeLocalBindings(ed.bindings.messageLine, ed.bindings.messageLineCount); break;
+      case Table::MessageLine: ed.bindings.messageLine.clear(); break;
     }
     return 1;
   }
@@ -114,8 +115,9 @@ int unbind_key(Editor& ed, const char* kind, int n, Table table) {
     if (found && ed.prefixes.abort == k) ed.prefixes.abort = KeyCode(0);
     if (found && ed.prefixes.universalArgument == k) ed.prefixes.universalArgument = KeyCode(0);
   } else {
-    KeyBinding* t = table == Table::Local ? ed.curBuffer()->localBindings : ed.bindings.messageLine;
-    uint16_t count = table == Table::Local ? ed.curBuffer()->localBindingCount : ed.bindings.messageLineCount;
+    KeyBinding* t = table == Table::Local ? ed.curBuffer()->localBindings : ed.bindings.messageLine.data();
+    auto count = table == Table::Local ? ed.curBuffer()->localBindingCount
+                                       : static_cast<uint16_t>(ed.bindings.messageLine.size());
     for (int i = 0; i < count; ++i)
       if (t[i].key == k) {
         t[i].key = KeyCode(0);
@@ -190,8 +192,8 @@ int describeBindings(Editor& ed, int, int) {
     for (int i = 0; i < bp->localBindingCount; ++i)
       if (bp->localBindings[i].key.valid()) text += bindingLine(ed, bp->localBindings[i]);
   text += "\nMl bindings:\n";
-  for (int i = 0; i < ed.bindings.messageLineCount; ++i)
-    if (ed.bindings.messageLine[i].key.valid()) text += bindingLine(ed, ed.bindings.messageLine[i]);
+  for (const KeyBinding& b : ed.bindings.messageLine)
+    if (b.key.valid()) text += bindingLine(ed, b);
   text += "\nGlobal bindings:\n";
   for (const KeyBinding& b : ed.bindings.global) text += bindingLine(ed, b);
   if (!showListBuffer(ed, "*bindings*", text)) return 0;

@@ -22,7 +22,8 @@ const KeyBinding* findLocal(const KeyBinding* table, uint16_t count, KeyCode k) 
 
 const KeyBinding* lookupOnce(const Editor& ed, KeyCode k) {
   if (ed.input.messageLineReading) {
-    if (const KeyBinding* b = findLocal(ed.bindings.messageLine, ed.bindings.messageLineCount, k)) return b;
+    const auto& ml = ed.bindings.messageLine;
+    if (const KeyBinding* b = findLocal(ml.data(), static_cast<uint16_t>(ml.size()), k)) return b;
   } else if (const Buffer* bp = ed.curBuffer(); bp && bp->localBindings) {
     if (const KeyBinding* b = findLocal(bp->localBindings, bp->localBindingCount, k)) return b;
   }
@@ -31,12 +32,18 @@ const KeyBinding* lookupOnce(const Editor& ed, KeyCode k) {
 
 }  // namespace
 
-BindingTables::~BindingTables() { std::free(messageLine); }
-
 const KeyBinding* findGlobalBinding(const Editor& ed, KeyCode k) {
   const auto& g = ed.bindings.global;
   auto it = std::lower_bound(g.begin(), g.end(), k.v, [](const KeyBinding& b, uint16_t v) { return b.key.v < v; });
   return it != g.end() && it->key == k ? &*it : nullptr;
+}
+
+const KeyBinding* findBinding(const std::vector<KeyBinding>& table, KeyCode k) {
+  auto it = std::lower_bound(table.begin(), table.end(), k.v, [](const KeyBinding& b, uint16_t v) { return b.key.v < v; });
+  if (it != table.end() && it->key == k) return &*it;
+  for (const KeyBinding& b : table)  // a table not kept sorted
+    if (b.key == k) return &b;
+  return nullptr;
 }
 
 const KeyBinding* lookupBinding(const Editor& ed, KeyCode k) {
@@ -101,6 +108,21 @@ bool bindLocal(KeyBinding*& table, uint16_t& count, KeyCode k, int command, uint
   if (!grown) return false;
   table = grown;
   table[count++] = KeyBinding{k, command, arg};
+  return true;
+}
+
+bool bindLocal(std::vector<KeyBinding>& table, KeyCode k, int command, uint32_t arg) {
+  int freeSlot = -1;
+  for (size_t i = 0; i < table.size(); ++i) {
+    if (table[i].key == k) {
+      table[i].command = command;
+      table[i].arg = arg;
+      return true;
+    }
+    if (!table[i].key.valid()) freeSlot = static_cast<int>(i);
+  }
+  if (freeSlot >= 0) table[static_cast<size_t>(freeSlot)] = KeyBinding{k, command, arg};
+  else table.push_back({k, command, arg});
   return true;
 }
 

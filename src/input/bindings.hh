@@ -23,14 +23,8 @@ struct KeyBinding {
 };
 
 struct BindingTables {
-  std::vector<KeyBinding> global;  // by ascending key code
-  KeyBinding* messageLine = nullptr;
-  uint16_t messageLineCount = 0;
-  KeyBinding scratch;  // the answer of a lookup that no table holds
-  BindingTables() = default;
-  ~BindingTables();
-  BindingTables(const BindingTables&) = delete;
-  BindingTables& operator=(const BindingTables&) = delete;
+  std::vector<KeyBinding> global;       // by ascending key code
+  std::vector<KeyBinding> messageLine;  // unsorted, with free slots
 };
 
 // The binding a key has: the message-line table while it reads (else the
@@ -40,6 +34,8 @@ const KeyBinding* lookupBinding(const Editor& ed, KeyCode k);
 // The same as command index and stored argument; -1 and 0 when unbound.
 int lookup_binding(const Editor& ed, KeyCode k, uint32_t& arg);
 const KeyBinding* findGlobalBinding(const Editor& ed, KeyCode k);
+// The binding of k in a table held as a vector (the global one), or null.
+const KeyBinding* findBinding(const std::vector<KeyBinding>& table, KeyCode k);
 
 // Binds (or rebinds) k in the global table; false when the table is full.
 bool bindGlobal(Editor& ed, KeyCode k, int command, uint32_t arg = 0);
@@ -47,6 +43,7 @@ bool unbindGlobal(Editor& ed, KeyCode k);
 // Local or message-line table: rebinds in place, else reuses the last free
 // slot, else grows by one; false when memory runs out.
 bool bindLocal(KeyBinding*& table, uint16_t& count, KeyCode k, int command, uint32_t arg = 0);
+bool bindLocal(std::vector<KeyBinding>& table, KeyCode k, int command, uint32_t arg = 0);
 // Frees a local table (with a buffer, or when emptied).
 void freeLocalBindings(KeyBinding*& table, uint16_t& count);
 // The global table as a vector (kept for callers that pass it).

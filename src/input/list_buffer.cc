@@ -26,11 +26,12 @@ Buffer* showListBuffer(Editor& ed, std::string_view name, std::string_view text)
     w.topLineNo = 0;
     w.updateFlags |= UPD_ALL;
   });
-  if (popup_buffer(ed, *bp, 0) <= 0) return nullptr;
-  if (Window* cw = ed.curWindow(); cw && cw->buffer == bp) {
-    cw->setDot(bp->firstLine(), 0, 0);
-    cw->topLineNo = 0;
-  }
+  Window* wp = popupWindowFor(ed, *bp, 0);
+  if (!wp) return nullptr;
+  wp->setDot(bp->firstLine(), 0, 0);
+  wp->markLine = nullptr;
+  wp->topLineNo = 0;
+  wp->updateFlags |= UPD_ALL;
   bp->modes.clear(Mode::Edit);
   bp->modes.set(Mode::View);
   forEachWindow(ed, [&](Window& w) {

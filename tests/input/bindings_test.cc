@@ -92,7 +92,7 @@ TEST(Bindings, LookupOrder) {
     bindLocal(bp->localBindings, bp->localBindingCount, KeyCode(0x01), ed.commands.find("backward-word"));
     // The newest local binding of a key wins.
     bindLocal(bp->localBindings, bp->localBindingCount, KeyCode(0x01), ed.commands.find("forward-word"));
-    bindLocal(ed.bindings.messageLine, ed.bindings.messageLineCount, KeyCode(0x01), ed.commands.find("end-of-line"));
+    bindLocal(ed.bindings.messageLine, KeyCode(0x01), ed.commands.find("end-of-line"));
     std::string n = c.name;
     if (n == "global elsewhere") switchWindowBufferForTest(ed, "other");
     if (n == "message line while it reads") ed.input.messageLineReading = true;
@@ -240,7 +240,8 @@ TEST(BindingCommands, DescribeBindingsListsEveryTable) {
   Buffer* bp = d.ed().curBuffer();
   bindLocal(bp->localBindings, bp->localBindingCount, KeyCode('q'), d.ed().commands.find("about"));
   d.press("C-h b");
-  Buffer* list = d.ed().curBuffer();
+  Buffer* list = findBuffer(d.ed(), "*bindings*", 0);
+  ASSERT_NE(list, nullptr);
   ASSERT_EQ(list->name, "*bindings*");
   EXPECT_TRUE(list->hasMode(Mode::View));
   EXPECT_FALSE(list->hasMode(Mode::Edit));
@@ -259,7 +260,8 @@ TEST(BindingCommands, ListCommandsAndApropos) {
   EditorDriver d;
   ASSERT_TRUE(d.start());
   d.press("C-h c");
-  Buffer* list = d.ed().curBuffer();
+  Buffer* list = findBuffer(d.ed(), "*commands*", 0);
+  ASSERT_NE(list, nullptr);
   ASSERT_EQ(list->name, "*commands*");
   std::string text = bufferText(list);
   EXPECT_NE(text.find("    find-file ..................... \"C-x C-f\"\n"
@@ -268,7 +270,7 @@ TEST(BindingCommands, ListCommandsAndApropos) {
             std::string::npos);
   EXPECT_NE(text.find("\n    about\n"), std::string::npos);
   d.press("C-h a \"unbind\" return");
-  EXPECT_EQ(bufferText(d.ed().curBuffer()),
+  EXPECT_EQ(bufferText(list),
             "    buffer-unbind-key\n"
             "    global-unbind-key ............. \"esc C-k\"\n"
             "    ml-unbind-key\n"

@@ -83,8 +83,8 @@ TEST(KeyReader, TranslateKeyCommand) {
   d.keys("\"esc O fred\" return");
   EXPECT_EQ(executeCommand(ed, id, 0, 1), 0);
   EXPECT_EQ(executeCommand(ed, id, 0, 0), 1);
-  Buffer* list = ed.curBuffer();
-  ASSERT_EQ(list->name, "*translate-key*");
+  Buffer* list = findBuffer(ed, "*translate-key*", 0);
+  ASSERT_NE(list, nullptr);
   std::string text;
   for (Line* lp = list->firstLine(); lp != list->head; lp = lp->next) text += std::string(lp->text(), lp->length) + "\n";
   EXPECT_EQ(text,
@@ -203,7 +203,7 @@ TEST(KeyReader, BellKinds) {
   // A binding of the bell key runs instead.
   bindGlobal(ed, specialKey(2), ed.commands.find("about"));
   bell(ed, 1);
-  EXPECT_EQ(ed.curBuffer()->name, "*about*");
+  EXPECT_NE(findBuffer(ed, "*about*", 0), nullptr);
 }
 
 TEST(KeyReader, PrefixKeysFoldIntoTheCommandKey) {

@@ -32,6 +32,8 @@ e2e_capture | sed -n 14p | grep -q 'big.txt' || { echo "mode line did not follow
 e2e_capture | sed -n 14p | grep -q ' = 3031 big.txt' || { e2e_capture >&2; exit 1; }
 e2e_type "x"
 e2e_keys C-x C-c
+e2e_wait "Save file"
+e2e_type n
 e2e_wait "leave anyway"
 e2e_type y
 e2e_wait "__EXITED__ 0" 5
