@@ -45,7 +45,9 @@ class CountingTty : public jo::TtyChannel {
   jo::ScreenSize size_;
 };
 
-void run(int rows, int cols, int keys) {
+// atEnd: typing at the end of a line; else at the start of one, so the rest
+// of the line moves right with every key.
+void run(int rows, int cols, int keys, bool atEnd) {
   auto ch = std::make_unique<CountingTty>(jo::ScreenSize{rows, cols});
   CountingTty* tty = ch.get();
   jo::PosixTerminal term(std::move(ch), false, true);
@@ -53,9 +55,10 @@ void run(int rows, int cols, int keys) {
   jo::firstPass(ed, {"jo"});
   jo::startEditor(ed);
   jo::Buffer* bp = ed.curBuffer();
-  std::string line(static_cast<size_t>(cols - 10), 'x');
+  std::string line;
+  for (int i = 0; line.size() < static_cast<size_t>(cols) / 2; ++i) line += "word" + std::to_string(i) + " ";
   for (int i = 0; i < rows; ++i) bp->lineCount += jo::addLinesBefore(bp->head, line);
-  ed.curWindow()->setDot(bp->firstLine(), 0, 0);
+  ed.curWindow()->setDot(bp->firstLine(), 0, atEnd ? static_cast<int>(line.size()) : 0);
   ed.display.garbage = true;
   jo::updateScreen(ed, true);
   size_t before = tty->written, writesBefore = tty->writes;
@@ -67,7 +70,8 @@ void run(int rows, int cols, int keys) {
   }
   auto t1 = std::chrono::steady_clock::now();
   double us = std::chrono::duration<double, std::micro>(t1 - t0).count() / keys;
-  std::printf("%dx%d: %.1f bytes and %.2f writes per keystroke, %.1f us per keystroke (%d keys)\n", cols, rows,
+  std::printf("%dx%d, typing %s: %.1f bytes and %.2f writes per keystroke, %.1f us per keystroke (%d keys)\n", cols,
+              rows, atEnd ? "at the end of a line" : "at the start of a line",
               static_cast<double>(tty->written - before) / keys,
               static_cast<double>(tty->writes - writesBefore) / keys, us, keys);
   term.close();
@@ -97,7 +101,9 @@ void paste(size_t bytes) {
 }
 
 int main() {
-  run(25, 80, 60);
-  run(60, 200, 150);
+  for (bool atEnd : {true, false}) {
+    run(25, 80, 30, atEnd);
+    run(60, 200, 90, atEnd);
+  }
   paste(1 << 20);
 }
