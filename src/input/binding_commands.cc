@@ -12,6 +12,8 @@
 #include "input/prompt.hh"
 #include "macro/argument.hh"
 #include "macro/macro_exec.hh"
+#include "search/buffer_search.hh"
+#include "search/regex_pattern.hh"
 
 namespace jo {
 namespace {
@@ -140,14 +142,21 @@ std::string bindingLine(Editor& ed, const KeyBinding& b) {
 
 bool hiddenMacro(const CommandEntry& e) { return e.isMacro() && e.body && (e.body->flags & MACRO_ZERO_ARG); }
 
-// What list-commands and command-apropos show; match is a name filter.
-int listCommandsMatching(Editor& ed, int n, std::string_view match) {
+// What list-commands and command-apropos show; with apropos only the names
+// that ".*" + pattern + ".*" matches.
+int listCommandsMatching(Editor& ed, int n, const std::string* pattern) {
+  RegexPattern rp;
+  RegexEnv env = searchEnv(ed);
+  if (pattern) {
+    if (int err = compilePattern(rp, ".*" + *pattern + ".*", false, env))
+      return mlWrite(ed, ML_ERROR, "[Regex Error: %s]", regexErrorText(err));
+  }
   std::string text;
   for (const CommandEntry* e = ed.commands.first(); e; e = e->next) {
     if ((n & 0x01) && hiddenMacro(*e)) continue;
-    // Literal match; the apropos pattern ".*" + text + ".*" of plain text
-    // finds the same names.
-    if (!match.empty() && e->name.find(match) == std::string::npos) continue;
+    int len = static_cast<int>(e->name.size());
+    if (pattern && matchPattern(rp, e->name.data(), len, 0, len, RXM_WHOLE | RXM_BUF_START | RXM_BUF_END, env) <= 0)
+      continue;
     bool first = true;
     for (const KeyBinding& b : ed.bindings.global) {
       if (b.command != e->id) continue;
@@ -201,12 +210,12 @@ int describeBindings(Editor& ed, int, int) {
   return 1;
 }
 
-int listCommands(Editor& ed, int, int n) { return listCommandsMatching(ed, n, {}); }
+int listCommands(Editor& ed, int, int n) { return listCommandsMatching(ed, n, nullptr); }
 
 int commandApropos(Editor& ed, int, int n) {
   std::string s;
   if (fetchArgument(ed, "Apropos string", kCommandCompletion, s, 124) < 0) return 0;
-  return listCommandsMatching(ed, n, s);
+  return listCommandsMatching(ed, n, &s);
 }
 
 }  // namespace cmd

@@ -54,7 +54,7 @@ const KeyBinding* lookupBinding(const Editor& ed, KeyCode k) {
     if (const KeyBinding* b = lookupOnce(ed, asEsc)) return b;
     k = asEsc;
   }
-  const auto& tr = ed.input.keyTranslation;
+  const auto& tr = ed.search.tables.keyTranslation;  // set-char-mask "k"
   if (tr.size() == 256 && !k.isSpecial()) {
     uint8_t c = tr[k.low()];
     if (c != 0 && c != k.low()) return lookupOnce(ed, KeyCode(static_cast<uint16_t>((k.v & 0xff00) | c)));

@@ -81,8 +81,6 @@ struct InputState {
   std::string pendingPaste;
   // Set by the message-line editor while it reads: its bindings come first.
   bool messageLineReading = false;
-  // The keyboard character translation of set-char-mask ("k"); unset when empty.
-  std::vector<uint8_t> keyTranslation;
 
   KeyCode lastCommandKey;
 };

@@ -98,8 +98,8 @@ TEST(Bindings, LookupOrder) {
     if (n == "message line while it reads") ed.input.messageLineReading = true;
     if (n == "alt as esc with $system 0x4000") ed.settings.system |= 0x4000;
     if (n == "keyboard translation") {
-      ed.input.keyTranslation.assign(256, 0);
-      ed.input.keyTranslation[0xe9] = 0x01;
+      ed.search.tables.keyTranslation.assign(256, 0);
+      ed.search.tables.keyTranslation[0xe9] = 0x01;
       switchWindowBufferForTest(ed, "other");
     }
     // A byte above 0x7F has no key string that reads back; it is typed as itself.
@@ -275,6 +275,9 @@ TEST(BindingCommands, ListCommandsAndApropos) {
             "    global-unbind-key ............. \"esc C-k\"\n"
             "    ml-unbind-key\n"
             "    osd-unbind-key\n");
+  d.press("C-h a \"[lk]-rect\" return");
+  EXPECT_EQ(bufferText(list), "    kill-rectangle ................ \"esc C-w\"\n"
+                              "    yank-rectangle ................ \"esc C-y\"\n");
 }
 
 }  // namespace
