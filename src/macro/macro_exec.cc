@@ -520,6 +520,30 @@ long parseMacroInt(std::string_view text) {
   return static_cast<long>(v);
 }
 
+int runMacroText(Editor& ed, std::string_view text, std::string_view name) {
+  Line* head = lineAllocHead();
+  if (!head) return 0;
+  head->flags = 0;
+  size_t p = 0;
+  while (p < text.size()) {
+    size_t e = text.find('\n', p);
+    if (e == std::string_view::npos) e = text.size();
+    appendLine(head, text.substr(p, e - p));
+    p = e + 1;
+  }
+  VariableNode* vars = nullptr;
+  uint32_t count = 0;
+  int r = runBody(ed, head, VariableList{&vars, &count}, name, 0, 1);
+  while (vars) {
+    VariableNode* nx = vars->next;
+    ed.macro.nodes.erase(vars);
+    delete vars;
+    vars = nx;
+  }
+  freeRing(head);
+  return r;
+}
+
 int runCommand(Editor& ed, int id, int f, int n) { return executeCommand(ed, id, f, n); }
 
 int runHook(Editor& ed, Buffer& bp, int id, int f, int n) {

@@ -32,6 +32,9 @@ int runCommand(Editor& ed, int id, int f, int n);
 // Runs hook id with bp shown in the current window for the duration.
 int runHook(Editor& ed, Buffer& bp, int id, int f, int n);
 
+// Runs text (lines separated by newlines) as a body named name.
+int runMacroText(Editor& ed, std::string_view text, std::string_view name);
+
 // Appends a copy of text to the ring at head.
 bool appendLine(Line* head, std::string_view text);
 void freeRing(Line* head);
