@@ -1,16 +1,14 @@
 #!/usr/bin/env bash
-# Runs every tests/macro/*.jmf file with "<program> -p @file" and adds up the
-# "N passed, N failed" line each one ends with. A file marked "; build: full"
-# runs only in jo. A file that ends without its summary line counts as failed.
+# Runs every tests/macro/*.jmf file with "jo -p @file" and adds up the
+# "N passed, N failed" line each one ends with. A file that ends without its
+# summary line counts as failed.
 set -u
 prog=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 dir=$(cd "$(dirname "$0")" && pwd)
-name=$(basename "$prog")
 pass=0
 fail=0
 cd "$dir" || exit 1
 for f in *.jmf; do
-  if [ "$name" = ku ] && grep -q '^; build: full' "$f"; then continue; fi
   out=$(timeout 60 "$prog" -p "@$f" 2>&1)
   rc=$?
   last=$(printf '%s\n' "$out" | tail -n 1)
