@@ -67,8 +67,12 @@ int cmd::setVariable(Editor& ed, int f, int n) {
   if (r <= 0) return r;
   if (f) {
     value = intToString(n);
-  } else if ((r = fetchArgument(ed, "Value", ARG_RAW, value, 1024)) < 0) {
-    return r;
+  } else {
+    bool fromLine = ed.macro.argFromLine;
+    r = fetchArgument(ed, "Value", ARG_RAW, value, 1024);
+    // An empty answer typed at the prompt sets an empty value; from a macro
+    // line 0 is a failed fetch.
+    if (r < 0 || (r == 0 && fromLine)) return r;
   }
   return setVariableIn(ed, name, value, scope);
 }
