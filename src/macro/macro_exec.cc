@@ -468,6 +468,8 @@ done:
               ms.lastErrorLine);
   }
   --ed.exec.macroRunning;
+  // The calling line is a command line, whatever the body's last directive was.
+  ms.action = LineAction::None;
   ms.call = call.caller;
   ms.line = std::move(savedLine);
   ms.pos = savedPos;
