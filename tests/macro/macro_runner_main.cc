@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -23,6 +24,7 @@ std::string runFile(const std::string& dir, const std::string& file) {
   {
     jo::test::EditorDriver d;
     d.term().changeDir(dir);
+    if (const char* path = std::getenv("PATH")) d.term().env()["PATH"] = path;
     d.start({"@" + file});
   }
   std::fflush(stdout);
