@@ -277,7 +277,7 @@ std::string fileInfo(Editor& ed, char what, const std::string& name) {
 int modeResult(std::string_view name, const ModeSet& set, std::string& out) {
   int m = findMode(name);
   if (m < 0) return 0;
-  out = truth(set.has(static_cast<Mode>(m)));
+  out.assign(1, set.has(static_cast<Mode>(m)) ? '1' : '0');
   return 1;
 }
 
