@@ -1,6 +1,8 @@
 // The macro tokenizer.
 #include "macro/tokenizer.hh"
 
+#include <algorithm>
+
 #include "input/key_code.hh"
 #include "input/key_names.hh"
 
@@ -72,7 +74,7 @@ std::string nextToken(std::string_view line, size_t& pos) {
   if (line[pos] != '"') {
     size_t start = pos;
     while (pos < line.size() && line[pos] != ' ' && line[pos] != '\t') ++pos;
-    out.assign(line.substr(start, pos - start));
+    out.assign(line.substr(start, std::min<size_t>(pos - start, kMaxToken)));
     return out;
   }
   out += '"';

@@ -2,7 +2,11 @@
 // abort key, buffers run as macros and the shipped start-up file.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdio>
+#include <fstream>
 
 #include "core/editor.hh"
 #include "core/startup.hh"
@@ -144,6 +148,48 @@ TEST(Interpreter, ListVariablesShowsEverySection) {
   EXPECT_NE(text.find("\n\nSystem variables:\n    $auto-time "), std::string::npos);
   EXPECT_NE(text.find("\n\nGlobal variables:\n    %g ............................ \"v\\\"q\"\n"), std::string::npos) << text;
   EXPECT_TRUE(bp->hasMode(Mode::View));
+}
+
+TEST(Interpreter, MalformedInputEndsCleanly) {
+  const std::string big(5000, 'x');
+  struct Case {
+    std::string macro;
+    const char* variable;
+    const char* value;
+  };
+  const Case cases[] = {
+      {"!if 0\nset-variable %v 1", "%v", "ERROR"},              // no !endif
+      {"!endif\nset-variable %v 2", "%v", "2"},                  // no !if
+      {"!while 0\nset-variable %v 3", "%v", "ERROR"},           // no !done
+      {"set-variable %v \"abc", "%v", "abc"},                    // unterminated string
+      {"set-variable %v \"" + big + "\"", "%v", nullptr},       // cut to 1023
+      {"set-variable %v " + big, "%v", nullptr},
+      {"set-variable %v \"\\", "%v", ""},                       // backslash at the end
+  };
+  for (const auto& c : cases) {
+    EditorDriver d;
+    ASSERT_TRUE(d.start());
+    runMacroText(d.ed(), c.macro, "test");
+    std::string v = evaluateToken(d.ed(), c.variable);
+    if (c.value) EXPECT_EQ(v, c.value) << c.macro;
+    else EXPECT_EQ(v.size(), 1023u) << c.macro.substr(0, 40);
+  }
+}
+
+TEST(Interpreter, LongFileRuns) {
+  char dir[] = "/tmp/jo-macro-XXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  std::string path = std::string(dir) + "/long.jmf";
+  {
+    std::ofstream out(path);
+    for (int i = 0; i < 100000; ++i) out << "set-variable %i &add %i 1\n";
+  }
+  EditorDriver d;
+  ASSERT_TRUE(d.start());
+  EXPECT_EQ(runMacroText(d.ed(), "execute-file \"" + path + "\"", "test"), 1);
+  EXPECT_EQ(evaluateToken(d.ed(), "%i"), "100000");
+  std::remove(path.c_str());
+  rmdir(dir);
 }
 
 // The shipped start-up file is found next to the program and loads cleanly.
