@@ -164,7 +164,7 @@ TEST(Interpreter, MalformedInputEndsCleanly) {
       {"set-variable %v \"abc", "%v", "abc"},                    // unterminated string
       {"set-variable %v \"" + big + "\"", "%v", nullptr},       // cut to 1023
       {"set-variable %v " + big, "%v", nullptr},
-      {"set-variable %v \"\\", "%v", ""},                       // backslash at the end
+      {"set-variable %v \"\\", "%v", "\\"},                   // a backslash at the end stays
   };
   for (const auto& c : cases) {
     EditorDriver d;
