@@ -74,10 +74,10 @@ constexpr bool functionsSorted() {
   for (int i = 1; i < kAllFunctionCount; ++i)
     if (!(kAllFunctions[i - 1].name < kAllFunctions[i].name)) return false;
   for (int i = 0; i < kAllFunctionCount; ++i)
-    if (static_cast<int>(kAllFunctions[i].fn) != i) return false;
+    if (static_cast<int>(kAllFunctions[i].fn) != i || !(kAllFunctions[i].flags & F_ARG1)) return false;
   return true;
 }
-static_assert(functionsSorted(), "function rows must be sorted and match their ids");
+static_assert(functionsSorted(), "function rows must be sorted, match their ids and take an argument");
 
 constexpr bool inBuild(const FunctionRow& r) { return !kReducedBuild || r.reduced; }
 constexpr int builtFunctionCount() {
