@@ -10,6 +10,7 @@
 #include "core/exec_state.hh"
 #include "display/message_line.hh"
 #include "input/bindings.hh"
+#include "input/history.hh"
 #include "input/key_names.hh"
 #include "input/key_reader.hh"
 #include "input/prompt.hh"
@@ -112,6 +113,12 @@ int replaceLine(Editor& ed, std::string_view value) {
   wp->dotOffset = 0;
   lineChanged(ed, UPD_LINES);
   return 1;
+}
+
+HistoryKind historyOf(std::string_view s) {
+  static constexpr HistoryKind kKinds[] = {HistoryKind::General, HistoryKind::Buffer, HistoryKind::Command,
+                                           HistoryKind::File, HistoryKind::Search};
+  return kKinds[s.size() == 2 ? s[1] - '0' : 0];
 }
 
 uint32_t chainFlag(std::string_view name) {
@@ -255,17 +262,26 @@ std::string readArgumentVariable(Editor& ed, std::string_view t) {
   if (s == "h" || (s.size() == 2 && s[0] == 'h' && s[1] >= '1' && s[1] <= '4')) {
     std::string v = nextValue(ed);
     if (v == kAbort) return v;
-    return "";  // history lists are empty until the prompts keep them
+    const auto& list = historyList(ed, historyOf(s));
+    int n = macroInt(v);
+    if (n < 0 || n >= static_cast<int>(list.size())) return "";
+    return list[n];
   }
-  if (s == "y") return std::string(kAbort);  // the kill ring keeps nothing yet
+  if (s == "y") {
+    if (ed.text.killRing.empty()) return std::string(kAbort);
+    std::string all;
+    for (const std::string& b : ed.text.killRing.front().blocks) all += b;
+    return all.substr(0, kMaxToken);
+  }
   if (s == "fs" || s == "fss") {
     std::string rv = nextValue(ed), cv = nextValue(ed);
     if (rv == kAbort || cv == kAbort) return std::string(kAbort);
     int r = macroInt(rv), c = macroInt(cv);
-    const auto& shown = ed.display.shown;
-    if (r < 0 || r >= static_cast<int>(shown.size()) || c < 0 || c >= static_cast<int>(shown[r].size())) return "";
-    if (s == "fs") return std::string(1, static_cast<char>(shown[r][c].ch));
-    return "0";
+    if (!ed.curFrame || r < 0 || c < 0) return "";
+    const auto& rows = ed.curFrame->view.rows;
+    if (r >= static_cast<int>(rows.size()) || c >= static_cast<int>(rows[r].chars.size()) || c >= ed.curFrame->width) return "";
+    if (s == "fs") return std::string(1, static_cast<char>(rows[r].chars[c]));
+    return intToString(c < static_cast<int>(rows[r].schemes.size()) ? rows[r].schemes[c] / 8 : 0);
   }
   if (s.substr(0, 2) == "mc") return promptChar(ed, t);
   if (s.substr(0, 2) == "ml") return promptLine(ed, t);
@@ -310,7 +326,10 @@ int writeArgumentVariable(Editor& ed, std::string_view t, std::string_view value
     scope->arg = macroInt(value);
     return 1;
   }
-  if (s == "h" || (s.size() == 2 && s[0] == 'h' && s[1] >= '1' && s[1] <= '4')) return 1;
+  if (s == "h" || (s.size() == 2 && s[0] == 'h' && s[1] >= '1' && s[1] <= '4')) {
+    historyAdd(ed, historyOf(s), value);
+    return 1;
+  }
   return mlWrite(ed, ML_ERROR, "[Cannot set variable %s]", std::string(t).c_str());
 }
 

@@ -87,13 +87,14 @@ std::string defaultSearchPath(Editor& ed) {
 }
 
 int runMacroFile(Editor& ed, std::string_view nameIn, int f, int n, bool pathOnly) {
-  std::string name(nameIn.empty() ? kProgramName : nameIn);
+  std::string given(nameIn.empty() ? kProgramName : nameIn);
+  std::string name = given;
   if (nameIn.empty()) pathOnly = true;
   if (name.size() < 4 || name.compare(name.size() - 4, 4, ".jmf") != 0) name += ".jmf";
   std::string path = findMacroFile(ed, name, pathOnly);
   std::ifstream in;
   if (!path.empty()) in.open(path, std::ios::binary);
-  if (path.empty() || !in) return mlWrite(ed, ML_ERROR, "[Failed to load file %s]", name.c_str());
+  if (path.empty() || !in) return mlWrite(ed, ML_ERROR, "[Failed to load file %s]", given.c_str());
   Line* head = lineAllocHead();
   if (!head) return 0;
   head->flags = 0;
@@ -102,7 +103,7 @@ int runMacroFile(Editor& ed, std::string_view nameIn, int f, int n, bool pathOnl
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (!appendLine(head, line)) {
       freeRing(head);
-      return mlWrite(ed, ML_ERROR, "[Failed to load file %s]", name.c_str());
+      return mlWrite(ed, ML_ERROR, "[Failed to load file %s]", given.c_str());
     }
   }
   ed.macro.lastErrorText.clear();

@@ -21,9 +21,20 @@
 namespace jo {
 namespace {
 
+// Every variable name, for completing the name prompts.
+std::vector<std::string> knownVariables(Editor& ed) {
+  std::vector<std::string> names;
+  for (int i = 0; i < systemVariableCount(); ++i) names.push_back("$" + std::string(systemVariableName(i)));
+  for (VariableNode* v = ed.macro.globals; v; v = v->next) names.push_back("%" + v->name);
+  if (Buffer* bp = ed.curBuffer())
+    for (VariableNode* v = bp->variables; v; v = v->next) names.push_back(":" + v->name);
+  return names;
+}
+
 // A variable name fetched in name mode; scope gets the call it resolves in.
 int fetchName(Editor& ed, std::string_view prompt, std::string& name, MacroCall*& scope) {
   MacroState& ms = ed.macro;
+  ed.display.variableNames = &knownVariables;
   bool saved = ms.nameMode;
   MacroCall* savedScope = ms.nameScope;
   ms.nameMode = true;

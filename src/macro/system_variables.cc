@@ -16,6 +16,7 @@
 #include "core/options.hh"
 #include "core/version.hh"
 #include "macro/execute_file.hh"
+#include "display/colors.hh"
 #include "display/message_line.hh"
 #include "display/screen_update.hh"
 #include "macro/name_lists.hh"
@@ -68,7 +69,6 @@ int setHook(Editor& ed, int32_t& hook, std::string_view v) {
   return 1;
 }
 
-constexpr std::string_view kDefaultModeLine = "%s%r%u jo (%e) - %l %b (%f) ";
 constexpr std::string_view kMaskLetters = "luhs1234";
 
 std::string maskLetters(uint8_t mask) {
@@ -193,6 +193,9 @@ int setSystem(Editor& ed, std::string_view v) {
   uint32_t old = ed.settings.system;
   ed.settings.system = (old & ~0x78f020u) | (nv & 0x78f020u);
   ed.display.garbage = true;
+  std::string& wc = ed.display.windowChars;
+  if (wc.size() < 64) wc.resize(64, ' ');
+  for (int i = 0; i < 3; ++i) wc[61 + i] = (nv & 0x80000) ? wc[54 + i] : ' ';
   if (old & 0x400) {
     int i = findSystemVariable("kept-versions");
     ed.macro.stored[i] = "0";
@@ -214,7 +217,7 @@ int setKeptVersions(Editor& ed, std::string_view v) {
 }
 
 int setWindowChars(Editor& ed, std::string_view v) {
-  std::string& s = ed.macro.stored[findSystemVariable("window-chars")];
+  std::string& s = ed.display.windowChars;
   size_t n = std::min<size_t>(v.size(), 60);
   if (s.size() < n) s.resize(n, ' ');
   s.replace(0, n, v.substr(0, n));
@@ -229,25 +232,19 @@ int setBoxChars(Editor& ed, std::string_view v) {
 }
 
 int setShowModes(Editor& ed, std::string_view v) {
-  std::string& s = ed.macro.stored[findSystemVariable("show-modes")];
-  for (size_t i = 0; i < v.size() && i < static_cast<size_t>(kModeCount); ++i) s[i] = v[i] == '0' ? '0' : '1';
+  auto& shown = ed.display.showModes;
+  for (size_t i = 0; i < v.size() && i < shown.size(); ++i) shown[i] = v[i] != '0';
   return 1;
 }
 
-std::string showModesInitial() {
+std::string showModes(Editor& ed) {
   std::string s;
-  for (const auto& m : kModes) s += m.shown ? '1' : '0';
+  for (bool b : ed.display.showModes) s += b ? '1' : '0';
   return s;
 }
 
 int setScheme(Editor& ed, uint16_t& target, std::string_view v) {
-  int32_t n = val(v);
-  // Until colour schemes are defined any non-negative number is taken.
-  if (n < 0 || n > 0xfff) {
-    mlWrite(ed, ML_ERROR, "[Invalid color-scheme index %d]", n);
-    return 1;
-  }
-  target = static_cast<uint16_t>(n * 8);
+  target = static_cast<uint16_t>(scheme_check(ed, val(v), target));
   return 1;
 }
 
@@ -280,19 +277,20 @@ constexpr SysVar kAllVars[] = {
     {"buffer-input", Opt::None, Check::None, RD_NONE, GET(hookName(ed, buf(ed).inputHook)), SET(return setHook(ed, buf(ed).inputHook, v);), ""},
     {"buffer-mask", Opt::None, Check::None, RD_NONE, GET(maskLetters(buf(ed).charMask)),
      SET(uint8_t m = 0; for (int i = 0; i < 8; ++i) if (v.find(kMaskLetters[i]) != std::string_view::npos) m |= static_cast<uint8_t>(1 << i); buf(ed).charMask = m; return 1;), ""},
-    {"buffer-mode-line", Opt::Ext, Check::None, RD_MODES, GET(buf(ed).hasModeLineFormat ? buf(ed).modeLineFormat : ed.settings.modeLine),
+    {"buffer-mode-line", Opt::Ext, Check::None, RD_MODES, GET(buf(ed).hasModeLineFormat ? buf(ed).modeLineFormat : ed.display.modeLine),
      SET(buf(ed).modeLineFormat.assign(v); buf(ed).hasModeLineFormat = true; return 1;), ""},
     {"buffer-names", Opt::Ext, Check::None, RD_NONE, GET(readNameList(ed, NameListKind::Buffers)), SET(return writeNameList(ed, NameListKind::Buffers, v);), ""},
     {"buffer-scheme", Opt::None, Check::Scheme, RD_BUFFER, GET(num(buf(ed).scheme / 8)), SET(return setScheme(ed, buf(ed).scheme, v);), ""},
     {"buffer-tab-width", Opt::None, Check::MinOne, RD_WINDOWS, GET(num(buf(ed).tabWidth)), SET(buf(ed).tabWidth = static_cast<uint8_t>(val(v)); return 1;), ""},
     {"command-names", Opt::Ext, Check::None, RD_NONE, GET(readNameList(ed, NameListKind::Commands)), SET(return writeNameList(ed, NameListKind::Commands, v);), ""},
     {"cursor-blink", Opt::None, Check::NonNeg, RD_NONE, nullptr, nullptr, "0"},
-    {"cursor-color", Opt::None, Check::NonNeg, RD_NONE, nullptr, nullptr, "0"},
+    {"cursor-color", Opt::None, Check::NonNeg, RD_NONE, GET(num(ed.display.cursorColor)),
+     SET(int c = val(v); ed.display.cursorColor = c < static_cast<int>(ed.display.colors.size()) ? c : 0; return 1;), ""},
     {"cursor-x", Opt::None, Check::ReadOnly, RD_NONE, GET(num(ed.display.cursorCol)), nullptr, ""},
     {"cursor-y", Opt::None, Check::ReadOnly, RD_NONE, GET(num(ed.display.cursorRow)), nullptr, ""},
     {"debug", Opt::Ext, Check::Byte, RD_NONE, GET(num(ed.macro.debug)), SET(ed.macro.debug = val(v); return 1;), ""},
     {"delay-time", Opt::Ext, Check::NonNeg, RD_NONE, nullptr, nullptr, "500"},
-    {"file-ignore", Opt::Ext, Check::None, RD_NONE, nullptr, nullptr, ""},
+    {"file-ignore", Opt::Ext, Check::None, RD_NONE, GET(ed.display.fileIgnore), SET(ed.display.fileIgnore.assign(v); return 1;), ""},
     {"file-names", Opt::Ext, Check::None, RD_NONE, GET(readNameList(ed, NameListKind::Files)), SET(return writeNameList(ed, NameListKind::Files, v);), ""},
     {"file-template", Opt::Hil, Check::None, RD_NONE, nullptr, nullptr, ""},
     {"fill-bullet", Opt::Ext, Check::Max15, RD_NONE, nullptr, nullptr, "*)].-"},
@@ -309,7 +307,7 @@ constexpr SysVar kAllVars[] = {
     {"frame-width", Opt::None, Check::None, RD_ALL, GET(num(ed.curFrame->width)), SET(return setFrameSize(ed, "change-frame-width", ed.curFrame->width, v);), ""},
     {"global-fmod", Opt::None, Check::Word, RD_NONE, GET(num(ed.settings.globalFmod)), SET(ed.settings.globalFmod = static_cast<uint16_t>(val(v)); return 1;), ""},
     {"global-scheme", Opt::None, Check::Scheme, RD_ALL, GET(num(ed.settings.globalScheme)),
-     SET(uint16_t s = 0; setScheme(ed, s, v); ed.settings.globalScheme = s / 8; return 1;), ""},
+     SET(uint16_t s = static_cast<uint16_t>(ed.settings.globalScheme * 8); setScheme(ed, s, v); ed.settings.globalScheme = s / 8; return 1;), ""},
     {"home", Opt::None, Check::None, RD_NONE, GET(ed.settings.home.empty() ? ed.platform.getEnv("HOME").value_or("") : ed.settings.home), SET(ed.settings.home.assign(v); return 1;), ""},
     {"idle-time", Opt::Ext, Check::NonNeg, RD_NONE, nullptr, nullptr, "1000"},
     {"indent-width", Opt::None, Check::MinOne, RD_NONE, GET(num(ed.settings.indentWidth)), SET(ed.settings.indentWidth = val(v); return 1;), ""},
@@ -318,16 +316,16 @@ constexpr SysVar kAllVars[] = {
      SET(Line* lp = win(ed).dotLine; lp->flags = static_cast<uint16_t>((lp->flags & ~LINE_USER_BITS) | (val(v) & LINE_USER_BITS)); return 1;), ""},
     {"line-scheme", Opt::Ext, Check::None, RD_NONE, GET(lineScheme(ed)), SET(return setLineScheme(ed, v);), ""},
     {"line-template", Opt::Ext, Check::None, RD_NONE, nullptr, nullptr, ""},
-    {"ml-scheme", Opt::None, Check::Scheme, RD_ALL, nullptr, nullptr, "0"},
+    {"ml-scheme", Opt::None, Check::Scheme, RD_ALL, GET(num(ed.display.mlScheme / 8)), SET(return setScheme(ed, ed.display.mlScheme, v);), ""},
     {"mode-chars", Opt::Ext, Check::ReadOnly, RD_NONE, GET(modeChars()), nullptr, ""},
-    {"mode-line", Opt::None, Check::None, RD_MODES, GET(ed.settings.modeLine.empty() ? std::string(kDefaultModeLine) : ed.settings.modeLine), SET(ed.settings.modeLine.assign(v); return 1;), ""},
-    {"mode-line-scheme", Opt::None, Check::Scheme, RD_MODES, nullptr, nullptr, "0"},
+    {"mode-line", Opt::None, Check::None, RD_MODES, GET(ed.display.modeLine), SET(ed.display.modeLine.assign(v); return 1;), ""},
+    {"mode-line-scheme", Opt::None, Check::Scheme, RD_MODES, GET(num(ed.display.modeLineScheme / 8)), SET(return setScheme(ed, ed.display.modeLineScheme, v);), ""},
     {"mode-names", Opt::Ext, Check::None, RD_NONE, GET(readNameList(ed, NameListKind::Modes)), SET(return writeNameList(ed, NameListKind::Modes, v);), ""},
     {"mouse", Opt::Mou, Check::None, RD_NONE, nullptr, nullptr, "0"},
-    {"mouse-pos", Opt::Mou, Check::None, RD_NONE, nullptr, nullptr, "0"},
+    {"mouse-pos", Opt::Mou, Check::None, RD_NONE, GET(num(ed.display.mousePos)), SET(ed.display.mousePos = val(v); return 1;), ""},
     {"mouse-x", Opt::Mou, Check::None, RD_NONE, GET(num(ed.input.mouseX)), SET(ed.input.mouseX = val(v); return 1;), ""},
     {"mouse-y", Opt::Mou, Check::None, RD_NONE, GET(num(ed.input.mouseY)), SET(ed.input.mouseY = val(v); return 1;), ""},
-    {"osd-scheme", Opt::Osd, Check::Scheme, RD_ALL, nullptr, nullptr, "0"},
+    {"osd-scheme", Opt::Osd, Check::Scheme, RD_ALL, GET(num(ed.display.osdScheme / 8)), SET(return setScheme(ed, ed.display.osdScheme, v);), ""},
     {"pause-time", Opt::Ext, Check::Word, RD_NONE, GET(num(ed.display.pauseTime)), SET(ed.display.pauseTime = val(v); return 1;), ""},
     {"platform", Opt::None, Check::ReadOnly, RD_NONE, GET(ed.platform.platformName()), nullptr, ""},
     {"progname", Opt::None, Check::ReadOnly, RD_NONE, GET(ed.settings.progName.empty() ? ed.start.programPath : ed.settings.progName), nullptr, ""},
@@ -342,11 +340,11 @@ constexpr SysVar kAllVars[] = {
     {"recent-keys", Opt::Ext, Check::None, RD_NONE, nullptr, SET(return setRecentKeys(ed, v);), ""},
     {"repeat-time", Opt::Ext, Check::NonNeg, RD_NONE, nullptr, nullptr, "25"},
     {"result", Opt::None, Check::None, RD_NONE, GET(ed.macro.result), SET(ed.macro.result.assign(v.substr(0, 1023)); return 1;), ""},
-    {"scroll", Opt::None, Check::Byte, RD_NONE, nullptr, nullptr, "1"},
-    {"scroll-bar", Opt::None, Check::None, RD_ALL, nullptr, SET(ed.macro.stored[findSystemVariable("scroll-bar")] = num(val(v) & 0x1ff); return 1;), "0"},
-    {"scroll-bar-scheme", Opt::None, Check::Scheme, RD_ALL, nullptr, nullptr, "0"},
+    {"scroll", Opt::None, Check::Byte, RD_NONE, GET(num(ed.display.scroll)), SET(ed.display.scroll = static_cast<uint8_t>(val(v)); return 1;), ""},
+    {"scroll-bar", Opt::None, Check::None, RD_ALL, GET(num(ed.display.scrollBar)), SET(ed.display.scrollBar = static_cast<uint16_t>(val(v) & 0x1ff); return 1;), ""},
+    {"scroll-bar-scheme", Opt::None, Check::Scheme, RD_ALL, GET(num(ed.display.scrollBarScheme / 8)), SET(return setScheme(ed, ed.display.scrollBarScheme, v);), ""},
     {"search-path", Opt::None, Check::None, RD_NONE, GET(ed.settings.searchPath.empty() ? defaultSearchPath(ed) : ed.settings.searchPath), SET(ed.settings.searchPath.assign(v); return 1;), ""},
-    {"show-modes", Opt::Ext, Check::None, RD_MODES, nullptr, SET(return setShowModes(ed, v);), ""},
+    {"show-modes", Opt::Ext, Check::None, RD_MODES, GET(showModes(ed)), SET(return setShowModes(ed, v);), ""},
     {"show-region", Opt::Ext, Check::Word, RD_NONE, GET(num(ed.exec.showRegion)), SET(ed.exec.showRegion = val(v); return 1;), ""},
     {"status", Opt::None, Check::ReadOnly, RD_NONE, GET(ed.exec.status > 0 ? "1" : "0"), nullptr, ""},
     {"system", Opt::None, Check::None, RD_ALL, GET(num(ed.settings.system)), SET(return setSystem(ed, v);), ""},
@@ -354,7 +352,7 @@ constexpr SysVar kAllVars[] = {
     {"temp-name", Opt::Ext, Check::ReadOnly, RD_NONE, GET(tempName(ed)), nullptr, ""},
     {"time", Opt::Ext, Check::None, RD_NONE, GET(timeNow(ed)), SET(ed.macro.timeOffset += val(v); return 1;), ""},
     {"timestamp", Opt::Tim, Check::None, RD_NONE, nullptr, SET(ed.macro.stored[findSystemVariable("timestamp")].assign(v.substr(0, 39)); return 1;), "<%Y%M%D\\.%h%m>"},
-    {"trunc-scheme", Opt::None, Check::Scheme, RD_ALL, nullptr, nullptr, "0"},
+    {"trunc-scheme", Opt::None, Check::Scheme, RD_ALL, GET(num(ed.display.truncScheme / 8)), SET(return setScheme(ed, ed.display.truncScheme, v);), ""},
     {"user-name", Opt::None, Check::ReadOnly, RD_NONE, GET(ed.settings.userName), nullptr, ""},
     {"user-path", Opt::None, Check::None, RD_NONE, GET(ed.settings.userPath), SET(ed.settings.userPath.assign(v); return 1;), ""},
     {"variable-names", Opt::Ext, Check::None, RD_NONE, GET(readNameList(ed, NameListKind::Variables)), SET(return writeNameList(ed, NameListKind::Variables, v);), ""},
@@ -362,7 +360,7 @@ constexpr SysVar kAllVars[] = {
     {"window-acol", Opt::None, Check::None, RD_NONE, GET(num(displayColumn(ed, win(ed), win(ed).dotOffset))),
      SET(Window& w = win(ed); int want = val(v); int off = 0; while (off < w.dotLine->length && displayColumn(ed, w, off + 1) <= want) ++off; w.dotOffset = static_cast<uint16_t>(off); w.updateFlags |= UPD_MOVE; return 1;), ""},
     {"window-aline", Opt::Ext, Check::None, RD_NONE, GET(num(win(ed).dotLineNo + 1)), SET(if (val(v) < 1) return 0; gotoLine(ed, val(v) - 1); return 1;), ""},
-    {"window-chars", Opt::None, Check::None, RD_ALL, nullptr, SET(return setWindowChars(ed, v);), ""},
+    {"window-chars", Opt::None, Check::None, RD_ALL, GET(ed.display.windowChars), SET(return setWindowChars(ed, v);), ""},
     {"window-col", Opt::None, Check::None, RD_NONE, GET(num(win(ed).dotOffset)), SET(return setOffset(ed, win(ed).dotOffset, win(ed).dotLine, val(v));), ""},
     {"window-depth", Opt::Ext, Check::ReadOnly, RD_NONE, GET(num(win(ed).depth)), nullptr, ""},
     {"window-eline", Opt::Ext, Check::ReadOnly, RD_NONE, GET(num(buf(ed).lineCount + 1)), nullptr, ""},
@@ -458,8 +456,6 @@ static void ensureStored(Editor& ed) {
   if (!st.empty()) return;
   st.resize(index().count);
   for (int i = 0; i < index().count; ++i) st[i] = kAllVars[index().rows[i]].initial;
-  int sm = findSystemVariable("show-modes");
-  if (sm >= 0) st[sm] = showModesInitial();
 }
 
 std::string getSystemVariable(Editor& ed, int i) {
@@ -486,15 +482,7 @@ int setSystemVariable(Editor& ed, int i, std::string_view value) {
     case Check::Max15: checked = value.substr(0, 15); break;
     case Check::Byte: checked = intToString(macroInt(value) & 0xff); break;
     case Check::Word: checked = intToString(macroInt(value) & 0xffff); break;
-    case Check::Scheme:
-      if (!v.set) {
-        int32_t n = macroInt(value);
-        if (n < 0 || n > 0xfff) {
-          mlWrite(ed, ML_ERROR, "[Invalid color-scheme index %d]", n);
-          return 1;
-        }
-      }
-      break;
+    case Check::Scheme: break;
     case Check::None: break;
   }
   if (v.set) {

@@ -36,7 +36,7 @@ TEST(Interpreter, FailuresReportTheirMessage) {
       {"!emacro", "[Unexpected !emacro]", 0},
       {"no-such-thing", "[No such command \"no-such-thing\"]", 0},
       {"define-macro set-variable", "Error! can't re-define a base function", 0},
-      {"execute-file no-such-file", "[Failed to load file no-such-file.jmf]", 0},
+      {"execute-file no-such-file", "[Failed to load file no-such-file]", 0},
       {"define-macro unterminated\nset-variable %a 1", "[Missing !emacro termination]", 0},
       {"!done", "No while", 0},
       {"!repeat\n!repeat", "Nested Repeat", 0},
