@@ -150,6 +150,29 @@ TEST(Interpreter, ListVariablesShowsEverySection) {
   EXPECT_TRUE(bp->hasMode(Mode::View));
 }
 
+TEST(Interpreter, StepDebuggerPromptsBeforeEachLine) {
+  if constexpr (kReducedBuild) GTEST_SKIP() << "$debug is not in the reduced build";
+  const char* body = "set-variable $debug 2\nset-variable %a 1\nset-variable %b 2";
+  {
+    EditorDriver d;
+    ASSERT_TRUE(d.start());
+    d.keys("x c");
+    EXPECT_EQ(runMacroText(d.ed(), body, "steps"), 1);
+    EXPECT_TRUE(logged(d.ed(), "steps:2:0 [set-variable %a 1] ? "));
+    EXPECT_TRUE(logged(d.ed(), "steps:3:0 [set-variable %b 2] ? "));
+    EXPECT_EQ(evaluateToken(d.ed(), "%b"), "2");
+    EXPECT_EQ(evaluateToken(d.ed(), "$debug"), "0");
+  }
+  {
+    EditorDriver d;
+    ASSERT_TRUE(d.start());
+    d.ed().macro.pollCounter = 100;
+    d.keys("C-g");
+    EXPECT_EQ(runMacroText(d.ed(), body, "steps"), -1);
+    EXPECT_EQ(evaluateToken(d.ed(), "%a"), "ERROR");
+  }
+}
+
 TEST(Interpreter, MalformedInputEndsCleanly) {
   const std::string big(5000, 'x');
   struct Case {
