@@ -18,10 +18,12 @@
 #include "macro/execute_file.hh"
 #include "display/colors.hh"
 #include "display/message_line.hh"
+#include "display/mode_line.hh"
 #include "display/screen_update.hh"
 #include "macro/name_lists.hh"
 #include "macro/variables.hh"
 #include "platform/platform.hh"
+#include "text/buffer_list.hh"
 
 namespace jo {
 namespace {
@@ -146,17 +148,8 @@ int renameBuffer(Editor& ed, std::string_view v) {
   Buffer* me = &buf(ed);
   for (Buffer* bp = ed.buffers; bp; bp = bp->next)
     if (bp != me && bp->name == v) return 0;
-  // Unlink and put back in name order.
-  for (Buffer** pp = &ed.buffers; *pp; pp = &(*pp)->next)
-    if (*pp == me) {
-      *pp = me->next;
-      break;
-    }
   me->name.assign(v);
-  Buffer** pp = &ed.buffers;
-  while (*pp && (*pp)->name < me->name) pp = &(*pp)->next;
-  me->next = *pp;
-  *pp = me;
+  relinkBuffer(ed, *me);
   return 1;
 }
 
@@ -196,10 +189,7 @@ int setSystem(Editor& ed, std::string_view v) {
   std::string& wc = ed.display.windowChars;
   if (wc.size() < 64) wc.resize(64, ' ');
   for (int i = 0; i < 3; ++i) wc[61 + i] = (nv & 0x80000) ? wc[54 + i] : ' ';
-  if (old & 0x400) {
-    int i = findSystemVariable("kept-versions");
-    ed.macro.stored[i] = "0";
-  }
+  if (old & 0x400) ed.files.keptVersions = 0;
   return 1;
 }
 
@@ -212,7 +202,7 @@ int setRecentKeys(Editor& ed, std::string_view v) {
 int setKeptVersions(Editor& ed, std::string_view v) {
   if (ed.settings.system & 0x400) return 1;
   int32_t n = val(v);
-  ed.macro.stored[findSystemVariable("kept-versions")] = num(n < 0 ? 0 : n);
+  ed.files.keptVersions = n < 0 ? 0 : n;
   return 1;
 }
 
@@ -259,7 +249,7 @@ int setFrameSize(Editor& ed, std::string_view command, int current, std::string_
 
 // Rows in byte order of their names.
 constexpr SysVar kAllVars[] = {
-    {"auto-time", Opt::None, Check::NonNeg, RD_NONE, nullptr, nullptr, "300"},
+    {"auto-time", Opt::None, Check::NonNeg, RD_NONE, GET(num(ed.files.autoTime)), SET(ed.files.autoTime = val(v); return 1;), ""},
     {"box-chars", Opt::None, Check::None, RD_ALL, nullptr, SET(return setBoxChars(ed, v);), "|+++++++++-"},
     {"buffer-backup", Opt::None, Check::ReadOnly, RD_NONE, GET(buf(ed).hasFile() ? buf(ed).fileName + "~" : ""), nullptr, ""},
     {"buffer-bhook", Opt::Ext, Check::None, RD_NONE, GET(hookName(ed, buf(ed).bhook)), SET(return setHook(ed, buf(ed).bhook, v);), ""},
@@ -278,7 +268,7 @@ constexpr SysVar kAllVars[] = {
     {"buffer-mask", Opt::None, Check::None, RD_NONE, GET(maskLetters(buf(ed).charMask)),
      SET(uint8_t m = 0; for (int i = 0; i < 8; ++i) if (v.find(kMaskLetters[i]) != std::string_view::npos) m |= static_cast<uint8_t>(1 << i); buf(ed).charMask = m; return 1;), ""},
     {"buffer-mode-line", Opt::Ext, Check::None, RD_MODES, GET(buf(ed).hasModeLineFormat ? buf(ed).modeLineFormat : ed.display.modeLine),
-     SET(buf(ed).modeLineFormat.assign(v); buf(ed).hasModeLineFormat = true; return 1;), ""},
+     SET(buf(ed).modeLineFormat.assign(v); buf(ed).hasModeLineFormat = true; buf(ed).modeLineMask = static_cast<uint8_t>(modeLineMaskOf(buf(ed).modeLineFormat)); return 1;), ""},
     {"buffer-names", Opt::Ext, Check::None, RD_NONE, GET(readNameList(ed, NameListKind::Buffers)), SET(return writeNameList(ed, NameListKind::Buffers, v);), ""},
     {"buffer-scheme", Opt::None, Check::Scheme, RD_BUFFER, GET(num(buf(ed).scheme / 8)), SET(return setScheme(ed, buf(ed).scheme, v);), ""},
     {"buffer-tab-width", Opt::None, Check::MinOne, RD_WINDOWS, GET(num(buf(ed).tabWidth)), SET(buf(ed).tabWidth = static_cast<uint8_t>(val(v)); return 1;), ""},
@@ -311,7 +301,7 @@ constexpr SysVar kAllVars[] = {
     {"home", Opt::None, Check::None, RD_NONE, GET(ed.settings.home.empty() ? ed.platform.getEnv("HOME").value_or("") : ed.settings.home), SET(ed.settings.home.assign(v); return 1;), ""},
     {"idle-time", Opt::Ext, Check::NonNeg, RD_NONE, nullptr, nullptr, "1000"},
     {"indent-width", Opt::None, Check::MinOne, RD_NONE, GET(num(ed.settings.indentWidth)), SET(ed.settings.indentWidth = val(v); return 1;), ""},
-    {"kept-versions", Opt::None, Check::None, RD_NONE, nullptr, SET(return setKeptVersions(ed, v);), "0"},
+    {"kept-versions", Opt::None, Check::None, RD_NONE, GET(num(ed.files.keptVersions)), SET(return setKeptVersions(ed, v);), ""},
     {"line-flags", Opt::Ext, Check::None, RD_NONE, GET(num(win(ed).dotLine->flags)),
      SET(Line* lp = win(ed).dotLine; lp->flags = static_cast<uint16_t>((lp->flags & ~LINE_USER_BITS) | (val(v) & LINE_USER_BITS)); return 1;), ""},
     {"line-scheme", Opt::Ext, Check::None, RD_NONE, GET(lineScheme(ed)), SET(return setLineScheme(ed, v);), ""},
