@@ -43,8 +43,8 @@
   X("create-callback", createCallback, Cal, 0x00, Built) \
   X("create-frame", createFrame, Fra, 0x00, Built) \
   X("define-help", defineHelp, Ext, 0x00, Later) \
-  X("define-macro", defineMacro, None, 0x00, Later) \
-  X("define-macro-file", defineMacroFile, Ext, 0x00, Later) \
+  X("define-macro", defineMacro, None, 0x00, Built) \
+  X("define-macro-file", defineMacroFile, Ext, 0x00, Built) \
   X("delete-blank-lines", deleteBlankLines, Ext, 0x04, Later) \
   X("delete-buffer", deleteBuffer, None, 0x42, Built) \
   X("delete-dictionary", deleteDictionary, Spe, 0x00, Later) \
@@ -55,18 +55,18 @@
   X("delete-window", deleteWindow, None, 0x42, Built) \
   X("describe-bindings", describeBindings, None, 0x42, Built) \
   X("describe-key", describeKey, None, 0x42, Built) \
-  X("describe-variable", describeVariable, None, 0x42, Later) \
+  X("describe-variable", describeVariable, None, 0x42, Built) \
   X("directory-tree", directoryTree, Dir, 0x42, Later) \
   X("end-kbd-macro", endKbdMacro, None, 0xff, Later) \
   X("end-of-buffer", endOfBuffer, None, 0xc8, Built) \
   X("end-of-line", endOfLine, None, 0xc8, Built) \
   X("exchange-point-and-mark", exchangePointAndMark, None, 0x18, Built) \
-  X("execute-buffer", executeBuffer, None, 0x00, Later) \
-  X("execute-file", executeFile, None, 0x00, Later) \
+  X("execute-buffer", executeBuffer, None, 0x00, Built) \
+  X("execute-file", executeFile, None, 0x00, Built) \
   X("execute-kbd-macro", executeKbdMacro, None, 0xff, Later) \
-  X("execute-line", executeLine, None, 0x00, Later) \
-  X("execute-named-command", executeNamedCommand, None, 0x00, Later) \
-  X("execute-string", executeString, None, 0x00, Later) \
+  X("execute-line", executeLine, None, 0x00, Built) \
+  X("execute-named-command", executeNamedCommand, None, 0x00, Built) \
+  X("execute-string", executeString, None, 0x00, Built) \
   X("exit-jotter", exitJotter, None, 0x00, Built) \
   X("expand-abbrev", expandAbbrev, Abb, 0x04, Later) \
   X("file-op", fileOp, Ext, 0x04, Built) \
@@ -119,13 +119,13 @@
   X("list-buffers", listBuffers, None, 0x42, Built) \
   X("list-commands", listCommands, Ext, 0x42, Built) \
   X("list-registry", listRegistry, Reg, 0x42, Later) \
-  X("list-variables", listVariables, Ext, 0x42, Later) \
+  X("list-variables", listVariables, Ext, 0x42, Built) \
   X("lower-case-region", lowerCaseRegion, None, 0x04, Built) \
   X("lower-case-word", lowerCaseWord, None, 0x04, Later) \
   X("mark-registry", markRegistry, Reg, 0x42, Later) \
   X("ml-bind-key", mlBindKey, Ext, 0x00, Built) \
   X("ml-unbind-key", mlUnbindKey, Ext, 0x00, Built) \
-  X("ml-write", mlWrite, None, 0x00, Later) \
+  X("ml-write", mlWrite, None, 0x00, Built) \
   X("name-kbd-macro", nameKbdMacro, Ext, 0x00, Later) \
   X("named-buffer-mode", namedBufferMode, Ext, 0x42, Built) \
   X("narrow-buffer", narrowBuffer, Nar, 0x04, Later) \
@@ -180,7 +180,7 @@
   X("set-position", setPosition, Pos, 0x42, Built) \
   X("set-registry", setRegistry, Reg, 0x42, Later) \
   X("set-scroll-with-mouse", setScrollWithMouse, Mou, 0xc8, Built) \
-  X("set-variable", setVariable, None, 0x00, Later) \
+  X("set-variable", setVariable, None, 0x00, Built) \
   X("shell", shell, Spa, 0x42, Later) \
   X("shell-command", shellCommand, Spa, 0x00, Later) \
   X("show-cursor", showCursor, Ext, 0x42, Built) \
@@ -197,7 +197,7 @@
   X("transpose-lines", transposeLines, None, 0x04, Later) \
   X("undo", undo, Und, 0x04, Built) \
   X("universal-argument", universalArgument, None, 0x00, Built) \
-  X("unset-variable", unsetVariable, Ext, 0x00, Later) \
+  X("unset-variable", unsetVariable, Ext, 0x00, Built) \
   X("upper-case-region", upperCaseRegion, None, 0x04, Built) \
   X("upper-case-word", upperCaseWord, None, 0x04, Later) \
   X("view-file", viewFile, None, 0x42, Built) \

@@ -1,17 +1,76 @@
 // The argument rule shared by every command that asks for a value.
 #include "macro/argument.hh"
 
+#include "core/editor.hh"
 #include "input/prompt.hh"
+#include "macro/macro_exec.hh"
+#include "macro/tokenizer.hh"
+#include "macro/variables.hh"
 
 namespace jo {
+namespace {
+
+constexpr unsigned kOwnFlags = ARG_RAW | ARG_APPEND | ARG_NO_PROMPT;
+
+int promptFor(Editor& ed, std::string_view prompt, unsigned flags, std::string& out, int maxLen,
+              std::string_view defaultValue) {
+  if (prompt.empty() || (flags & ARG_NO_PROMPT)) return -1;
+  MacroState& ms = ed.macro;
+  bool saved = ms.argFromLine;
+  ms.argFromLine = false;
+  std::string answer;
+  int r = ml_input(ed, prompt, flags & ~kOwnFlags, answer, maxLen);
+  ms.argFromLine = saved;
+  if (r == 0 && !defaultValue.empty()) {
+    answer = defaultValue;
+    r = 1;
+  }
+  if (r >= 0) out = (flags & ARG_APPEND) ? out + answer : answer;
+  return r;
+}
+
+}  // namespace
 
 int fetchArgument(Editor& ed, std::string_view prompt, unsigned flags, std::string& out, int maxLen,
                   std::string_view defaultValue) {
-  int r = ml_input(ed, prompt, flags, out, maxLen);
-  if (r == 0 && !defaultValue.empty()) {
-    out = defaultValue;
+  MacroState& ms = ed.macro;
+  if (!ms.argFromLine) return promptFor(ed, prompt, flags, out, maxLen, defaultValue);
+  size_t before = ms.pos;
+  std::string tok = nextToken(ms.line, ms.pos);
+  if (tok == "@mx" || tok == "@mxa") {
+    std::string line = nextToken(ms.line, ms.pos);
+    if (tok == "@mxa") ms.pos = before;
+    if (!line.empty() && line[0] == '"') line.erase(0, 1);
+    ms.result.assign(prompt);
+    int r = runCommandLine(ed, line);
+    if (r <= 0) return r;
+    std::string v = ms.result.substr(0, maxLen > 0 ? static_cast<size_t>(maxLen) : std::string::npos);
+    out = (flags & ARG_APPEND) ? out + v : v;
     return 1;
   }
+  if (tok == "@mn" || tok == "@mna") {
+    if (tok == "@mna") ms.pos = before;
+    if (prompt.empty()) return -1;
+    return promptFor(ed, prompt, flags & ~ARG_NO_PROMPT, out, maxLen, defaultValue);
+  }
+  if (tok.empty()) {
+    ms.pos = before;
+    return promptFor(ed, prompt, flags, out, maxLen, defaultValue);
+  }
+  std::string v = evaluateToken(ed, tok);
+  if (v == kAbort) return 0;
+  if (!(flags & ARG_RAW)) v = decodeEscapes(v);
+  if (maxLen > 0 && static_cast<int>(v.size()) > maxLen) v.resize(maxLen);
+  out = (flags & ARG_APPEND) ? out + v : v;
+  return 1;
+}
+
+int fetchLineArgument(Editor& ed, std::string& out, bool raw) {
+  MacroState& ms = ed.macro;
+  bool saved = ms.argFromLine;
+  ms.argFromLine = true;
+  int r = fetchArgument(ed, "", (raw ? ARG_RAW : 0) | ARG_NO_PROMPT, out, 0);
+  ms.argFromLine = saved;
   return r;
 }
 

@@ -9,8 +9,17 @@ namespace jo {
 
 struct Editor;
 
-// Returns 1 with the argument, 0 for an empty answer, -1 on abort.
+// Flags of fetchArgument beyond the prompt's own.
+inline constexpr unsigned ARG_RAW = 0x40000000;     // keep escape pairs
+inline constexpr unsigned ARG_APPEND = 0x20000000;  // add to what out holds
+inline constexpr unsigned ARG_NO_PROMPT = 0x10000000;
+
+// Returns 1 with the argument (a macro may supply an empty one), 0 for an
+// empty answer or a failed fetch, -1 on abort.
 int fetchArgument(Editor& ed, std::string_view prompt, unsigned flags, std::string& out, int maxLen,
                   std::string_view defaultValue = {});
+// The next argument of the running macro line by the same rule, never
+// prompting (function arguments); raw keeps escape pairs.
+int fetchLineArgument(Editor& ed, std::string& out, bool raw);
 
 }  // namespace jo

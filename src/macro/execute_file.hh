@@ -1,6 +1,7 @@
-// Running macro files.
+// Running macro files and finding them along the search path.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace jo {
@@ -10,5 +11,11 @@ struct Editor;
 // Runs a macro file as execute-file does; the file's result, or 0 with
 // "[Failed to load file %s]" when it cannot be found or read.
 int executeMacroFile(Editor& ed, std::string_view name, int f, int n);
+// The same; pathOnly for files the editor loads on its own (never the
+// current directory).
+int runMacroFile(Editor& ed, std::string_view name, int f, int n, bool pathOnly);
+// The search path used until one is set: JOPATH, else the user path, the
+// install directory and the program's own neighbours.
+std::string defaultSearchPath(Editor& ed);
 
 }  // namespace jo

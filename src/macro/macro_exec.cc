@@ -1,24 +1,505 @@
-// Macro bodies until the interpreter exists.
+// The interpreter: command lines, directives, bodies and their loops.
 #include "macro/macro_exec.hh"
 
+#include <climits>
+#include <cstring>
+
 #include "core/command_table.hh"
+#include "core/commands.hh"
 #include "core/editor.hh"
+#include "core/loop.hh"
 #include "display/message_line.hh"
+#include "display/screen_update.hh"
+#include "input/key_reader.hh"
+#include "macro/execute_file.hh"
+#include "macro/tokenizer.hh"
+#include "macro/variables.hh"
+#include "platform/platform.hh"
 
 namespace jo {
+namespace {
 
-int runMacroBody(Editor& ed, CommandEntry& macro, int, int) {
-  return mlWrite(ed, ML_ERROR, "[%s: not available yet]", macro.name.c_str());
+constexpr int kMaxDepth = 20;
+
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::string_view lineText(const Line* lp) { return {lp->text(), lp->length}; }
+
+std::string_view skipBlanks(std::string_view s) {
+  size_t i = 0;
+  while (i < s.size() && isBlank(s[i])) ++i;
+  return s.substr(i);
 }
 
-int loadMacroFile(Editor&, CommandEntry&) { return 0; }
+// A condition token's truth; -1 when it gives "ABORT".
+int condition(Editor& ed) {
+  MacroState& ms = ed.macro;
+  std::string tok = nextToken(ms.line, ms.pos);
+  std::string v = evaluateToken(ed, tok);
+  if (v == kAbort) return -1;
+  return macroInt(v) != 0;
+}
 
-const std::string* commandVariable(Editor&, int, std::string_view) { return nullptr; }
+// A number argument; false when it is missing or "ABORT".
+bool numberArg(Editor& ed, int& n) {
+  MacroState& ms = ed.macro;
+  std::string tok = nextToken(ms.line, ms.pos);
+  if (tok.empty()) return false;
+  std::string v = evaluateToken(ed, tok);
+  if (v == kAbort) return false;
+  n = macroInt(v);
+  return true;
+}
+
+int directive(Editor& ed, const std::string& tok) {
+  MacroState& ms = ed.macro;
+  std::string_view d = std::string_view(tok).substr(1, 3);
+  auto is = [&](std::string_view name) { return d == name; };
+  if (ms.skipLevel) {
+    if (is("if") || is("whi") || is("rep")) {
+      ms.skipLevel += 2;
+    } else if (is("end") || is("don") || is("unt")) {
+      if (ms.skipLevel == 1 && is("end")) ms.skipLevel = 0;
+      else if (ms.skipLevel > 1) ms.skipLevel -= 2;
+    } else if (ms.skipLevel == 1 && is("els")) {
+      ms.skipLevel = 0;
+    } else if (ms.skipLevel == 1 && is("eli")) {
+      ms.skipLevel = 0;
+      int c = condition(ed);
+      if (c < 0) return 0;
+      if (!c) ms.skipLevel = 1;
+    }
+    return 1;
+  }
+  if (is("if")) {
+    int c = condition(ed);
+    if (c < 0) return 0;
+    if (!c) ms.skipLevel = 1;
+    return 1;
+  }
+  if (is("eli") || is("els")) {
+    ms.skipLevel = 2;
+    return 1;
+  }
+  if (is("end")) return 1;
+  if (is("whi")) {
+    int c = condition(ed);
+    if (c < 0) return 0;
+    if (c) ms.action = LineAction::WhileOpen;
+    else ms.skipLevel = 2;
+    return 1;
+  }
+  if (is("don")) return ms.action = LineAction::Done, 1;
+  if (is("con")) return ms.action = LineAction::Continue, 1;
+  if (is("rep")) return ms.action = LineAction::Repeat, 1;
+  if (is("unt")) {
+    int c = condition(ed);
+    if (c < 0) return 0;
+    ms.action = c ? LineAction::UntilTrue : LineAction::UntilFalse;
+    return 1;
+  }
+  if (is("got") || is("tgo")) {
+    if (is("tgo")) {
+      int c = condition(ed);
+      if (c < 0) return 0;
+      if (!c) return 1;
+    }
+    ms.gotoLabel = nextToken(ms.line, ms.pos);
+    ms.action = LineAction::Goto;
+    return 1;
+  }
+  if (is("jum") || is("tju")) {
+    if (is("tju")) {
+      int c = condition(ed);
+      if (c < 0) return 0;
+      if (!c) return 1;
+    }
+    if (!numberArg(ed, ms.jumpOffset)) return 0;
+    ms.action = LineAction::Jump;
+    return 1;
+  }
+  if (is("ret")) {
+    int n = 1;
+    bool given = numberArg(ed, n);
+    ms.call->forceLevel = 1;
+    ms.action = LineAction::Return;
+    ms.jumpOffset = given && n == 0 ? 0 : 1;
+    return 1;
+  }
+  if (is("abo") || is("bel")) {
+    int n = 1;
+    bool given = numberArg(ed, n);
+    if (!ed.start.piped && (given || is("bel"))) ed.platform.bell();
+    return is("bel") ? 1 : 0;
+  }
+  if (is("ema")) return mlWrite(ed, ML_ERROR, "[Unexpected !emacro]");
+  return mlWrite(ed, ML_ERROR, "[Unknown directive %s]", tok.c_str());
+}
+
+int runParsedLine(Editor& ed) {
+  MacroState& ms = ed.macro;
+  std::string_view rest = skipBlanks(ms.line);
+  if (rest.empty() || rest[0] == ';' || rest[0] == '*') return 1;
+  ms.call->forceLevel = 0;
+  bool keyboard = false;
+  std::string tok;
+  for (;;) {
+    tok = nextToken(ms.line, ms.pos);
+    if (tok.empty() || tok[0] != '!') break;
+    std::string_view d = std::string_view(tok).substr(1, 3);
+    if (d == "for") {
+      ++ms.call->forceLevel;
+    } else if (d == "nma") {
+      keyboard = true;
+    } else {
+      return directive(ed, tok);
+    }
+  }
+  if (ms.skipLevel || tok.empty()) return 1;
+  int f = 0, n = 1;
+  if (tokenKind(tok) != TokenKind::Literal) {
+    std::string v = evaluateToken(ed, tok);
+    if (v == kAbort) return 0;
+    f = 1;
+    n = macroInt(v);
+    tok = nextToken(ms.line, ms.pos);
+    if (tokenKind(tok) != TokenKind::Literal || tok.empty()) return 0;
+  }
+  int id = ed.commands.find(tok);
+  if (id < 0) return mlWrite(ed, ML_ERROR, "[No such command \"%s\"]", tok.c_str());
+  bool savedSource = ms.argFromLine;
+  ms.argFromLine = !keyboard;
+  int32_t savedThis = ed.exec.thisCommand;
+  ed.exec.thisCommand = id;
+  int r = executeCommand(ed, id, f, n);
+  ed.exec.thisCommand = savedThis;
+  ms.argFromLine = savedSource;
+  ed.exec.status = r > 0 ? 1 : 0;
+  if (r > 0) return 1;
+  int force = ms.call->forceLevel;
+  if (force >= 2 && r < 0) {
+    flushInput(ed);
+    ed.exec.abortPending = false;
+    return 1;
+  }
+  if (force >= 1 && r == 0) return 1;
+  return r;
+}
+
+// Stores a line of a definition being collected, or ends the definition.
+void collectLine(Editor& ed, std::string_view text) {
+  MacroState& ms = ed.macro;
+  if (ms.defining == 2) {
+    if (text.substr(0, 4) == "!ehe") {
+      ms.defining = 0;
+      ms.collect = nullptr;
+    } else if (ms.collect) {
+      appendLine(ms.collect->body, text);
+    }
+    return;
+  }
+  text = skipBlanks(text);
+  if (text.empty() || text[0] == ';') return;
+  if (text.substr(0, 4) == "!ema") {
+    if (ms.collectNesting == 0) {
+      ms.defining = 0;
+      ms.collect = nullptr;
+      return;
+    }
+    --ms.collectNesting;
+  } else {
+    size_t pos = 0;
+    std::string first = nextToken(text, pos);
+    if (!first.empty() && tokenKind(first) != TokenKind::Literal) first = nextToken(text, pos);
+    if (first == "define-macro") ++ms.collectNesting;
+  }
+  appendLine(ms.collect->body, text);
+}
+
+Line* findLabel(Line* head, std::string_view label) {
+  for (Line* lp = head->next; lp != head; lp = lp->next) {
+    std::string_view t = skipBlanks(lineText(lp));
+    if (t.size() < label.size() + 1 || t[0] != '*' || t.substr(1, label.size()) != label) continue;
+    if (t.size() == label.size() + 1 || isBlank(t[label.size() + 1])) return lp;
+  }
+  return nullptr;
+}
+
+// The step prompt; -1 to abort the body, 0 to run the line without stepping into calls.
+int stepPrompt(Editor& ed, std::string_view name, int lineNo, std::string_view text) {
+  MacroState& ms = ed.macro;
+  std::string prompt = mlFormat("%s:%d:%d [%s] ? ", std::string(name).c_str(), lineNo, ms.skipLevel, std::string(text).c_str());
+  for (;;) {
+    int saved = ed.exec.macroRunning;
+    ed.exec.macroRunning = 0;
+    mlWriteText(ed, 0, prompt);
+    updateScreen(ed, true);
+    ed.exec.macroRunning = saved;
+    if (ms.debug & 0x08) return 1;
+    KeyCode k = get_key(ed);
+    if (k == ed.prefixes.abort) return -1;
+    int c = k.isPlainChar() ? std::tolower(k.v) : 0;
+    if (c == 'c') {
+      ms.debug &= ~0x02;
+      return 1;
+    }
+    if (c == 's') return 1;
+    if (c == 'v') {
+      bool src = ms.argFromLine;
+      ms.argFromLine = false;
+      cmd::describeVariable(ed, 0, 1);
+      ms.argFromLine = src;
+      continue;
+    }
+    if (k.v == 0x0c) {
+      redrawFrame(ed, 1);
+      continue;
+    }
+    if (c == '?') {
+      prompt = "(C)ontinue, (S)tep, (V)ariable, <any>=next, (^G)Abort, (^L)redraw ? ";
+      continue;
+    }
+    return 0;
+  }
+}
+
+bool anyForce(const MacroState& ms) {
+  for (const MacroCall* c = ms.call; c; c = c->caller)
+    if (c->forceLevel) return true;
+  return false;
+}
+
+}  // namespace
+
+bool appendLine(Line* head, std::string_view text) {
+  int n = static_cast<int>(std::min<size_t>(text.size(), kMaxLineLength));
+  Line* lp = lineAlloc(n, false);
+  if (!lp) return false;
+  std::memcpy(lp->text(), text.data(), n);
+  lp->text()[n] = '\0';
+  lp->flags = 0;
+  lp->prev = head->prev;
+  lp->next = head;
+  head->prev->next = lp;
+  head->prev = lp;
+  return true;
+}
+
+void freeRing(Line* head) {
+  if (!head) return;
+  for (Line* lp = head->next; lp != head;) {
+    Line* nx = lp->next;
+    lineFree(lp);
+    lp = nx;
+  }
+  lineFree(head);
+}
+
+int runCommandLine(Editor& ed, std::string_view text) {
+  MacroState& ms = ed.macro;
+  std::string savedLine = std::move(ms.line);
+  size_t savedPos = ms.pos;
+  ms.line.assign(text);
+  ms.pos = 0;
+  int r = runParsedLine(ed);
+  ms.line = std::move(savedLine);
+  ms.pos = savedPos;
+  return r;
+}
+
+int runBody(Editor& ed, Line* head, VariableList variables, std::string_view name, int f, int n) {
+  MacroState& ms = ed.macro;
+  if (ms.call->depth >= kMaxDepth) {
+    ed.exec.abortPending = true;
+    return mlWrite(ed, ML_ABORT, "[Macro recursion gone too deep]");
+  }
+  MacroCall call;
+  call.caller = ms.call;
+  call.variables = variables;
+  call.name.assign(name);
+  call.argLine = ms.line;
+  call.argPos = ms.pos;
+  call.argFlag = f;
+  call.arg = n;
+  call.depth = ms.call->depth + 1;
+  std::string savedLine = std::move(ms.line);
+  size_t savedPos = ms.pos;
+  int savedSkip = ms.skipLevel;
+  bool savedSource = ms.argFromLine;
+  ms.call = &call;
+  ms.skipLevel = 0;
+  ++ed.exec.macroRunning;
+
+  Line* whileLine = nullptr;
+  Line* repeatLine = nullptr;
+  int result = 1;
+  int lineNo = 1;
+  Line* lp = head->next;
+  Line* failed = nullptr;
+  while (lp != head) {
+    std::string_view text = lineText(lp);
+    int savedDebug = -1;
+    if ((ms.debug & 0x02) &&
+        (ms.skipLevel == 0 || (ms.debug & 0x04) || (ms.skipLevel == 1 && skipBlanks(text).substr(0, 3) == "!el"))) {
+      int s = stepPrompt(ed, name, lineNo, text);
+      if (s < 0) {
+        result = -1;
+        failed = lp;
+        break;
+      }
+      if (s == 0) {
+        savedDebug = ms.debug;
+        ms.debug &= ~0x02;
+      }
+    }
+    if (ms.pollCounter-- == 0) {
+      ms.pollCounter = 100;
+      if (pollAbort(ed)) {
+        ed.exec.abortPending = true;
+        ms.skipLevel = 0;
+        ms.defining = 0;
+        result = -1;
+        failed = lp;
+        break;
+      }
+    }
+    ms.action = LineAction::None;
+    int r;
+    if (ms.defining) {
+      collectLine(ed, text);
+      r = 1;
+    } else {
+      ms.argFromLine = true;
+      r = runCommandLine(ed, text);
+    }
+    if (savedDebug >= 0) ms.debug |= savedDebug & 0x02;
+    if (r <= 0) {
+      result = r;
+      failed = lp;
+      break;
+    }
+    Line* next = lp->next;
+    int nextNo = lineNo + 1;
+    switch (ms.action) {
+      case LineAction::None: break;
+      case LineAction::WhileOpen: whileLine = lp; break;
+      case LineAction::Done:
+      case LineAction::Continue: {
+        if (!whileLine) {
+          result = mlWrite(ed, ML_ERROR, "No while");
+          failed = lp;
+          goto done;
+        }
+        next = whileLine;
+        for (nextNo = 1, next = head->next; next != whileLine; next = next->next) ++nextNo;
+        if (ms.action == LineAction::Done) whileLine = nullptr;
+        break;
+      }
+      case LineAction::Repeat:
+        if (repeatLine) {
+          result = mlWrite(ed, ML_ERROR, "Nested Repeat");
+          failed = lp;
+          goto done;
+        }
+        repeatLine = lp;
+        break;
+      case LineAction::UntilFalse:
+      case LineAction::UntilTrue:
+        if (!repeatLine) {
+          result = mlWrite(ed, ML_ERROR, "No repeat set");
+          failed = lp;
+          goto done;
+        }
+        if (ms.action == LineAction::UntilFalse) {
+          next = repeatLine->next;
+          nextNo = 1;
+          for (Line* p = head->next; p != next; p = p->next) ++nextNo;
+        } else {
+          repeatLine = nullptr;
+        }
+        break;
+      case LineAction::Return:
+        result = ms.jumpOffset ? 1 : 0;
+        goto done;
+      case LineAction::Goto: {
+        Line* target = findLabel(head, ms.gotoLabel);
+        if (!target) {
+          result = mlWrite(ed, ML_ERROR, "No such label");
+          failed = lp;
+          goto done;
+        }
+        next = target;
+        nextNo = 1;
+        for (Line* p = head->next; p != target; p = p->next) ++nextNo;
+        break;
+      }
+      case LineAction::Jump: {
+        int k = ms.jumpOffset;
+        next = lp;
+        nextNo = lineNo;
+        for (; k > 0 && next != head; --k, ++nextNo) next = next->next;
+        for (; k < 0 && next->prev != head; ++k, --nextNo) next = next->prev;
+        break;
+      }
+    }
+    if ((ms.debug & 0x80)) {
+      mlWrite(ed, 0, "[%s:: %s executing %s, line %d]", std::string(text).c_str(), "Halt", std::string(name).c_str(), lineNo);
+      ms.debug &= ~0x80;
+    }
+    lp = next;
+    lineNo = nextNo;
+  }
+done:
+  if (ms.defining == 1 && result > 0 && ms.collect && failed == nullptr) {
+    ms.defining = 0;
+    ms.collect = nullptr;
+    result = mlWrite(ed, ML_ERROR, "[Missing !emacro termination]");
+  }
+  if (result <= 0) {
+    ms.defining = 0;
+    ms.collect = nullptr;
+    if (failed) {
+      ms.lastErrorLine = 1;
+      for (Line* p = head->next; p != failed; p = p->next) ++ms.lastErrorLine;
+      ms.lastErrorText.assign(lineText(failed));
+    }
+    if ((ms.debug & 0x01) && failed && !anyForce(ms))
+      mlWrite(ed, 0, "[%s:: %s executing %s, line %d]", ms.lastErrorText.c_str(), "Error", std::string(name).c_str(),
+              ms.lastErrorLine);
+  }
+  --ed.exec.macroRunning;
+  // The calling line is a command line, whatever the body's last directive was.
+  ms.action = LineAction::None;
+  ms.call = call.caller;
+  ms.line = std::move(savedLine);
+  ms.pos = savedPos;
+  ms.skipLevel = savedSkip;
+  ms.argFromLine = savedSource;
+  ed.exec.status = result > 0 ? 1 : 0;
+  return result;
+}
+
+int runMacroBody(Editor& ed, CommandEntry& macro, int f, int n) {
+  if (!macro.body) return 0;
+  return runBody(ed, macro.body, commandList(macro), macro.name, f, n);
+}
+
+int loadMacroFile(Editor& ed, CommandEntry& macro) {
+  std::string file = macro.file.empty() ? macro.name : macro.file;
+  return runMacroFile(ed, file, 0, 1, true) > 0 ? 1 : 0;
+}
+
+const std::string* commandVariable(Editor& ed, int id, std::string_view name) {
+  CommandEntry* e = ed.commands.byId(id);
+  return e ? findUserVariable(e->variables, name) : nullptr;
+}
 
 long parseMacroInt(std::string_view text) {
   size_t i = 0;
   bool neg = false;
-  while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+  while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\n' || text[i] == '\r' ||
+                             text[i] == '\v' || text[i] == '\f'))
+    ++i;
   if (i < text.size() && (text[i] == '-' || text[i] == '+')) neg = text[i++] == '-';
   int base = 10;
   if (i + 1 < text.size() && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X')) {
@@ -27,14 +508,85 @@ long parseMacroInt(std::string_view text) {
   } else if (i < text.size() && text[i] == '0') {
     base = 8;
   }
-  long v = 0;
+  long long v = 0;
   for (; i < text.size(); ++i) {
     char c = text[i];
     int d = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : 99;
     if (d >= base) break;
     v = v * base + d;
+    if (v > static_cast<long long>(INT32_MAX) + 1) v = static_cast<long long>(INT32_MAX) + 1;
   }
-  return neg ? -v : v;
+  if (neg) v = -v;
+  if (v > INT32_MAX) v = INT32_MAX;
+  if (v < INT32_MIN) v = INT32_MIN;
+  return static_cast<long>(v);
+}
+
+int runMacroText(Editor& ed, std::string_view text, std::string_view name) {
+  Line* head = lineAllocHead();
+  if (!head) return 0;
+  head->flags = 0;
+  size_t p = 0;
+  while (p < text.size()) {
+    size_t e = text.find('\n', p);
+    if (e == std::string_view::npos) e = text.size();
+    appendLine(head, text.substr(p, e - p));
+    p = e + 1;
+  }
+  VariableNode* vars = nullptr;
+  uint32_t count = 0;
+  int r = runBody(ed, head, VariableList{&vars, &count}, name, 0, 1);
+  while (vars) {
+    VariableNode* nx = vars->next;
+    ed.macro.nodes.erase(vars);
+    delete vars;
+    vars = nx;
+  }
+  freeRing(head);
+  return r;
+}
+
+int runCommand(Editor& ed, int id, int f, int n) { return executeCommand(ed, id, f, n); }
+
+int runHook(Editor& ed, Buffer& bp, int id, int f, int n) {
+  Window* wp = ed.curWindow();
+  Buffer* cur = ed.curBuffer();
+  if (!wp || cur == &bp) {
+    Anchor* a = nullptr;
+    if (wp) {
+      a = new Anchor{bp.anchors, wp->dotLine, kAnchorHookPos, wp->dotOffset};
+      bp.anchors = a;
+    }
+    int r = runCommand(ed, id, f, n);
+    if (a) {
+      // The anchor followed the text; the dot returns to it.
+      int32_t no = 0;
+      for (Line* lp = bp.head->next; lp != a->line && lp != bp.head; lp = lp->next) ++no;
+      wp->setDot(a->line, no, static_cast<int>(std::min<uint32_t>(a->offset, a->line->length)));
+      for (Anchor** pp = &bp.anchors; *pp; pp = &(*pp)->next)
+        if (*pp == a) {
+          *pp = a->next;
+          break;
+        }
+      delete a;
+    }
+    return r;
+  }
+  Window saved = *wp;
+  wp->buffer = &bp;
+  wp->setDot(bp.savedDotLine ? bp.savedDotLine : bp.head->next, bp.savedDotLineNo, bp.savedDotOffset);
+  wp->setMark(bp.savedMarkLine, bp.savedMarkLineNo, bp.savedMarkOffset);
+  ed.curFrame->curBuffer = &bp;
+  int r = runCommand(ed, id, f, n);
+  bp.savedDotLine = wp->dotLine;
+  bp.savedDotLineNo = wp->dotLineNo;
+  bp.savedDotOffset = wp->dotOffset;
+  ed.curFrame->curBuffer = cur;
+  wp->buffer = saved.buffer;
+  wp->setDot(saved.dotLine, saved.dotLineNo, saved.dotOffset);
+  wp->setMark(saved.markLine, saved.markLineNo, saved.markOffset);
+  wp->updateFlags |= UPD_ALL;
+  return r;
 }
 
 }  // namespace jo

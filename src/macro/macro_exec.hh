@@ -1,12 +1,15 @@
-// Running macro commands.
+// Running macro commands, bodies and command lines.
 #pragma once
 
 #include <string>
 #include <string_view>
 
+#include "macro/macro_state.hh"
+
 namespace jo {
 
 struct Editor;
+struct Buffer;
 struct CommandEntry;
 
 // Runs a macro's body with (f, n); the result of its last command.
@@ -16,7 +19,24 @@ int loadMacroFile(Editor& ed, CommandEntry& macro);
 
 // A command variable's value ("name.var"), or null when it does not exist.
 const std::string* commandVariable(Editor& ed, int id, std::string_view name);
-// A macro value read as a signed integer ("0x" hexadecimal, leading "0" octal).
+// A macro value read as a signed integer ("0x" hexadecimal, leading "0"
+// octal), clamped to 32 bits.
 long parseMacroInt(std::string_view text);
+
+// Executes one line in the running call: 1, 0 or -1.
+int runCommandLine(Editor& ed, std::string_view text);
+// Executes the lines of a ring (head line excluded) as a body.
+int runBody(Editor& ed, Line* head, VariableList variables, std::string_view name, int f, int n);
+// A built-in command or a macro by number, as key dispatch and hooks run them.
+int runCommand(Editor& ed, int id, int f, int n);
+// Runs hook id with bp shown in the current window for the duration.
+int runHook(Editor& ed, Buffer& bp, int id, int f, int n);
+
+// Runs text (lines separated by newlines) as a body named name.
+int runMacroText(Editor& ed, std::string_view text, std::string_view name);
+
+// Appends a copy of text to the ring at head.
+bool appendLine(Line* head, std::string_view text);
+void freeRing(Line* head);
 
 }  // namespace jo

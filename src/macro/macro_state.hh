@@ -1,8 +1,105 @@
-// The macro interpreter's state.
+// The macro interpreter's state: call records, user variables, the line
+// being executed and the directive bookkeeping.
 #pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_set>
+#include <vector>
 
 namespace jo {
 
-struct MacroState {};
+struct Line;
+struct CommandEntry;
+
+// One user variable (global, buffer or command); lists are kept sorted by name.
+struct VariableNode {
+  VariableNode* next = nullptr;
+  std::string name;  // without the kind character
+  std::string value;
+};
+
+// Where a list of user variables lives: a head pointer and its count.
+struct VariableList {
+  VariableNode** head = nullptr;
+  uint32_t* count = nullptr;
+  bool valid() const { return head != nullptr; }
+};
+
+// One running macro, macro file or command line.
+struct MacroCall {
+  MacroCall* caller = nullptr;
+  VariableList variables;
+  std::string name;
+  std::string argLine;  // the caller's line, read from argPos for @1, @2 ...
+  size_t argPos = 0;
+  int argFlag = 0;
+  int arg = 1;
+  int forceLevel = 0;
+  int depth = 0;
+  std::array<std::string, 10> registers;
+};
+
+// A name list ($buffer-names ...): a pattern, the matching entries, a read index.
+struct NameList {
+  bool hasPattern = false;
+  std::vector<std::string> entries;
+  size_t index = 0;
+};
+
+// What a directive asks the body loop to do next.
+enum class LineAction : uint8_t { None, WhileOpen, Done, Continue, Repeat, UntilFalse, UntilTrue, Return, Goto, Jump };
+
+struct MacroState {
+  MacroState();
+  ~MacroState();
+  MacroState(const MacroState&) = delete;
+  MacroState& operator=(const MacroState&) = delete;
+
+  MacroCall top;             // the editor's own record; its registers are #g0-#g9
+  MacroCall* call = &top;    // the running call
+  VariableNode* globals = nullptr;
+  uint32_t globalCount = 0;
+
+  // The line being executed and where the tokenizer stands in it.
+  std::string line;
+  size_t pos = 0;
+  bool argFromLine = false;  // commands take their arguments from `line`
+
+  int skipLevel = 0;
+  int defining = 0;          // 1 collecting a macro body, 2 a help page
+  CommandEntry* collect = nullptr;
+  int collectNesting = 0;
+  LineAction action = LineAction::None;
+  std::string gotoLabel;
+  int jumpOffset = 0;
+  int pollCounter = 0;
+  int debug = 0;             // $debug
+  int lastErrorLine = 0;
+  std::string lastErrorText;
+
+  // Name mode: variable tokens yield their names; nameScope is where they resolve.
+  bool nameMode = false;
+  MacroCall* nameScope = nullptr;
+
+  std::string result;        // $result
+  std::array<NameList, 5> nameLists;
+  std::vector<std::string> stored;  // values of system variables kept here
+  int64_t timeOffset = 0;    // seconds added by writes of $time
+  uint32_t randomState = 1;
+
+  // Every user variable node; buffers and command entries do not free
+  // their lists, so the nodes are owned here.
+  std::unordered_set<VariableNode*> nodes;
+
+  // The last recorded match for @s0-@s9.
+  bool hasMatch = false;
+  std::string matchText;
+  std::vector<std::string> groups;  // group texts; groups[0] the whole match
+  std::vector<bool> groupSet;
+};
+
 
 }  // namespace jo

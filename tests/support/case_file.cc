@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "core/build_options.hh"
+#include "macro/macro_exec.hh"
 #include "support/editor_driver.hh"
 
 namespace jo::test {
@@ -115,6 +116,7 @@ std::string runCase(const EditCase& c) {
   EditorDriver d;
   if (!d.start(c.args)) return "start-up failed: " + d.firstPassErr();
   d.setText(c.text);
+  if (!c.setup.empty()) runMacroText(d.ed(), c.setup, "setup");
   try {
     d.keys(c.keys);
   } catch (const std::exception& e) {

@@ -1,0 +1,15 @@
+// The macro functions (& names).
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace jo {
+
+struct Editor;
+
+// Calls the function named (without the '&'); its result or "ABORT".
+std::string callFunction(Editor& ed, std::string_view name);
+int functionCount();
+
+}  // namespace jo

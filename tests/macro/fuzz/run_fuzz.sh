@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Builds the macro fuzzer with clang in build-fuzz/ and runs it for a bounded
+# time. Usage: tests/macro/fuzz/run_fuzz.sh [seconds]
+set -eu
+root=$(cd "$(dirname "$0")/../../.." && pwd)
+secs=${1:-60}
+cmake -S "$root" -B "$root/build-fuzz" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ -DJO_FUZZ=ON >/dev/null
+ninja -C "$root/build-fuzz" macro_fuzz
+corpus="$root/build-fuzz/macro_corpus"
+mkdir -p "$corpus"
+cp "$root"/tests/macro/*.jmf "$root"/macros/*.jmf "$corpus"/
+"$root/build-fuzz/tests/macro_fuzz" -max_total_time="$secs" -timeout=10 -rss_limit_mb=2048 -max_len=4096 "$corpus"
