@@ -336,7 +336,7 @@ int cmd::executeString(Editor& ed, int f, int n) {
         break;
       }
     }
-    while (ed.input.queue.size() > base) ed.input.queue.pop_front();
+    while (ed.input.queue.size() > base) ed.input.queue.take();
   }
   ms.line = savedLine;
   ms.pos = savedPos;

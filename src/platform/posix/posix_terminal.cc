@@ -331,6 +331,9 @@ bool PosixTerminal::nextEvent(InputEvent& ev) {
 }
 
 bool PosixTerminal::waitInput(InputEvent& ev, int timeoutMs) {
+  // Without the terminal (piped mode) there is nobody to type; standard
+  // input belongs to the "-" argument.
+  if (!open_) return false;
   int64_t start = ch_->nowMs();
   for (;;) {
     if (!gone_ && !pump()) gone_ = true;
@@ -348,6 +351,7 @@ bool PosixTerminal::waitInput(InputEvent& ev, int timeoutMs) {
 }
 
 bool PosixTerminal::inputPending() {
+  if (!open_) return false;
   if (stash_) return true;
   InputEvent ev;
   if (!gone_ && !pump()) gone_ = true;
