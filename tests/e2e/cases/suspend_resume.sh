@@ -18,6 +18,9 @@ e2e_type "stty -g > stopped.txt; fg"
 e2e_keys Enter
 e2e_wait " jo ("
 e2e_wait "def"
+# The screen can be back before raw mode is; C-c in cooked mode would be SIGINT.
+tty=$(e2e_tmux display -p -t e2e '#{pane_tty}')
+for ((i = 0; i < 100; i++)); do stty -F "$tty" -a 2>/dev/null | grep -q -- '-icanon' && break; sleep 0.05; done
 e2e_keys C-x C-c
 e2e_wait "done-0"
 for f in stopped after; do
