@@ -9,7 +9,14 @@ missing=()
 for pair in "${need[@]}"; do
   command -v "${pair%%:*}" >/dev/null 2>&1 || missing+=("${pair#*:}")
 done
-if [[ ${1:-build} == test ]] && [[ ! -e /usr/include/gtest/gtest.h ]]; then missing+=(libgtest-dev); fi
+if [[ ${1:-build} == test ]]; then
+  [[ -e /usr/include/gtest/gtest.h ]] || missing+=(libgtest-dev)
+  # The fuzzers want clang with its libFuzzer runtime; without them they are skipped.
+  if [[ $(id -u) == 0 ]] && command -v apt-get >/dev/null 2>&1; then
+    command -v clang++ >/dev/null 2>&1 || missing+=(clang)
+    compgen -G "/usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a" >/dev/null || missing+=(libclang-rt-dev)
+  fi
+fi
 [[ ${#missing[@]} == 0 ]] && exit 0
 if [[ $(id -u) == 0 ]] && command -v apt-get >/dev/null 2>&1; then
   echo "Installing: ${missing[*]}" >&2

@@ -4,6 +4,7 @@
 set -eu
 root=$(cd "$(dirname "$0")/../../.." && pwd)
 secs=${1:-60}
+if ! command -v clang++ >/dev/null; then echo "SKIP: clang++ is not installed"; exit 0; fi
 cmake -S "$root" -B "$root/build-fuzz" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ -DJO_FUZZ=ON >/dev/null
 ninja -C "$root/build-fuzz" macro_fuzz
 corpus="$root/build-fuzz/macro_corpus"
