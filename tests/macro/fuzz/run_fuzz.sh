@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the macro fuzzer with clang in build-fuzz/ and runs it for a bounded
 # time. Usage: tests/macro/fuzz/run_fuzz.sh [seconds]
-set -eu
+set -euo pipefail
 root=$(cd "$(dirname "$0")/../../.." && pwd)
 secs=${1:-60}
 if ! command -v clang++ >/dev/null; then echo "SKIP: clang++ is not installed"; exit 0; fi
@@ -10,4 +10,4 @@ ninja -C "$root/build-fuzz" macro_fuzz
 corpus="$root/build-fuzz/macro_corpus"
 mkdir -p "$corpus"
 cp "$root"/tests/macro/*.jmf "$root"/macros/*.jmf "$corpus"/
-"$root/build-fuzz/tests/macro_fuzz" -max_total_time="$secs" -timeout=10 -rss_limit_mb=2048 -max_len=4096 "$corpus"
+"$root/build-fuzz/tests/macro_fuzz" -max_total_time="$secs" -timeout=10 -rss_limit_mb=2048 -max_len=4096 "$corpus" 2>&1 | tail -n 5
