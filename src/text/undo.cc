@@ -102,7 +102,7 @@ void loadPosition(TextState& ts, UndoRecord* r) {
   ts.undoPos = r;
   if (!r) return;
   ts.undoCharsLeft = r->count;
-  ts.undoProgress = (r->kind & UNDO_REPLACE_ALL) ? static_cast<int32_t>(r->places.size()) : r->offset;
+  ts.undoProgress = (r->kind & UNDO_REPLACE_ALL) ? static_cast<int32_t>(r->placeCount()) : r->offset;
 }
 
 void undoSortRecord(Editor& ed, UndoRecord& r) {
@@ -307,14 +307,17 @@ void undoReplaceAll(Editor& ed, std::string_view replaced, int n) {
     UndoRecord* r = bp->undoList;
     constexpr uint8_t kKind = UNDO_REPLACE_ALL | UNDO_INSERTED | UNDO_DELETED;
     if (!(r && (r->kind & ~UNDO_CONTINUES) == kKind && r->text == replaced && r->count == n &&
-          r->places.size() < 65535)) {
+          r->placeCount() < 65535)) {
+      // The first place is the record's own; whether it joins the command's
+      // earlier records is the record's continuation flag.
       r = newAtDot(ed, kKind);
       if (!r) return;
       r->text.assign(replaced);
       r->count = n;
-      sameCommand = false;
+      bp->undoStamp = ed.exec.commandCount;
+      return;
     }
-    if (r->places.capacity() == r->places.size()) r->places.reserve(r->places.size() + 16);
+    if (r->places.empty()) r->places.push_back(r->place(0));
     r->places.push_back({cw->dotLineNo, cw->dotOffset, sameCommand});
     bp->undoStamp = ed.exec.commandCount;
   });
@@ -380,9 +383,9 @@ int cmd::undo(Editor& ed, int, int n) {
       // Narrow records belong to narrowing, which keeps its own state.
     } else if (kind & UNDO_REPLACE_ALL) {
       int k = ts.undoProgress;
-      if (k > 0 && k <= static_cast<int>(r->places.size())) {
-        const UndoRecord::Place& p = r->places[k - 1];
-        continues = p.inverted;
+      if (k > 0 && k <= static_cast<int>(r->placeCount())) {
+        const UndoRecord::Place p = r->place(k - 1);
+        if (k > 1) continues = p.inverted;
         gotoRecorded(ed, p.lineNo, p.offset);
         int got = moveBack(*cw, r->count) ? r->count : 0;
         if (got) deleteText(ed, got, DEL_UNDO | DEL_STRING);

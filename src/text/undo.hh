@@ -37,12 +37,17 @@ struct UndoRecord {
   uint8_t kind = 0;
   std::string text;
   // Replace-all: each replacement's (line number, offset, offset stored inverted).
+  // A record of one replacement, the usual case when the matches differ,
+  // keeps it in lineNo and offset and leaves places empty; a second one
+  // fills places with both.
   struct Place {
     int32_t lineNo;
     uint16_t offset;
     bool inverted;
   };
   std::vector<Place> places;
+  size_t placeCount() const { return places.empty() ? 1 : places.size(); }
+  Place place(size_t i) const { return places.empty() ? Place{lineNo, offset, false} : places[i]; }
   // Sort: the first sorted line's number, then each new line's old position.
   std::vector<int32_t> order;
   // Every record of the editor, for teardown.
