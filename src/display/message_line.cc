@@ -63,7 +63,14 @@ void waitAnyKey(Editor& ed) {
   ed.platform.flush();
   KbdMacroState saved = ed.exec.kbdMacro;
   if (saved == KbdMacroState::Recording) ed.exec.kbdMacro = KbdMacroState::Stopped;
-  (void)get_key(ed);
+  // A resize is no answer: redraw and keep waiting.
+  while (get_key(ed) == key::kRedraw) {
+    ed.display.garbage = true;
+    update_screen(ed, true);
+    mlShowTag(ed, "<ANY KEY>");
+    placeCursor(ed);
+    ed.platform.flush();
+  }
   ed.exec.kbdMacro = saved;
   mlErase(ed, 0);
 }
