@@ -75,10 +75,8 @@ struct Prompt {
 
   // Rings through the bell rules; in quiet mode the tag goes on the prompt line.
   void ring() {
-    std::string before = ed.display.message;
-    bell(ed, 1);
-    const std::string& m = ed.display.message;
-    if (m != before && m.size() >= 6 && m.compare(m.size() - 6, 6, "[BELL]") == 0) bellShown = true;
+    mlRing(ed, false);
+    bellShown = ed.display.bellShown;
   }
 
   // Keys can resize the screen away from a window the prompt remembers.
@@ -113,7 +111,8 @@ struct Prompt {
     }
     mlShowPrompt(ed, shown, cursorCol - shift);
     if (bellShown) {
-      mlShowTag(ed, "[BELL]");
+      ed.display.bellShown = true;
+      mlShowTag(ed, kBellTag);
       placeCursor(ed);
     }
     ed.platform.flush();
