@@ -47,6 +47,8 @@ bool startsWith(std::string_view s, std::string_view p, bool noCase) {
 }
 
 struct Prompt {
+  Prompt(Editor& e, std::string_view t, unsigned f, int m, const std::vector<std::string>* l)
+      : ed(e), text(t), flags(f), maxLen(m), list(l) {}
   Editor& ed;
   std::string_view text;
   unsigned flags;
@@ -439,7 +441,7 @@ int ml_input(Editor& ed, std::string_view text, unsigned flags, std::string& ans
              const std::vector<std::string>* list) {
   // A secret answer is never kept: no history, no default from it.
   if (flags & MLI_SECRET) flags |= MLI_NO_HISTORY | MLI_NOT_KEPT;
-  Prompt p{ed, text, flags, std::max(maxLen, 1), list, {}};
+  Prompt p(ed, text, flags, std::max(maxLen, 1), list);
   p.homeWindow = ed.curWindow();
   ReadingGuard reading(ed, flags & MLI_SECRET);
   const HistoryKind kind = historyKindOf(flags);
