@@ -1,6 +1,7 @@
 // The colour table, the scheme table and their two commands.
 #include "display/colors.hh"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -56,6 +57,10 @@ bool askNumber(Editor& ed, std::string_view prompt, int& out, bool* empty = null
 }  // namespace
 
 uint8_t nearestTextColor(int r, int g, int b) {
+  // Components outside 0-255 would overflow the distance sums.
+  r = std::clamp(r, 0, 255);
+  g = std::clamp(g, 0, 255);
+  b = std::clamp(b, 0, 255);
   int best = 768;
   uint8_t win = 0;
   for (int i = 0; i < 16; ++i) {
@@ -71,7 +76,10 @@ uint8_t nearestTextColor(int r, int g, int b) {
 void setEditorColor(DisplayState& ds, int idx, int r, int g, int b) {
   if (idx < 0) return;
   if (idx >= static_cast<int>(ds.colors.size())) ds.colors.resize(idx + 1);
-  ds.colors[idx] = EditorColor{rgbOf({r & 255, g & 255, b & 255}), nearestTextColor(r, g, b)};
+  r = std::clamp(r, 0, 255);
+  g = std::clamp(g, 0, 255);
+  b = std::clamp(b, 0, 255);
+  ds.colors[idx] = EditorColor{rgbOf({r, g, b}), nearestTextColor(r, g, b)};
 }
 
 void initColors(DisplayState& ds) {

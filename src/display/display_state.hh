@@ -45,6 +45,7 @@ struct DisplayState {
   // Message line (the current frame's; a frame switch carries it over).
   std::string message;       // what the message line shows
   bool messageHoldsText = false;
+  bool bellShown = false;    // quiet mode's "[BELL]" is drawn over the line's end
   std::vector<std::string> messageLog;  // every message written, for tests and -P
   int mlColumn = 0;
   uint8_t mlFlags = 0;

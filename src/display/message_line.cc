@@ -63,7 +63,14 @@ void waitAnyKey(Editor& ed) {
   ed.platform.flush();
   KbdMacroState saved = ed.exec.kbdMacro;
   if (saved == KbdMacroState::Recording) ed.exec.kbdMacro = KbdMacroState::Stopped;
-  (void)get_key(ed);
+  // A resize is no answer: redraw and keep waiting.
+  while (get_key(ed) == key::kRedraw) {
+    ed.display.garbage = true;
+    update_screen(ed, true);
+    mlShowTag(ed, "<ANY KEY>");
+    placeCursor(ed);
+    ed.platform.flush();
+  }
   ed.exec.kbdMacro = saved;
   mlErase(ed, 0);
 }
@@ -96,6 +103,27 @@ void renderMessageLine(Editor& ed, bool force) {
     chars[i] = static_cast<uint8_t>(ds.message[i]);
   putScreenCells(ed, fr.lastRow, 0, chars.data(), schemes.data(), w, force);
   fr.view.rows[fr.lastRow].kind = 0;
+  if (ds.bellShown) mlShowTag(ed, kBellTag);
+}
+
+void mlRing(Editor& ed, bool abort) {
+  DisplayState& ds = ed.display;
+  const std::string before = ds.message;
+  if (abort) bell_abort(ed);
+  else bell(ed, 1);
+  std::string& m = ds.message;
+  const size_t n = std::char_traits<char>::length(kBellTag);
+  if (m == before || m.size() < n || m.compare(m.size() - n, n, kBellTag) != 0) return;
+  // The bell wrote its tag into the text; keep the text as written and draw
+  // the tag over the line's end instead, so it can be told apart.
+  m.resize(m.size() - n);
+  if (before.compare(0, m.size(), m) == 0) {
+    m = before;
+  } else {
+    while (!m.empty() && m.back() == ' ') m.pop_back();
+  }
+  ds.bellShown = true;
+  renderMessageLine(ed, false);
 }
 
 void mlShowTag(Editor& ed, std::string_view tag) {
@@ -116,12 +144,14 @@ int mlWriteText(Editor& ed, unsigned flags, std::string_view text) {
     if (!(flags & ML_ERROR)) return 1;
     if (ds.messageSuppression > 0) return result;
   }
-  if ((flags & ML_ERROR) && !ed.start.piped && !ed.globalModes.has(Mode::Quiet)) ed.platform.bell();
+  // Without a screen there is nothing to ring or to show "[BELL]" on.
+  const bool ring = (flags & ML_ERROR) && !ed.start.piped && ds.screenReady;
   if (flags & (ML_STDOUT | ML_STDERR)) {
     std::FILE* fp = (flags & ML_STDOUT) ? stdout : stderr;
     std::fwrite(text.data(), 1, text.size(), fp);
     std::fputc('\n', fp);
     std::fflush(fp);
+    if (ring) bell_abort(ed);
     return result;
   }
   if (!ds.screenReady) {
@@ -129,7 +159,10 @@ int mlWriteText(Editor& ed, unsigned flags, std::string_view text) {
     std::fputc('\n', stderr);
     std::exit(1);
   }
-  if (ds.mlDisabled) return result;
+  if (ds.mlDisabled) {
+    if (ring) bell_abort(ed);
+    return result;
+  }
   ds.messageLog.emplace_back(text);
   if (ed.start.piped) {
     if (!ed.start.quietPiped) {
@@ -143,6 +176,7 @@ int mlWriteText(Editor& ed, unsigned flags, std::string_view text) {
     ds.savedColumn = ds.mlColumn;
     ds.mlFlags = static_cast<uint8_t>((ds.mlFlags & ~MLF_PROMPT) | MLF_INTERRUPTED);
   }
+  ds.bellShown = false;
   int width = frameWidth(ed);
   std::string shown(text);
   if (static_cast<int>(shown.size()) > width) shown = shown.substr(shown.size() - width);
@@ -153,6 +187,8 @@ int mlWriteText(Editor& ed, unsigned flags, std::string_view text) {
   if (flags & ML_CURSOR) ds.mlFlags |= MLF_CURSOR;
   else ds.mlFlags &= static_cast<uint8_t>(~MLF_CURSOR);
   renderMessageLine(ed, false);
+  // After the text, so quiet mode's "[BELL]" lands on the message it belongs to.
+  if (ring) mlRing(ed, true);
   placeCursor(ed);
   ed.platform.flush();
   if (flags & ML_PAUSE) waitPause(ed);
@@ -179,6 +215,7 @@ int ml_write(Editor& ed, unsigned flags, const char* fmt, ...) {
 void mlErase(Editor& ed, unsigned flags) {
   DisplayState& ds = ed.display;
   if ((flags & ML_NOTMACRO) && ed.exec.macroRunning > 0) return;
+  ds.bellShown = false;
   if ((ds.mlFlags & MLF_INTERRUPTED) && !(flags & ML_FORCE_ERASE)) {
     ds.message = ds.savedPrompt;
     ds.mlColumn = ds.savedColumn;
@@ -199,6 +236,7 @@ void mlShowPrompt(Editor& ed, std::string_view text, int col) {
   DisplayState& ds = ed.display;
   int width = frameWidth(ed);
   ds.message = std::string(text.substr(0, static_cast<size_t>(width)));
+  ds.bellShown = false;
   ds.mlColumn = std::min(col, width - 1);
   ds.messageHoldsText = true;
   ds.mlFlags = static_cast<uint8_t>((ds.mlFlags & ~MLF_INTERRUPTED) | MLF_PROMPT | MLF_CURSOR);

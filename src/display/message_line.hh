@@ -42,6 +42,10 @@ void mlShowPrompt(Editor& ed, std::string_view text, int col);
 void mlEndPrompt(Editor& ed);
 // Draws the message-line row from the message text (force: every cell).
 void renderMessageLine(Editor& ed, bool force);
+// Rings the bell (abort: bell_abort, dropping type-ahead); quiet mode's
+// "[BELL]" shows at the right end of the message line until it is erased.
+void mlRing(Editor& ed, bool abort);
+inline constexpr const char* kBellTag = "[BELL]";
 // Writes text at the right end of the message line in the inverted global
 // scheme ("<ANY KEY>", "[BELL]").
 void mlShowTag(Editor& ed, std::string_view tag);

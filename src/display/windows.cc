@@ -401,13 +401,6 @@ int tileMin(const Tile& t, bool rows) {
   return v;
 }
 
-bool tileHas(const Tile& t, const Window* w) {
-  if (t.w) return t.w == w;
-  for (const Tile& k : t.kids)
-    if (tileHas(k, w)) return true;
-  return false;
-}
-
 void tileWindows(const Tile& t, std::vector<Window*>& out) {
   if (t.w) out.push_back(t.w);
   for (const Tile& k : t.kids) tileWindows(k, out);

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 
 #include "input/key_code.hh"
 
@@ -29,6 +30,7 @@ class KeyQueue {
     KeyCode k = ring_[read_];
     read_ = wrap(read_ - 1);
     --count_;
+    ++taken_;
     return k;
   }
   // Puts a key back so that it is read next.
@@ -36,6 +38,7 @@ class KeyQueue {
     read_ = wrap(read_ + 1);
     ring_[read_] = k;
     ++count_;
+    --taken_;
   }
   // Removes the n oldest waiting keys (they count as read).
   void drop(int n) {
@@ -50,6 +53,14 @@ class KeyQueue {
   void forgetRecent() {
     for (int i = 0; i < recentCapacity(); ++i) ring_[wrap(read_ + 1 + i)] = KeyCode(0);
   }
+  // Keys taken so far (a key put back counts as not taken).
+  uint32_t taken() const { return taken_; }
+  // Drops the n newest read keys from the record; older ones move up.
+  void forgetNewestRecent(int n) {
+    const int cap = recentCapacity();
+    if (n <= 0) return;
+    for (int i = 0; i < cap; ++i) ring_[wrap(read_ + 1 + i)] = i + n < cap ? ring_[wrap(read_ + 1 + i + n)] : KeyCode(0);
+  }
 
   // Compatibility with callers that append without the queue_key rules.
   void push_back(KeyCode k) {
@@ -60,6 +71,7 @@ class KeyQueue {
   static int wrap(int p) { return ((p % kSize) + kSize) % kSize; }
   std::array<KeyCode, kSize> ring_{};
   int read_ = 0, write_ = 0, count_ = 0;
+  uint32_t taken_ = 0;
 };
 
 }  // namespace jo

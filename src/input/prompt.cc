@@ -16,6 +16,7 @@
 #include "input/completion.hh"
 #include "input/history.hh"
 #include "input/key_reader.hh"
+#include "input/key_queue.hh"
 #include "text/buffer_list.hh"
 #include "text/kill_ring.hh"
 #include "text/line_edit.hh"
@@ -46,6 +47,8 @@ bool startsWith(std::string_view s, std::string_view p, bool noCase) {
 }
 
 struct Prompt {
+  Prompt(Editor& e, std::string_view t, unsigned f, int m, const std::vector<std::string>* l)
+      : ed(e), text(t), flags(f), maxLen(m), list(l) {}
   Editor& ed;
   std::string_view text;
   unsigned flags;
@@ -68,6 +71,22 @@ struct Prompt {
   Buffer* completeFormer = nullptr;
   bool completeCreated = false;
   Window* homeWindow = nullptr;
+  bool bellShown = false;  // quiet mode's "[BELL]" stays up until the next key
+
+  bool secret() const { return flags & MLI_SECRET; }
+
+  // Rings through the bell rules; in quiet mode the tag goes on the prompt line.
+  void ring() {
+    mlRing(ed, false);
+    bellShown = ed.display.bellShown;
+  }
+
+  // Keys can resize the screen away from a window the prompt remembers.
+  bool alive(const Window* w) const {
+    for (Window* x = ed.curFrame->windows; x; x = x->next)
+      if (x == w) return true;
+    return false;
+  }
 
   std::string head() const {
     if (hasDefault) return std::string(text) + " (default [" + defaultValue + "]): ";
@@ -93,13 +112,18 @@ struct Prompt {
       shown[width - 1] = '$';
     }
     mlShowPrompt(ed, shown, cursorCol - shift);
+    if (bellShown) {
+      ed.display.bellShown = true;
+      mlShowTag(ed, kBellTag);
+      placeCursor(ed);
+    }
     ed.platform.flush();
   }
 
   void insert(char c, int count = 1) {
     for (int i = 0; i < count; ++i) {
       if (static_cast<int>(ans.size()) >= maxLen - 1) {
-        ed.platform.bell();
+        ring();
         return;
       }
       if ((flags & MLI_UPPER) && c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
@@ -111,6 +135,14 @@ struct Prompt {
 
   void insertText(std::string_view s) {
     for (char c : s) insert(c);
+  }
+
+  // Pasted text goes in as it is: no case folding, no completion on blanks.
+  void insertPasted(std::string_view s) {
+    size_t room = static_cast<size_t>(std::max(maxLen - 1 - static_cast<int>(ans.size()), 0));
+    ans.insert(static_cast<size_t>(cur), s.substr(0, room));
+    cur += static_cast<int>(std::min(room, s.size()));
+    if (s.size() > room) ring();
   }
 
   int wordForward(int at) const {
@@ -129,8 +161,11 @@ struct Prompt {
     if (from > to) std::swap(from, to);
     from = std::max(from, 0);
     to = std::min<int>(to, static_cast<int>(ans.size()));
-    startKill(ed);
-    if (std::string* block = killBlock(ed)) *block = ans.substr(from, to - from);
+    // A secret answer never reaches the kill ring.
+    if (!secret()) {
+      startKill(ed);
+      if (std::string* block = killBlock(ed)) *block = ans.substr(from, to - from);
+    }
     if (!keep) {
       ans.erase(from, to - from);
       cur = from;
@@ -153,6 +188,10 @@ struct Prompt {
   }
 
   void browse(int dir) {
+    if (flags & (MLI_NO_HISTORY | MLI_SECRET)) {
+      ring();
+      return;
+    }
     const auto& h = historyList(ed, historyKindOf(flags));
     const int size = static_cast<int>(h.size());
     if (histIndex == -1) typed = ans;
@@ -174,7 +213,7 @@ struct Prompt {
     Buffer* bp = findBuffer(ed, "*complete*", BFND_CREATE);
     if (!bp) {
       status = " [Failed to create]";
-      ed.platform.bell();
+      ring();
       return;
     }
     bp->freeLines();
@@ -216,6 +255,7 @@ struct Prompt {
     Window* shownIn = nullptr;
     for (Window* w = ed.curFrame->windows; w; w = w->next)
       if (w->buffer == bp) shownIn = w;
+    if (completeWindow && !alive(completeWindow)) completeWindow = nullptr;
     if (!completeWindow) {
       Buffer* former = nullptr;
       if (!shownIn) {
@@ -225,7 +265,7 @@ struct Prompt {
       Window* w = popupWindowFor(ed, *bp, 0);
       if (!w) {
         status = " [Failed to create]";
-        ed.platform.bell();
+        ring();
         return;
       }
       completeWindow = w;
@@ -245,7 +285,7 @@ struct Prompt {
     std::vector<std::string> cands = completionCandidates(ed, flags, ans, list, hasList);
     if (!hasList) {
       status = " [No expansion]";
-      ed.platform.bell();
+      ring();
       return;
     }
     const bool noCase = flags & MLI_NO_CASE;
@@ -254,7 +294,7 @@ struct Prompt {
       if (startsWith(c, ans, noCase)) ms.push_back(c);
     if (ms.empty()) {
       status = " [No match]";
-      ed.platform.bell();
+      ring();
       return;
     }
     lastMatches = ms;
@@ -302,7 +342,7 @@ struct Prompt {
 
   void nextCandidate(int dir) {
     if (lastMatches.empty()) {
-      ed.platform.bell();
+      ring();
       return;
     }
     int n = static_cast<int>(lastMatches.size());
@@ -314,6 +354,8 @@ struct Prompt {
 
   void closeCompletions() {
     Buffer* bp = findBuffer(ed, "*complete*", 0);
+    if (completeWindow && !alive(completeWindow)) completeWindow = nullptr;
+    if (homeWindow && !alive(homeWindow)) homeWindow = nullptr;
     if (completeWindow) {
       if (completeCreated) {
         Window* keep = homeWindow;
@@ -341,6 +383,7 @@ struct Prompt {
 
   // Scrolls the list window by one page.
   void scrollList(int dir) {
+    if (completeWindow && !alive(completeWindow)) completeWindow = nullptr;
     if (!completeWindow) return;
     Window* saved = ed.curFrame->curWindow;
     ed.curFrame->curWindow = completeWindow;
@@ -353,11 +396,37 @@ struct Prompt {
   }
 };
 
-const KeyBinding* mlLookup(const Editor& ed, KeyCode k) {
-  const auto& ml = ed.bindings.messageLine;
-  for (auto it = ml.rbegin(); it != ml.rend(); ++it)
-    if (it->key == k) return &*it;
-  return findBinding(ed.bindings.global, k);
+// While the line editor reads, its bindings come first; a secret answer
+// stays out of keyboard macros (recorded or played), so replaying one asks again.
+class ReadingGuard {
+ public:
+  ReadingGuard(Editor& ed, bool secret) : ed_(ed), wasReading_(ed.input.messageLineReading), macro_(ed.exec.kbdMacro) {
+    ed.input.messageLineReading = true;
+    if (secret && (macro_ == KbdMacroState::Recording || macro_ == KbdMacroState::Playing)) {
+      ed.exec.kbdMacro = KbdMacroState::Stopped;
+      paused_ = true;
+    }
+  }
+  ~ReadingGuard() { restore(); }
+  void restore() {
+    if (done_) return;
+    done_ = true;
+    ed_.input.messageLineReading = wasReading_;
+    if (paused_) ed_.exec.kbdMacro = macro_;
+  }
+
+ private:
+  Editor& ed_;
+  bool wasReading_;
+  KbdMacroState macro_;
+  bool paused_ = false;
+  bool done_ = false;
+};
+
+// The screen follows a resize while a one-key question waits.
+void redrawUnderPrompt(Editor& ed) {
+  ed.display.garbage = true;
+  update_screen(ed, true);
 }
 
 bool hasCompletion(unsigned flags) { return flags & (MLI_BUFFER | MLI_COMMAND | MLI_FILE | MLI_VARIABLE | MLI_LIST); }
@@ -370,8 +439,11 @@ int ml_input(Editor& ed, std::string_view text, unsigned flags, std::string& ans
 
 int ml_input(Editor& ed, std::string_view text, unsigned flags, std::string& answer, int maxLen, int defaultIndex,
              const std::vector<std::string>* list) {
-  Prompt p{ed, text, flags, std::max(maxLen, 1), list, {}};
+  // A secret answer is never kept: no history, no default from it.
+  if (flags & MLI_SECRET) flags |= MLI_NO_HISTORY | MLI_NOT_KEPT;
+  Prompt p(ed, text, flags, std::max(maxLen, 1), list);
   p.homeWindow = ed.curWindow();
+  ReadingGuard reading(ed, flags & MLI_SECRET);
   const HistoryKind kind = historyKindOf(flags);
   const auto& hist = historyList(ed, kind);
   if (!(flags & MLI_NO_HISTORY) && defaultIndex >= 1 && defaultIndex <= static_cast<int>(hist.size())) {
@@ -386,13 +458,26 @@ int ml_input(Editor& ed, std::string_view text, unsigned flags, std::string& ans
   for (;;) {
     update_screen(ed, false);
     p.show();
+    const uint32_t takenBefore = ed.input.queue.taken();
     KeyCode k = read_command_key(ed);
+    if (p.secret()) ed.input.queue.forgetNewestRecent(static_cast<int>(ed.input.queue.taken() - takenBefore));
     p.status.clear();
+    p.bellShown = false;
     if (k == ed.prefixes.abort) {
       result = -2;
       break;
     }
-    const KeyBinding* b = mlLookup(ed, k);
+    if (k == kPasteKey) {
+      p.insertPasted(takePaste(ed));
+      continue;
+    }
+    if (k == key::kRedraw) {
+      // The terminal may have changed size: the screen follows it first.
+      ed.display.garbage = true;
+      update_screen(ed, true);
+      continue;
+    }
+    const KeyBinding* b = lookupBinding(ed, k);
     int count = 1;
     if (b && (b->arg & kBindingHasArg)) count = static_cast<int>(b->arg - kBindingHasArg);
     const CommandEntry* e = b ? ed.commands.byId(b->command) : nullptr;
@@ -409,12 +494,12 @@ int ml_input(Editor& ed, std::string_view text, unsigned flags, std::string& ans
         if (k.v == ' ' && hasCompletion(flags)) {
           p.complete(k);
         } else if (k.v == ' ' && (flags & MLI_NO_SPACE)) {
-          ed.platform.bell();
+          p.ring();
         } else {
           p.insert(static_cast<char>(k.v));
         }
       } else {
-        ed.platform.bell();
+        p.ring();
       }
       continue;
     }
@@ -454,23 +539,23 @@ int ml_input(Editor& ed, std::string_view text, unsigned flags, std::string& ans
     } else if (name == "exchange-point-and-mark") {
       if (p.mark >= 0) std::swap(p.mark, p.cur), p.cur = std::min(p.cur, len);
     } else if (name == "kill-region" || name == "copy-region") {
-      if (p.mark < 0) ed.platform.bell();
+      if (p.mark < 0) p.ring();
       else p.cut(p.mark, p.cur, name == "copy-region");
     } else if (name == "yank" || name == "reyank") {
-      auto& ring = ed.text.killRing;
+      auto& kills = ed.text.killRing;
       int depth = name == "yank" ? 0 : p.yankDepth + 1;
-      if (ring.empty() || (name == "reyank" && !wasYank)) {
-        ed.platform.bell();
+      if (kills.empty() || (name == "reyank" && !wasYank)) {
+        p.ring();
         continue;
       }
       if (name == "reyank") {
         p.ans.erase(p.yankStart, p.cur - p.yankStart);
         p.cur = p.yankStart;
       }
-      auto it = ring.begin();
-      std::advance(it, depth % static_cast<int>(ring.size()));
+      auto it = kills.begin();
+      std::advance(it, depth % static_cast<int>(kills.size()));
       p.yankStart = p.cur;
-      p.yankDepth = depth % static_cast<int>(ring.size());
+      p.yankDepth = depth % static_cast<int>(kills.size());
       for (const std::string& b : it->blocks) p.insertText(b);
       p.lastWasYank = true;
     } else if (name == "capitalize-word") p.caseWords(count, 0);
@@ -478,13 +563,15 @@ int ml_input(Editor& ed, std::string_view text, unsigned flags, std::string& ans
     else if (name == "lower-case-word") p.caseWords(count, 2);
     else if (name == "transpose-chars") {
       if (p.cur > 0 && p.cur < len) std::swap(p.ans[p.cur - 1], p.ans[p.cur]);
-      else ed.platform.bell();
+      else p.ring();
     } else if (name == "quote-char") {
+      const uint32_t quoteBefore = ed.input.queue.taken();
       KeyCode q = get_key(ed);
+      if (p.secret()) ed.input.queue.forgetNewestRecent(static_cast<int>(ed.input.queue.taken() - quoteBefore));
       if (q.isPlainChar()) p.insert(static_cast<char>(q.v), count);
       else if (q == key::kReturn) p.insert('\r', count);
       else if (q == key::kTab) p.insert('\t', count);
-      else ed.platform.bell();
+      else p.ring();
     } else if (name == "insert-file-name") {
       if (Buffer* bp = ed.curBuffer()) p.insertText(count < 0 ? bp->name : bp->fileName);
     } else if (name == "insert-newline") {
@@ -504,7 +591,7 @@ int ml_input(Editor& ed, std::string_view text, unsigned flags, std::string& ans
       p.scrollList(1);
     } else if (name == "scroll-up") {
       p.scrollList(-1);
-    } else if (name == "recenter") {
+    } else if (name == "recenter" || name == "screen-update") {
       ed.display.garbage = true;
       update_screen(ed, true);
     } else if (name.rfind("isearch-", 0) == 0 || name == "search-forward" || name == "search-backward") {
@@ -513,14 +600,15 @@ int ml_input(Editor& ed, std::string_view text, unsigned flags, std::string& ans
         result = 1;
         break;
       }
-      ed.platform.bell();
+      p.ring();
     } else if (name == "void") {
     } else {
-      ed.platform.bell();
+      p.ring();
     }
   }
   p.closeCompletions();
   mlEndPrompt(ed);
+  reading.restore();
   if (result == -2) {
     mlErase(ed, ML_FORCE_ERASE);
     return abortCommand(ed, 1, 1);
@@ -546,6 +634,15 @@ int ml_get_answer(Editor& ed, std::string_view prompt, unsigned flags, std::stri
   show();
   for (;;) {
     KeyCode k = get_key(ed);
+    if (k == kPasteKey) {
+      takePaste(ed);  // one key is the answer, not a paste
+      continue;
+    }
+    if (k == key::kRedraw) {
+      redrawUnderPrompt(ed);
+      show();
+      continue;
+    }
     if (k == ed.prefixes.abort && !(flags & 0x10)) {
       mlEndPrompt(ed);
       mlErase(ed, ML_FORCE_ERASE);
@@ -577,6 +674,8 @@ int ml_yes_no(Editor& ed, std::string_view prompt) {
     mlShowPrompt(ed, help ? "(Y)es, (N)o, (C-g)Abort ? " : text, static_cast<int>(help ? 26 : text.size()));
     ed.platform.flush();
     KeyCode k = get_key(ed);
+    if (k == kPasteKey) takePaste(ed);
+    if (k == key::kRedraw) redrawUnderPrompt(ed);
     if (k == ed.prefixes.abort) {
       mlEndPrompt(ed);
       mlErase(ed, ML_FORCE_ERASE);

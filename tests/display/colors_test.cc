@@ -29,6 +29,11 @@ TEST(Colors, AddColorAndSchemes) {
   s.d.keys("\"255\" return \"1\" return \"1\" return \"1\" return");
   EXPECT_EQ(s.run("add-color"), 0);
   ASSERT_EQ(ds.colors.size(), 5u);
+  // Components far outside 0-255 count as the nearest end of the range.
+  s.d.keys("\"4\" return \"-2147483648\" return \"99999999999\" return \"0x7fffffff\" return");
+  ASSERT_EQ(s.run("add-color"), 1);
+  EXPECT_EQ(ds.colors[4].rgb, 0x00ffffu);
+  EXPECT_EQ(ds.colors[4].vga, nearestTextColor(0, 255, 255));
 
   s.d.keys("\"5\" return");
   EXPECT_EQ(s.run("add-color-scheme", 1, 0), 1);  // copy scheme 0

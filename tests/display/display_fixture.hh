@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "core/loop.hh"
 #include "display/screen_update.hh"
@@ -41,5 +42,24 @@ struct Screen {
   std::string row(int r) { return d.row(r); }
   std::string text() { return screenGrid(d.term(), GRID_TEXT); }
 };
+
+// Every cell of the text area belongs to exactly one window, and each window's
+// text and mode rows fit inside its rectangle.
+inline std::string tilingError(Editor& ed) {
+  Frame& fr = *ed.curFrame;
+  std::vector<int> owner((fr.lastRow) * fr.width, 0);
+  for (Window* w = fr.windows; w; w = w->next) {
+    if (w->view.totalHeight < 2 || w->view.totalWidth < 1) return "window too small";
+    if (w->depth != w->view.totalHeight - 1) return "depth out of step";
+    for (int r = w->topRow; r < w->topRow + w->view.totalHeight; ++r)
+      for (int c = w->leftCol; c < w->leftCol + w->view.totalWidth; ++c) {
+        if (r >= fr.lastRow || c >= fr.width) return "window outside the frame";
+        if (owner[r * fr.width + c]++) return "windows overlap";
+      }
+  }
+  for (int v : owner)
+    if (v != 1) return "a cell belongs to no window";
+  return {};
+}
 
 }  // namespace jo::test

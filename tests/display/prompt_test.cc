@@ -151,3 +151,152 @@ TEST(Prompt, CutAndYankThroughTheKillRing) {
 
 }  // namespace
 }  // namespace jo::test
+
+#include "display/display_state.hh"
+#include "text/text_state.hh"
+
+namespace jo::test {
+namespace {
+
+InputEvent pasteEvent(std::string text) {
+  InputEvent ev;
+  ev.kind = InputEvent::Kind::Paste;
+  ev.text = std::move(text);
+  return ev;
+}
+
+TEST(Prompt, PasteGoesInVerbatim) {
+  Screen s(6, 40);
+  s.d.setText("{|}");
+  s.ed().globalModes.clear(Mode::Quiet);
+  // No completion on the pasted blank, no case folding, the line break kept.
+  s.d.keys("\"ab\"");
+  s.d.term().pushEvent(pasteEvent("C D\nE"));
+  s.d.keys("\"F\" return");
+  std::string answer;
+  EXPECT_EQ(ml_input(s.ed(), "Say", MLI_COMMAND | MLI_LOWER, answer, 64), 1);
+  EXPECT_EQ(answer, "abC D\nEf");
+  EXPECT_EQ(s.row(5), "Say: abC D^JEf");
+  EXPECT_EQ(s.d.text(), "");  // none of it reached the buffer
+  EXPECT_FALSE(s.ed().input.messageLineReading);
+  EXPECT_EQ(s.d.term().bells(), 0);
+
+  // Only what fits goes in, with the bell.
+  s.d.term().pushEvent(pasteEvent("123456789"));
+  s.d.keys("return");
+  EXPECT_EQ(ml_input(s.ed(), "Say", 0, answer, 6), 1);
+  EXPECT_EQ(answer, "12345");
+  EXPECT_EQ(s.d.term().bells(), 1);
+
+  // A one-key question takes no paste, and leaves none for the next prompt.
+  s.d.term().pushEvent(pasteEvent("yes"));
+  s.d.keys("n");
+  EXPECT_EQ(ml_yes_no(s.ed(), "Really"), 0);
+  s.d.keys("return");
+  EXPECT_EQ(ml_input(s.ed(), "Say", 0x40, answer, 64), 0);
+}
+
+TEST(Prompt, AltKeysFallBackToEscapeBindingsWithTheSystemBit) {
+  struct {
+    bool altAsEsc;
+    const char* want;
+  } cases[] = {{true, "abcX def"}, {false, "Xabc def"}};
+  for (auto c : cases) {
+    Screen s(6, 40);
+    if (c.altAsEsc) s.ed().settings.system |= 0x4000;
+    else s.ed().settings.system &= ~0x4000u;
+    // A-f has no binding of its own; esc f is forward-word.
+    s.d.keys("\"abc def\" C-a A-f \"X\" return");
+    std::string answer;
+    ml_input(s.ed(), "Say", 0, answer, 64);
+    EXPECT_EQ(answer, c.want) << c.altAsEsc;
+  }
+}
+
+TEST(Prompt, BellsFollowQuietMode) {
+  struct {
+    bool quiet;
+    int bells;
+    bool tag;
+  } cases[] = {{true, 0, true}, {false, 1, false}};
+  for (auto c : cases) {
+    SCOPED_TRACE(c.quiet ? "quiet" : "not quiet");
+    Screen s(6, 40);
+    if (!c.quiet) s.ed().globalModes.clear(Mode::Quiet);
+    s.update();
+    const int before = s.d.term().bells();
+    // An error drops the keys typed ahead of it.
+    s.d.keys("\"xyz\"");
+    EXPECT_EQ(mlWrite(s.ed(), ML_ERROR, "[Oops %d]", 3), 0);
+    EXPECT_EQ(s.d.term().bells() - before, c.bells);
+    EXPECT_EQ(s.d.message(), "[Oops 3]");
+    EXPECT_EQ(s.d.term().pendingEvents() + s.ed().input.queue.size(), 0u);
+    const std::string row = s.row(5);
+    EXPECT_EQ(row == "[Oops 3]" + std::string(26, ' ') + "[BELL]", c.tag) << row;
+    if (c.tag) {
+      const auto& cells = s.d.term().cells()[5];
+      EXPECT_NE(styleName(cells[39].style), styleName(cells[0].style));
+      // The next message takes the tag away.
+      mlWrite(s.ed(), 0, "fine");
+      EXPECT_EQ(s.row(5), "fine");
+    }
+    // An unbound key in a prompt rings the same way and changes nothing.
+    s.d.keys("\"ab\" f12 \"c\" return");
+    std::string answer;
+    ml_input(s.ed(), "Say", 0, answer, 64);
+    EXPECT_EQ(answer, "abc");
+    EXPECT_EQ(s.d.term().bells() - before, 2 * c.bells);
+  }
+}
+
+TEST(Prompt, BellStopsAPlayingKeyboardMacro) {
+  Screen s(6, 60);
+  s.d.keys("C-x ( \"ab\" C-x )");
+  s.d.run();
+  playKeys(s.ed(), "xyz", 1);
+  mlWrite(s.ed(), ML_ERROR, "[Oops]");
+  EXPECT_EQ(s.ed().exec.kbdMacro, KbdMacroState::Stopped);
+  EXPECT_EQ(s.d.message(), "Macro terminated by ringing the bell");
+}
+
+TEST(SecretPrompt, LeavesNoTrace) {
+  if constexpr (!kHasCry) GTEST_SKIP();
+  Screen s(6, 60);
+  s.d.setText("{|}");
+  s.d.press("q");
+  const auto historiesBefore = s.ed().display.history;
+  const size_t killsBefore = s.ed().text.killRing.size();
+  // Typed, killed with C-k, typed again: asterisks only, nothing kept.
+  s.d.keys("\"s3\" C-a C-k \"cr\" up \"et\" return");
+  std::string answer;
+  EXPECT_EQ(ml_input(s.ed(), "Key", MLI_SECRET, answer, 64, 1, nullptr), 1);
+  EXPECT_EQ(answer, "cret");
+  EXPECT_EQ(s.row(5), "Key: ****");
+  EXPECT_EQ(s.ed().display.history, historiesBefore);
+  EXPECT_EQ(s.ed().text.killRing.size(), killsBefore);
+  EXPECT_EQ(recentKeys(s.ed()), "q");
+
+  // Recorded: the macro holds the command but not the answer; playing it asks again.
+  s.ed().input.kbdText.clear();
+  s.ed().exec.kbdMacro = KbdMacroState::Recording;
+  s.d.press("esc x \"set-encryption-key\" return \"pw1\" return \"z\"");
+  ASSERT_EQ(s.ed().exec.kbdMacro, KbdMacroState::Recording);
+  s.ed().exec.kbdMacro = KbdMacroState::Stopped;
+  ASSERT_TRUE(s.ed().curBuffer()->hasCryptKey) << s.d.message();
+  EXPECT_EQ(s.ed().curBuffer()->cryptKey, "pw1");
+  EXPECT_EQ(s.ed().input.kbdText.find("pw1"), std::string::npos);
+  EXPECT_NE(s.ed().input.kbdText.find("set-encryption-key"), std::string::npos);
+  playKeys(s.ed(), std::string(s.ed().input.kbdText), 1);
+  s.d.press("\"pw2\" return");
+  EXPECT_EQ(s.ed().curBuffer()->cryptKey, "pw2");
+  // The macro goes on after the answer ("z" is still to come).
+  ASSERT_EQ(s.ed().exec.kbdMacro, KbdMacroState::Playing);
+  mainLoopStep(s.ed());
+  EXPECT_EQ(s.d.text(), "qzz\n");
+  EXPECT_EQ(recentKeys(s.ed()).find("p w"), std::string::npos);
+  for (const auto& list : s.ed().display.history)
+    for (const std::string& h : list) EXPECT_EQ(h.find("pw"), std::string::npos) << h;
+}
+
+}  // namespace
+}  // namespace jo::test

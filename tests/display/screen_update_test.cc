@@ -22,13 +22,13 @@ TEST(ScreenUpdate, StartScreenGrid) {
             "|                              |\n"
             "|                             v|\n"
             "||== jo (AaBEMTU) = 2 *scratch*|\n"
-            "|[Failed to load file jo]      |\n"
+            "|[Failed to load file jo][BELL]|\n"
             "|AAAAAAAAAAAAAAAAAAAAAAAAAAAAAA|\n"
             "|AAAAAAAAAAAAAAAAAAAAAAAAAAAAAA|\n"
             "|AAAAAAAAAAAAAAAAAAAAAAAAAAAAAB|\n"
             "|AAAAAAAAAAAAAAAAAAAAAAAAAAAAAA|\n"
             "|AAAAAAAAAAAAAAAAAAAAAAAAAAAAAA|\n"
-            "|AAAAAAAAAAAAAAAAAAAAAAAAAAAAAA|\n"
+            "|AAAAAAAAAAAAAAAAAAAAAAAABBBBBB|\n"  // quiet mode's bell tag, inverted
             "A = 15/0\n"
             "B = 0/15\n"
             "cursor 1,9\n");

@@ -228,25 +228,6 @@ TEST(Mouse, CursorToMouseMovesTheDotAndReportsThePlace) {
 namespace jo::test {
 namespace {
 
-// Every cell of the text area belongs to exactly one window, and each window's
-// text and mode rows fit inside its rectangle.
-std::string tilingError(Editor& ed) {
-  Frame& fr = *ed.curFrame;
-  std::vector<int> owner((fr.lastRow) * fr.width, 0);
-  for (Window* w = fr.windows; w; w = w->next) {
-    if (w->view.totalHeight < 2 || w->view.totalWidth < 1) return "window too small";
-    if (w->depth != w->view.totalHeight - 1) return "depth out of step";
-    for (int r = w->topRow; r < w->topRow + w->view.totalHeight; ++r)
-      for (int c = w->leftCol; c < w->leftCol + w->view.totalWidth; ++c) {
-        if (r >= fr.lastRow || c >= fr.width) return "window outside the frame";
-        if (owner[r * fr.width + c]++) return "windows overlap";
-      }
-  }
-  for (int v : owner)
-    if (v != 1) return "a cell belongs to no window";
-  return {};
-}
-
 TEST(Windows, CommandsKeepTheTiling) {
   if constexpr (kReducedBuild) GTEST_SKIP();
   Screen s(30, 90);
