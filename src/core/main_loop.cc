@@ -188,9 +188,9 @@ int executeKey(Editor& ed, KeyCode key, int f, int n) {
   ex.lastCommand = ex.thisCommand;
   ex.thisKey = key;
   const KeyBinding* b = lookupBinding(ed, key);
-  if (b && (b->arg & kBindingHasArg)) {
+  if (b && bindingHasArg(b->arg)) {
     f = 1;
-    n *= static_cast<int>(b->arg - kBindingHasArg);
+    n *= bindingArg(b->arg);
   }
   ex.thisCommand = b ? b->command : -1;
   if (Buffer* bp = ed.curBuffer(); bp && bp->inputHook >= 0) {
@@ -247,9 +247,9 @@ int executeBinding(Editor& ed, KeyCode pseudoKey, int id, uint32_t arg) {
   ed.exec.thisCommand = id;
   if (Buffer* bp = ed.curBuffer(); bp && bp->inputHook >= 0) executeCommand(ed, bp->inputHook, 0, 1);
   int f = 0, n = 1;
-  if (arg & kBindingHasArg) {
+  if (bindingHasArg(arg)) {
     f = 1;
-    n = static_cast<int>(arg - kBindingHasArg);
+    n = bindingArg(arg);
   }
   int r = executeCommand(ed, id, f, n);
   ExecState& ex = ed.exec;

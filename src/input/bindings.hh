@@ -14,6 +14,10 @@ struct Editor;
 struct Buffer;
 
 inline constexpr uint32_t kBindingHasArg = 0x80000000u;
+// A binding's argument a is stored as 0x80000000 + a, so a negative argument
+// clears the top bit: "has an argument" is any stored value but 0.
+inline constexpr bool bindingHasArg(uint32_t stored) { return stored != 0; }
+inline constexpr int32_t bindingArg(uint32_t stored) { return static_cast<int32_t>(stored - kBindingHasArg); }
 inline constexpr int kGlobalBindingMax = 383;
 
 struct KeyBinding {

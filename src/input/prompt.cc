@@ -479,7 +479,7 @@ int ml_input(Editor& ed, std::string_view text, unsigned flags, std::string& ans
     }
     const KeyBinding* b = lookupBinding(ed, k);
     int count = 1;
-    if (b && (b->arg & kBindingHasArg)) count = static_cast<int>(b->arg - kBindingHasArg);
+    if (b && bindingHasArg(b->arg)) count = bindingArg(b->arg);
     const CommandEntry* e = b ? ed.commands.byId(b->command) : nullptr;
     std::string name = e ? e->name : std::string();
     // Keys that would only ring the bell unbound keep their usual meaning.

@@ -345,7 +345,7 @@ std::string callFunction(Editor& ed, std::string_view name) {
     KeyCode k = parse_key_string(ed.prefixes, a);
     const KeyBinding* bd = k.valid() ? lookupBinding(ed, k) : nullptr;
     if (!bd) return std::string(kError);
-    if (row->fn == Fn::Nbi) return (bd->arg & kBindingHasArg) ? num(static_cast<int32_t>(bd->arg - kBindingHasArg)) : "";
+    if (row->fn == Fn::Nbi) return bindingHasArg(bd->arg) ? num(bindingArg(bd->arg)) : "";
     CommandEntry* e = ed.commands.byId(bd->command);
     return e ? e->name : std::string(kError);
   }

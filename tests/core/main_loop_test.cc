@@ -50,6 +50,18 @@ TEST(ExecuteKey, BindingArgumentMultipliesTheUserArgument) {
   EXPECT_EQ(d.status(), 0);
 }
 
+TEST(ExecuteKey, NegativeBindingArgumentsKeepTheirSign) {
+  EditorDriver d;
+  ASSERT_TRUE(d.start());
+  int id = d.ed().commands.find("forward-char");
+  bindKey(d.ed(), d.ed().bindings.global, KeyCode(0x2000 | 'v'), id, kBindingHasArg + static_cast<uint32_t>(-2));
+  d.setText("abcde{|}");
+  d.press("C-x v");
+  EXPECT_EQ(d.markedText(), "abc{|}de");
+  d.press("C-u C-x v");  // 4 times -2
+  EXPECT_EQ(d.status(), 0);
+}
+
 TEST(ExecuteKey, CommandNotBuiltSaysSo) {
   EditorDriver d;
   ASSERT_TRUE(d.start());
