@@ -17,6 +17,7 @@
 #include "macro/argument.hh"
 #include "macro/tokenizer.hh"
 #include "macro/variables.hh"
+#include "search/regex_api.hh"
 #include "text/line_edit.hh"
 
 namespace jo {
@@ -253,11 +254,9 @@ std::string readArgumentVariable(Editor& ed, std::string_view t) {
   if (s == "#") return intToString(call->arg);
   if (s == "p") return call->caller ? call->caller->name : "";
   if (s.size() == 2 && s[0] == 's' && s[1] >= '0' && s[1] <= '9') {
-    int g = s[1] - '0';
-    if (!ms.hasMatch) return std::string(kAbort);
-    if (g == 0) return ms.matchText;
-    if (g >= static_cast<int>(ms.groups.size())) return std::string(kAbort);
-    return ms.groupSet[g] ? ms.groups[g].substr(0, kMaxToken) : "";
+    std::string v;
+    if (!matchGroupValue(ed, s[1] - '0', v)) return std::string(kAbort);
+    return v;
   }
   if (s == "h" || (s.size() == 2 && s[0] == 'h' && s[1] >= '1' && s[1] <= '4')) {
     std::string v = nextValue(ed);

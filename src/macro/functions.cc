@@ -18,10 +18,10 @@
 #include "input/bindings.hh"
 #include "input/key_names.hh"
 #include "macro/argument.hh"
-#include "macro/pattern_match.hh"
 #include "macro/tokenizer.hh"
 #include "macro/variables.hh"
 #include "platform/platform.hh"
+#include "search/regex_api.hh"
 #include "text/buffer_list.hh"
 
 namespace jo {
@@ -559,22 +559,13 @@ std::string callFunction(Editor& ed, std::string_view name) {
     }
     case Fn::Xis:
     case Fn::Xse: {
-      ms.hasMatch = false;
-      PatternGroups g;
-      int r = matchWhole(b, a, row->fn == Fn::Xis, &g);
-      if (r < 0) return mlWrite(ed, ML_ERROR, "[Invalid regular expression]"), std::string("0");
-      if (r == 0) return "0";
-      ms.hasMatch = true;
-      ms.matchText = a;
-      ms.groups = std::move(g.text);
-      ms.groupSet = std::move(g.set);
-      return "1";
+      int r = regexMatchString(ed, a, b, row->fn == Fn::Xis);
+      return r > 0 ? "1" : "0";
     }
     case Fn::Xir:
     case Fn::Xre: {
       std::string out;
-      if (!replaceAll(b, a, c, row->fn == Fn::Xir, out))
-        return mlWrite(ed, ML_ERROR, "[Invalid regular expression]"), std::string(kAbort);
+      if (regexReplaceString(ed, a, b, c, row->fn == Fn::Xir, out) < 0) return std::string(kAbort);
       return out;
     }
     case Fn::Cbi:
