@@ -333,7 +333,7 @@ constexpr SysVar kAllVars[] = {
     {"scroll", Opt::None, Check::Byte, RD_NONE, GET(num(ed.display.scroll)), SET(ed.display.scroll = static_cast<uint8_t>(val(v)); return 1;), ""},
     {"scroll-bar", Opt::None, Check::None, RD_ALL, GET(num(ed.display.scrollBar)), SET(ed.display.scrollBar = static_cast<uint16_t>(val(v) & 0x1ff); return 1;), ""},
     {"scroll-bar-scheme", Opt::None, Check::Scheme, RD_ALL, GET(num(ed.display.scrollBarScheme / 8)), SET(return setScheme(ed, ed.display.scrollBarScheme, v);), ""},
-    {"search-path", Opt::None, Check::None, RD_NONE, GET(ed.settings.searchPath.empty() ? defaultSearchPath(ed) : ed.settings.searchPath), SET(ed.settings.searchPath.assign(v); return 1;), ""},
+    {"search-path", Opt::None, Check::None, RD_NONE, GET(ed.settings.searchPath), SET(ed.settings.searchPath.assign(v); return 1;), ""},
     {"show-modes", Opt::Ext, Check::None, RD_MODES, GET(showModes(ed)), SET(return setShowModes(ed, v);), ""},
     {"show-region", Opt::Ext, Check::Word, RD_NONE, GET(num(ed.exec.showRegion)), SET(ed.exec.showRegion = val(v); return 1;), ""},
     {"status", Opt::None, Check::ReadOnly, RD_NONE, GET(ed.exec.status > 0 ? "1" : "0"), nullptr, ""},

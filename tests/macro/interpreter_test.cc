@@ -2,6 +2,7 @@
 // abort key, buffers run as macros and the shipped start-up file.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -213,6 +214,34 @@ TEST(Interpreter, LongFileRuns) {
   EXPECT_EQ(evaluateToken(d.ed(), "%i"), "100000");
   std::remove(path.c_str());
   rmdir(dir);
+}
+
+// A file the user names is tried as given first; one the editor loads on its
+// own (a file macro's file) only along the search path.
+TEST(Interpreter, MacroFileLookup) {
+  if constexpr (kReducedBuild) GTEST_SKIP() << "no define-macro-file";
+  char dir[] = "/tmp/jo-mf-XXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  const std::string leaf = std::string(dir).substr(5);  // relative to the terminal's /tmp/
+  const std::string pathDir = std::string(dir) + "/p";
+  ASSERT_EQ(mkdir(pathDir.c_str(), 0700), 0);
+  ASSERT_EQ(mkdir((pathDir + "/" + leaf).c_str(), 0700), 0);
+  auto write = [](const std::string& path, const char* from) {
+    std::ofstream(path) << "define-macro auto-m\nset-variable %from \"" << from << "\"\n!emacro\n";
+  };
+  const std::string asGiven = std::string(dir) + "/auto.jmf", onPath = pathDir + "/" + leaf + "/auto.jmf";
+  write(asGiven, "given");
+  write(onPath, "path");
+  EditorDriver d;
+  ASSERT_TRUE(d.start());
+  ASSERT_EQ(d.ed().platform.currentDir().value_or(""), "/tmp/");
+  EXPECT_EQ(runMacroText(d.ed(), "set-variable $search-path \"" + pathDir + "\"\ndefine-macro-file \"" + leaf +
+                                     "/auto\" auto-m\nauto-m", "test"), 1);
+  EXPECT_EQ(evaluateToken(d.ed(), "%from"), "path");
+  EXPECT_EQ(runMacroText(d.ed(), "execute-file \"" + leaf + "/auto\"\nauto-m", "test"), 1);
+  EXPECT_EQ(evaluateToken(d.ed(), "%from"), "given");
+  for (const auto& f : {asGiven, onPath}) std::remove(f.c_str());
+  for (const auto& f : {pathDir + "/" + leaf, pathDir, std::string(dir)}) rmdir(f.c_str());
 }
 
 // The shipped start-up file is found next to the program and loads cleanly.
