@@ -11,6 +11,9 @@
 
 #include "core/editor.hh"
 #include "core/startup.hh"
+#include "input/bindings.hh"
+#include "input/key_names.hh"
+#include "input/key_reader.hh"
 #include "macro/macro_exec.hh"
 #include "macro/variables.hh"
 #include "platform/virtual/virtual_terminal.hh"
@@ -214,6 +217,24 @@ TEST(Interpreter, LongFileRuns) {
   EXPECT_EQ(evaluateToken(d.ed(), "%i"), "100000");
   std::remove(path.c_str());
   rmdir(dir);
+}
+
+// "@mn" where a command wants a key reads it from the keyboard, even while
+// the macro runs; other arguments are still key strings.
+TEST(Interpreter, KeyArgumentFromTheKeyboard) {
+  EditorDriver d;
+  ASSERT_TRUE(d.start());
+  Editor& ed = d.ed();
+  d.keys("C-t");
+  ASSERT_EQ(runMacroText(ed, "global-bind-key backward-char @mn\nglobal-bind-key forward-char \"C-o\"", "test"), 1);
+  KeyCode typed = parse_key_string(ed.prefixes, "C-t"), given = parse_key_string(ed.prefixes, "C-o");
+  const KeyBinding* b = lookupBinding(ed, typed);
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(b->command, ed.commands.find("backward-char"));
+  b = lookupBinding(ed, given);
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(b->command, ed.commands.find("forward-char"));
+  EXPECT_FALSE(keyWaiting(ed)) << "the typed key was used";
 }
 
 // A file the user names is tried as given first; one the editor loads on its
