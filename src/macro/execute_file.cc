@@ -11,6 +11,7 @@
 #include "display/message_line.hh"
 #include "file/file_names.hh"
 #include "macro/macro_exec.hh"
+#include "macro/variables.hh"
 
 namespace jo {
 namespace {
@@ -51,12 +52,7 @@ int runMacroFile(Editor& ed, std::string_view nameIn, int f, int n, bool pathOnl
   if (r <= 0 && !ed.macro.lastErrorText.empty())
     mlWrite(ed, ML_ERROR, "[%s:: %s executing %s, line %d]", ed.macro.lastErrorText.c_str(), "Error", path.c_str(),
             ed.macro.lastErrorLine);
-  while (vars) {
-    VariableNode* nx = vars->next;
-    ed.macro.nodes.erase(vars);
-    delete vars;
-    vars = nx;
-  }
+  freeVariableList(ed, VariableList{&vars, &count});
   freeRing(head);
   return r;
 }

@@ -219,6 +219,25 @@ TEST(Interpreter, LongFileRuns) {
   rmdir(dir);
 }
 
+// A buffer's variables go with its text: clearing or deleting it frees them.
+TEST(Interpreter, BufferVariablesFreedWithTheBuffer) {
+  EditorDriver d;
+  ASSERT_TRUE(d.start());
+  Editor& ed = d.ed();
+  Buffer* bp = newBufferForTest(ed, "vars");
+  ASSERT_NE(bp, nullptr);
+  const size_t before = ed.macro.nodes.size();
+  ASSERT_EQ(runMacroText(ed, "set-variable :vars:a 1\nset-variable :vars:b 2", "test"), 1);
+  EXPECT_EQ(ed.macro.nodes.size(), before + 2);
+  ASSERT_EQ(clearBuffer(ed, *bp), 1);
+  EXPECT_EQ(evaluateToken(ed, ":vars:a"), "ERROR");
+  EXPECT_EQ(bp->variableCount, 0u);
+  EXPECT_EQ(ed.macro.nodes.size(), before);
+  ASSERT_EQ(runMacroText(ed, "set-variable :vars:c 3", "test"), 1);
+  ASSERT_EQ(deleteBuffer(ed, *bp, true), 1);
+  EXPECT_EQ(ed.macro.nodes.size(), before);
+}
+
 // "@mn" where a command wants a key reads it from the keyboard, even while
 // the macro runs; other arguments are still key strings.
 TEST(Interpreter, KeyArgumentFromTheKeyboard) {
