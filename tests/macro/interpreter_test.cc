@@ -238,6 +238,35 @@ TEST(Interpreter, BufferVariablesFreedWithTheBuffer) {
   EXPECT_EQ(ed.macro.nodes.size(), before);
 }
 
+// A content rule picks the hook by the first non-blank lines of the file; a
+// file it does not match falls back to the name rule.
+TEST(Interpreter, ContentFileHookRunsItsMacro) {
+  if constexpr (kReducedBuild) GTEST_SKIP() << "no add-file-hook";
+  char dir[] = "/tmp/jo-hook-XXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  const std::string script = std::string(dir) + "/a.txt", plain = std::string(dir) + "/b.txt";
+  std::ofstream(script) << "\n   \n#!jotter run\nbody\n";
+  std::ofstream(plain) << "\nfirst\nsecond\n#!jotter run\n";
+  EditorDriver d;
+  ASSERT_TRUE(d.start());
+  Editor& ed = d.ed();
+  ASSERT_EQ(runMacroText(ed, R"(define-macro fhook-script
+  set-variable %hooked &cat "script:" $result
+!emacro
+define-macro fhook-plain
+  set-variable %hooked "plain"
+!emacro
+add-file-hook ".txt" "fhook-plain"
+2 add-file-hook "#!jo\\(tter\\|t\\) " "fhook-script")", "test"), 1);
+  ASSERT_EQ(runMacroText(ed, "find-file \"" + script + "\"", "test"), 1);
+  EXPECT_EQ(evaluateToken(ed, "%hooked"), "script:#!jotter ");
+  EXPECT_EQ(evaluateToken(ed, "$buffer-fhook"), "fhook-script");
+  ASSERT_EQ(runMacroText(ed, "find-file \"" + plain + "\"", "test"), 1);
+  EXPECT_EQ(evaluateToken(ed, "%hooked"), "plain") << "the match lies beyond the rule's two lines";
+  for (const auto& f : {script, plain}) std::remove(f.c_str());
+  rmdir(dir);
+}
+
 // "@mn" where a command wants a key reads it from the keyboard, even while
 // the macro runs; other arguments are still key strings.
 TEST(Interpreter, KeyArgumentFromTheKeyboard) {
