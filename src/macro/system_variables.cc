@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <cstring>
@@ -19,6 +20,7 @@
 #include "display/message_line.hh"
 #include "display/mode_line.hh"
 #include "display/screen_update.hh"
+#include "file/file_io.hh"
 #include "input/key_reader.hh"
 #include "macro/name_lists.hh"
 #include "macro/variables.hh"
@@ -193,6 +195,21 @@ int setSystem(Editor& ed, std::string_view v) {
   return 1;
 }
 
+std::string backupFileName(Editor& ed) {
+  std::string out;
+  if (!buf(ed).hasFile()) return out;
+  makeSideName(ed, out, buf(ed).fileName, '~');
+  return out;
+}
+
+int setHome(Editor& ed, std::string_view v) {
+  std::string h(v);
+  std::replace(h.begin(), h.end(), '\\', '/');
+  if (!h.empty() && h.back() != '/') h += '/';
+  ed.settings.home = h;
+  return 1;
+}
+
 int setRecentKeys(Editor& ed, std::string_view v) {
   if (!v.empty()) return 0;
   clearRecentKeys(ed);
@@ -251,7 +268,7 @@ int setFrameSize(Editor& ed, std::string_view command, int current, std::string_
 constexpr SysVar kAllVars[] = {
     {"auto-time", Opt::None, Check::NonNeg, RD_NONE, GET(num(ed.files.autoTime)), SET(ed.files.autoTime = val(v); return 1;), ""},
     {"box-chars", Opt::None, Check::None, RD_ALL, nullptr, SET(return setBoxChars(ed, v);), "|+++++++++-"},
-    {"buffer-backup", Opt::None, Check::ReadOnly, RD_NONE, GET(buf(ed).hasFile() ? buf(ed).fileName + "~" : ""), nullptr, ""},
+    {"buffer-backup", Opt::None, Check::ReadOnly, RD_NONE, GET(backupFileName(ed)), nullptr, ""},
     {"buffer-bhook", Opt::Ext, Check::None, RD_NONE, GET(hookName(ed, buf(ed).bhook)), SET(return setHook(ed, buf(ed).bhook, v);), ""},
     {"buffer-bname", Opt::None, Check::None, RD_MODES, GET(buf(ed).name), SET(return renameBuffer(ed, v);), ""},
     {"buffer-dhook", Opt::Ext, Check::None, RD_NONE, GET(hookName(ed, buf(ed).dhook)), SET(return setHook(ed, buf(ed).dhook, v);), ""},
@@ -298,7 +315,7 @@ constexpr SysVar kAllVars[] = {
     {"global-fmod", Opt::None, Check::Word, RD_NONE, GET(num(ed.settings.globalFmod)), SET(ed.settings.globalFmod = static_cast<uint16_t>(val(v)); return 1;), ""},
     {"global-scheme", Opt::None, Check::Scheme, RD_ALL, GET(num(ed.settings.globalScheme)),
      SET(uint16_t s = static_cast<uint16_t>(ed.settings.globalScheme * 8); setScheme(ed, s, v); ed.settings.globalScheme = s / 8; return 1;), ""},
-    {"home", Opt::None, Check::None, RD_NONE, GET(ed.settings.home.empty() ? ed.platform.getEnv("HOME").value_or("") : ed.settings.home), SET(ed.settings.home.assign(v); return 1;), ""},
+    {"home", Opt::None, Check::None, RD_NONE, GET(ed.settings.home.empty() ? ed.platform.getEnv("HOME").value_or("") : ed.settings.home), SET(return setHome(ed, v);), ""},
     {"idle-time", Opt::Ext, Check::NonNeg, RD_NONE, GET(num(ed.input.idleTime)), SET(ed.input.idleTime = val(v); return 1;), ""},
     {"indent-width", Opt::None, Check::MinOne, RD_NONE, GET(num(ed.settings.indentWidth)), SET(ed.settings.indentWidth = val(v); return 1;), ""},
     {"kept-versions", Opt::None, Check::None, RD_NONE, GET(num(ed.files.keptVersions)), SET(return setKeptVersions(ed, v);), ""},

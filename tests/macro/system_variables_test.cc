@@ -42,6 +42,14 @@ TEST(SystemVariables, RecentKeysAreTheKeyRing) {
   EXPECT_EQ(evaluateToken(d.ed(), "%s"), "0") << "only the empty write is allowed";
 }
 
+TEST(SystemVariables, HomeIsKeptInItsCanonicalForm) {
+  EditorDriver d;
+  ASSERT_TRUE(d.start());
+  Editor& ed = d.ed();
+  ASSERT_EQ(runMacroText(ed, "set-variable $home \"\\\\h\\\\u\"", "test"), 1);
+  EXPECT_EQ(evaluateToken(ed, "$home"), "/h/u/") << "backslashes turned and a slash added";
+}
+
 // Commands of other subsystems report through the one $result.
 TEST(SystemVariables, ResultIsSetByOtherSubsystems) {
   if constexpr (kReducedBuild) GTEST_SKIP() << "no set-char-mask";
