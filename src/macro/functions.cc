@@ -15,6 +15,7 @@
 #include "core/editor.hh"
 #include "core/options.hh"
 #include "display/message_line.hh"
+#include "file/file_names.hh"
 #include "input/bindings.hh"
 #include "input/key_names.hh"
 #include "macro/argument.hh"
@@ -429,9 +430,8 @@ std::string callFunction(Editor& ed, std::string_view name) {
       }
     }
     case Fn::Fin: {
-      std::string n = a;
-      if (!b.empty() && (n.size() < b.size() || n.compare(n.size() - b.size(), b.size(), b) != 0)) n += b;
-      return findOnPath(ed, n, ed.settings.searchPath, false);
+      std::string out;
+      return findFileOnPath(ed, a, b, FOP_AS_GIVEN | FOP_SEARCH_PATH, out) ? out : std::string(kError);
     }
     case Fn::Whi: return findOnPath(ed, a, ed.platform.getEnv("PATH").value_or(""), true);
     case Fn::Ind: {
