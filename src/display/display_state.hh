@@ -75,7 +75,6 @@ struct DisplayState {
   int cursorColor = 0;          // $cursor-color
   std::string fileIgnore;       // $file-ignore
   int mousePos = 255;           // $mouse-pos
-  std::string lastResult;       // what display commands report for $result
   int messageSuppression = 0;   // a macro level suppresses even error messages
 
   // Colour and scheme tables.

@@ -7,6 +7,7 @@
 #include "core/editor.hh"
 #include "display/message_line.hh"
 #include "display/screen_update.hh"
+#include "macro/variables.hh"
 
 namespace jo {
 namespace {
@@ -110,7 +111,7 @@ int showRegion(Editor& ed, int f, int n) {
             before(cw->dotLineNo, cw->dotOffset, ds.regionEndLine, ds.regionEndOff))
           r |= 8;
       }
-      ed.display.lastResult = std::to_string(r);
+      setVariable(ed, "$result", std::to_string(r));
       return 1;
     }
     case 3:

@@ -94,13 +94,13 @@ int readFileIntoBuffer(Editor& ed, Buffer& bp, const std::string& name) {
     }
   }
   int result = 1;
-  bp.state &= static_cast<uint8_t>(~BUF_FROM_FILE);
   if (kind == FK_DIRECTORY) {
     bp.modes.set(Mode::Dir);
     bp.modes.clear(Mode::Binary);
     bp.modes.clear(Mode::Rbin);
     listDirectory(ed, bp, name.back() == '/' ? name : name + "/", bp.head->prev);
   } else if (kind == FK_MISSING) {
+    bp.state &= static_cast<uint8_t>(~BUF_FROM_FILE);
     std::string dir = directoryOfName(ed, name);
     FileStat ds;
     if (dir.empty() || statFile(ed, dir, 0, &ds) == FK_DIRECTORY) {
@@ -117,6 +117,7 @@ int readFileIntoBuffer(Editor& ed, Buffer& bp, const std::string& name) {
             bp.hasMode(Mode::View) ? " (readonly)" : "");
     int32_t count = 0;
     if (readFileLines(ed, source, 0, &bp, bp.head->prev, 0, 0, &count) < 0) {
+      bp.state &= static_cast<uint8_t>(~BUF_FROM_FILE);
       bp.modes.set(Mode::View);
       result = -1;
     } else {

@@ -17,7 +17,9 @@
 #include "macro/argument.hh"
 #include "macro/tokenizer.hh"
 #include "macro/variables.hh"
+#include "search/regex_api.hh"
 #include "text/line_edit.hh"
+#include "text/undo.hh"
 
 namespace jo {
 
@@ -73,46 +75,19 @@ std::string macroArgument(Editor& ed, int n) {
   return v;
 }
 
-// Replaces the text of the dot line (not the head line) in place.
+// Replaces the dot line's text through the primitives, so undo and every
+// window's dot, mark and anchors follow.
 int replaceLine(Editor& ed, std::string_view value) {
   Window* wp = ed.curWindow();
   Buffer* bp = ed.curBuffer();
-  Line* lp = wp->dotLine;
   if (mustBeEditable(ed) <= 0) return 0;
-  if (lp == bp->head || value.find('\n') != std::string_view::npos) return abortCommandResult(ed);
-  if (static_cast<int>(value.size()) > lp->capacity()) {
-    Line* nl = lineAlloc(static_cast<int>(value.size()), true);
-    if (!nl) return 0;
-    nl->flags = static_cast<uint16_t>(lp->flags | LINE_CHANGED);
-    nl->next = lp->next;
-    nl->prev = lp->prev;
-    lp->prev->next = nl;
-    lp->next->prev = nl;
-    forEachWindow(ed, [&](Window& w) {
-      if (w.dotLine == lp) w.dotLine = nl;
-      if (w.markLine == lp) w.markLine = nl;
-    });
-    for (Anchor* a = bp->anchors; a; a = a->next)
-      if (a->line == lp) a->line = nl;
-    if (bp->savedDotLine == lp) bp->savedDotLine = nl;
-    if (bp->savedMarkLine == lp) bp->savedMarkLine = nl;
-    lineFree(lp);
-    lp = nl;
-  } else {
-    lp->spare = static_cast<uint8_t>(lp->capacity() - value.size());
-  }
-  std::memcpy(lp->text(), value.data(), value.size());
-  lp->length = static_cast<uint16_t>(value.size());
-  lp->text()[lp->length] = '\0';
-  forEachWindow(ed, [&](Window& w) {
-    if (w.dotLine == lp && w.dotOffset > lp->length) w.dotOffset = lp->length;
-    if (w.markLine == lp && w.markOffset > lp->length) w.markOffset = lp->length;
-  });
-  for (Anchor* a = bp->anchors; a; a = a->next)
-    if (a->line == lp && a->offset > lp->length) a->offset = lp->length;
+  if (wp->dotLine == bp->head || value.find('\n') != std::string_view::npos) return abortCommandResult(ed);
   wp->dotOffset = 0;
-  lineChanged(ed, UPD_LINES);
-  return 1;
+  if (!deleteText(ed, wp->dotLine->length, DEL_UNDO | DEL_STRING)) return 0;
+  bool failed = false;
+  undoInserted(ed, insertText(ed, value, 0, &failed));
+  wp->dotOffset = 0;
+  return failed ? 0 : 1;
 }
 
 HistoryKind historyOf(std::string_view s) {
@@ -253,11 +228,9 @@ std::string readArgumentVariable(Editor& ed, std::string_view t) {
   if (s == "#") return intToString(call->arg);
   if (s == "p") return call->caller ? call->caller->name : "";
   if (s.size() == 2 && s[0] == 's' && s[1] >= '0' && s[1] <= '9') {
-    int g = s[1] - '0';
-    if (!ms.hasMatch) return std::string(kAbort);
-    if (g == 0) return ms.matchText;
-    if (g >= static_cast<int>(ms.groups.size())) return std::string(kAbort);
-    return ms.groupSet[g] ? ms.groups[g].substr(0, kMaxToken) : "";
+    std::string v;
+    if (!matchGroupValue(ed, s[1] - '0', v)) return std::string(kAbort);
+    return v;
   }
   if (s == "h" || (s.size() == 2 && s[0] == 'h' && s[1] >= '1' && s[1] <= '4')) {
     std::string v = nextValue(ed);

@@ -14,8 +14,5 @@ int executeMacroFile(Editor& ed, std::string_view name, int f, int n);
 // The same; pathOnly for files the editor loads on its own (never the
 // current directory).
 int runMacroFile(Editor& ed, std::string_view name, int f, int n, bool pathOnly);
-// The search path used until one is set: JOPATH, else the user path, the
-// install directory and the program's own neighbours.
-std::string defaultSearchPath(Editor& ed);
 
 }  // namespace jo

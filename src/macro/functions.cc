@@ -15,13 +15,14 @@
 #include "core/editor.hh"
 #include "core/options.hh"
 #include "display/message_line.hh"
+#include "file/file_names.hh"
 #include "input/bindings.hh"
 #include "input/key_names.hh"
 #include "macro/argument.hh"
-#include "macro/pattern_match.hh"
 #include "macro/tokenizer.hh"
 #include "macro/variables.hh"
 #include "platform/platform.hh"
+#include "search/regex_api.hh"
 #include "text/buffer_list.hh"
 
 namespace jo {
@@ -127,21 +128,22 @@ std::string charSlice(std::string_view s, int from, int count) {
   return std::string(s.substr(b, e - b));
 }
 
-std::string lower(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+// Case goes through the editor's tables, so set-char-mask's case pairs apply.
+std::string lower(const CharTables& t, std::string s) {
+  for (char& c : s) c = static_cast<char>(t.toLower(static_cast<unsigned char>(c)));
   return s;
 }
-std::string upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+std::string upper(const CharTables& t, std::string s) {
+  for (char& c : s) c = static_cast<char>(t.toUpper(static_cast<unsigned char>(c)));
   return s;
 }
 bool isWhite(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
 // Position (from 1) of the first or last occurrence of a in b, in characters.
-int findIn(std::string a, std::string b, bool last, bool icase) {
+int findIn(const CharTables& t, std::string a, std::string b, bool last, bool icase) {
   if (icase) {
-    a = lower(a);
-    b = lower(b);
+    a = lower(t, a);
+    b = lower(t, b);
   }
   size_t at = last ? b.rfind(a) : b.find(a);
   if (at == std::string::npos) return 0;
@@ -167,9 +169,10 @@ std::string joinList(char sep, const std::vector<std::string>& items) {
   return s.substr(0, 1023);
 }
 
-std::string replaceText(std::string_view a, std::string_view b, std::string_view c, bool icase) {
+std::string replaceText(const CharTables& t, std::string_view a, std::string_view b, std::string_view c, bool icase) {
   if (b.empty()) return std::string(a);
-  std::string la = icase ? lower(std::string(a)) : std::string(a), lb = icase ? lower(std::string(b)) : std::string(b);
+  std::string la = icase ? lower(t, std::string(a)) : std::string(a);
+  std::string lb = icase ? lower(t, std::string(b)) : std::string(b);
   std::string out;
   size_t p = 0;
   while (p < a.size()) {
@@ -427,9 +430,8 @@ std::string callFunction(Editor& ed, std::string_view name) {
       }
     }
     case Fn::Fin: {
-      std::string n = a;
-      if (!b.empty() && (n.size() < b.size() || n.compare(n.size() - b.size(), b.size(), b) != 0)) n += b;
-      return findOnPath(ed, n, ed.settings.searchPath, false);
+      std::string out;
+      return findFileOnPath(ed, a, b, FOP_AS_GIVEN | FOP_SEARCH_PATH, out) ? out : std::string(kError);
     }
     case Fn::Whi: return findOnPath(ed, a, ed.platform.getEnv("PATH").value_or(""), true);
     case Fn::Ind: {
@@ -439,21 +441,18 @@ std::string callFunction(Editor& ed, std::string_view name) {
     case Fn::Inw: {
       if (a.empty()) return "0";
       unsigned char ch = static_cast<unsigned char>(a[0]);
-      uint8_t mask = ed.curBuffer() ? ed.curBuffer()->charMask : 7;
-      // Until the character tables land: letters are class 1, digits 2, '_' 4.
-      uint8_t cls = std::isalpha(ch) ? 1 : std::isdigit(ch) ? 2 : ch == '_' ? 4 : 0;
-      return truth(cls & mask);
+      return truth(isWordChar(ed, ch));
     }
-    case Fn::Ire: return replaceText(a, b, c, true);
-    case Fn::Rep: return replaceText(a, b, c, false);
-    case Fn::Ise: return truth(lower(a) == lower(b));
+    case Fn::Ire: return replaceText(ed.search.tables, a, b, c, true);
+    case Fn::Rep: return replaceText(ed.search.tables, a, b, c, false);
+    case Fn::Ise: return truth(lower(ed.search.tables, a) == lower(ed.search.tables, b));
     case Fn::Seq: return truth(a == b);
     case Fn::Sgr: return truth(a > b);
     case Fn::Sle: return truth(a < b);
-    case Fn::Isi: return num(findIn(a, b, false, true));
-    case Fn::Sin: return num(findIn(a, b, false, false));
-    case Fn::Ris: return num(findIn(a, b, true, true));
-    case Fn::Rsi: return num(findIn(a, b, true, false));
+    case Fn::Isi: return num(findIn(ed.search.tables, a, b, false, true));
+    case Fn::Sin: return num(findIn(ed.search.tables, a, b, false, false));
+    case Fn::Ris: return num(findIn(ed.search.tables, a, b, true, true));
+    case Fn::Rsi: return num(findIn(ed.search.tables, a, b, true, false));
     case Fn::Ito: {
       unsigned char ch = static_cast<unsigned char>(na & 0xff);
       if (ch == 0) return "";
@@ -503,9 +502,9 @@ std::string callFunction(Editor& ed, std::string_view name) {
         items.insert(items.begin() + at, c);
       } else {
         bool icase = nb <= -3;
-        std::string key = icase ? lower(c) : c;
+        std::string key = icase ? lower(ed.search.tables, c) : c;
         int at = 0;
-        while (at < n && (icase ? lower(items[at]) : items[at]) < key) ++at;
+        while (at < n && (icase ? lower(ed.search.tables, items[at]) : items[at]) < key) ++at;
         items.insert(items.begin() + at, c);
       }
       return joinList(a[0], items);
@@ -543,8 +542,8 @@ std::string callFunction(Editor& ed, std::string_view name) {
       return "0";
     }
     case Fn::Reg: return b;  // no registry nodes until the registry exists
-    case Fn::Slo: return lower(a);
-    case Fn::Sup: return upper(a);
+    case Fn::Slo: return lower(ed.search.tables, a);
+    case Fn::Sup: return upper(ed.search.tables, a);
     case Fn::Spr: return sprintfFormat(ed, a);
     case Fn::Sta: return a.empty() ? std::string(kAbort) : fileInfo(ed, a[0], b);
     case Fn::Trb:
@@ -559,22 +558,13 @@ std::string callFunction(Editor& ed, std::string_view name) {
     }
     case Fn::Xis:
     case Fn::Xse: {
-      ms.hasMatch = false;
-      PatternGroups g;
-      int r = matchWhole(b, a, row->fn == Fn::Xis, &g);
-      if (r < 0) return mlWrite(ed, ML_ERROR, "[Invalid regular expression]"), std::string("0");
-      if (r == 0) return "0";
-      ms.hasMatch = true;
-      ms.matchText = a;
-      ms.groups = std::move(g.text);
-      ms.groupSet = std::move(g.set);
-      return "1";
+      int r = regexMatchString(ed, a, b, row->fn == Fn::Xis);
+      return r > 0 ? "1" : "0";
     }
     case Fn::Xir:
     case Fn::Xre: {
       std::string out;
-      if (!replaceAll(b, a, c, row->fn == Fn::Xir, out))
-        return mlWrite(ed, ML_ERROR, "[Invalid regular expression]"), std::string(kAbort);
+      if (regexReplaceString(ed, a, b, c, row->fn == Fn::Xir, out) < 0) return std::string(kAbort);
       return out;
     }
     case Fn::Cbi:

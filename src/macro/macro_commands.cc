@@ -231,12 +231,7 @@ int cmd::executeBuffer(Editor& ed, int f, int n) {
   ed.macro.lastErrorText.clear();
   ed.macro.lastErrorLine = 0;
   r = runBody(ed, bp->head, VariableList{&vars, &count}, bp->name, f, n);
-  while (vars) {
-    VariableNode* nx = vars->next;
-    ed.macro.nodes.erase(vars);
-    delete vars;
-    vars = nx;
-  }
+  freeVariableList(ed, VariableList{&vars, &count});
   if (r <= 0 && ed.macro.lastErrorLine > 0) {
     int32_t no = ed.macro.lastErrorLine - 1;
     Line* lp = lineAtNumber(*bp, no);

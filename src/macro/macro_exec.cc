@@ -536,12 +536,7 @@ int runMacroText(Editor& ed, std::string_view text, std::string_view name) {
   VariableNode* vars = nullptr;
   uint32_t count = 0;
   int r = runBody(ed, head, VariableList{&vars, &count}, name, 0, 1);
-  while (vars) {
-    VariableNode* nx = vars->next;
-    ed.macro.nodes.erase(vars);
-    delete vars;
-    vars = nx;
-  }
+  freeVariableList(ed, VariableList{&vars, &count});
   freeRing(head);
   return r;
 }

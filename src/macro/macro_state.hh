@@ -94,11 +94,6 @@ struct MacroState {
   // their lists, so the nodes are owned here.
   std::unordered_set<VariableNode*> nodes;
 
-  // The last recorded match for @s0-@s9.
-  bool hasMatch = false;
-  std::string matchText;
-  std::vector<std::string> groups;  // group texts; groups[0] the whole match
-  std::vector<bool> groupSet;
 };
 
 

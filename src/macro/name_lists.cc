@@ -8,9 +8,9 @@
 
 #include "core/command_table.hh"
 #include "core/editor.hh"
-#include "macro/pattern_match.hh"
 #include "macro/system_variables.hh"
 #include "macro/variables.hh"
+#include "search/buffer_search.hh"
 
 namespace jo {
 namespace {
@@ -97,14 +97,18 @@ int writeNameList(Editor& ed, NameListKind kind, std::string_view value) {
       break;
     }
   }
+  // The scratch record, so that listing names leaves @s0-@s9 alone.
+  RegexPattern& rp = ed.search.scratch;
+  RegexEnv env = searchEnv(ed);
+  if (compilePattern(rp, pattern, true, env) != 0) {
+    // Not a valid expression: take it as plain text.
+    pattern = regexQuote(pattern);
+    if (compilePattern(rp, pattern, true, env) != 0) return 1;
+  }
   for (auto& name : all) {
-    int m = matchWhole(pattern, name, true, nullptr);
-    if (m < 0) {
-      // Not a valid expression: take it as plain text.
-      pattern = regexQuote(pattern);
-      m = matchWhole(pattern, name, true, nullptr);
-    }
-    if (m > 0) nl.entries.push_back(std::move(name));
+    int len = static_cast<int>(name.size());
+    if (matchPattern(rp, name.data(), len, 0, 0, RXM_WHOLE | RXM_BUF_START | RXM_BUF_END, env) > 0)
+      nl.entries.push_back(std::move(name));
   }
   return 1;
 }

@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <cstring>
@@ -15,11 +16,12 @@
 #include "core/loop.hh"
 #include "core/options.hh"
 #include "core/version.hh"
-#include "macro/execute_file.hh"
 #include "display/colors.hh"
 #include "display/message_line.hh"
 #include "display/mode_line.hh"
 #include "display/screen_update.hh"
+#include "file/file_io.hh"
+#include "input/key_reader.hh"
 #include "macro/name_lists.hh"
 #include "macro/variables.hh"
 #include "platform/platform.hh"
@@ -193,9 +195,24 @@ int setSystem(Editor& ed, std::string_view v) {
   return 1;
 }
 
+std::string backupFileName(Editor& ed) {
+  std::string out;
+  if (!buf(ed).hasFile()) return out;
+  makeSideName(ed, out, buf(ed).fileName, '~');
+  return out;
+}
+
+int setHome(Editor& ed, std::string_view v) {
+  std::string h(v);
+  std::replace(h.begin(), h.end(), '\\', '/');
+  if (!h.empty() && h.back() != '/') h += '/';
+  ed.settings.home = h;
+  return 1;
+}
+
 int setRecentKeys(Editor& ed, std::string_view v) {
   if (!v.empty()) return 0;
-  ed.macro.stored[findSystemVariable("recent-keys")].clear();
+  clearRecentKeys(ed);
   return 1;
 }
 
@@ -251,7 +268,7 @@ int setFrameSize(Editor& ed, std::string_view command, int current, std::string_
 constexpr SysVar kAllVars[] = {
     {"auto-time", Opt::None, Check::NonNeg, RD_NONE, GET(num(ed.files.autoTime)), SET(ed.files.autoTime = val(v); return 1;), ""},
     {"box-chars", Opt::None, Check::None, RD_ALL, nullptr, SET(return setBoxChars(ed, v);), "|+++++++++-"},
-    {"buffer-backup", Opt::None, Check::ReadOnly, RD_NONE, GET(buf(ed).hasFile() ? buf(ed).fileName + "~" : ""), nullptr, ""},
+    {"buffer-backup", Opt::None, Check::ReadOnly, RD_NONE, GET(backupFileName(ed)), nullptr, ""},
     {"buffer-bhook", Opt::Ext, Check::None, RD_NONE, GET(hookName(ed, buf(ed).bhook)), SET(return setHook(ed, buf(ed).bhook, v);), ""},
     {"buffer-bname", Opt::None, Check::None, RD_MODES, GET(buf(ed).name), SET(return renameBuffer(ed, v);), ""},
     {"buffer-dhook", Opt::Ext, Check::None, RD_NONE, GET(hookName(ed, buf(ed).dhook)), SET(return setHook(ed, buf(ed).dhook, v);), ""},
@@ -273,13 +290,13 @@ constexpr SysVar kAllVars[] = {
     {"buffer-scheme", Opt::None, Check::Scheme, RD_BUFFER, GET(num(buf(ed).scheme / 8)), SET(return setScheme(ed, buf(ed).scheme, v);), ""},
     {"buffer-tab-width", Opt::None, Check::MinOne, RD_WINDOWS, GET(num(buf(ed).tabWidth)), SET(buf(ed).tabWidth = static_cast<uint8_t>(val(v)); return 1;), ""},
     {"command-names", Opt::Ext, Check::None, RD_NONE, GET(readNameList(ed, NameListKind::Commands)), SET(return writeNameList(ed, NameListKind::Commands, v);), ""},
-    {"cursor-blink", Opt::None, Check::NonNeg, RD_NONE, nullptr, nullptr, "0"},
+    {"cursor-blink", Opt::None, Check::NonNeg, RD_NONE, GET(num(ed.input.cursorBlink)), SET(setCursorBlink(ed, static_cast<uint32_t>(val(v))); return 1;), ""},
     {"cursor-color", Opt::None, Check::NonNeg, RD_NONE, GET(num(ed.display.cursorColor)),
      SET(int c = val(v); ed.display.cursorColor = c < static_cast<int>(ed.display.colors.size()) ? c : 0; return 1;), ""},
     {"cursor-x", Opt::None, Check::ReadOnly, RD_NONE, GET(num(ed.display.cursorCol)), nullptr, ""},
     {"cursor-y", Opt::None, Check::ReadOnly, RD_NONE, GET(num(ed.display.cursorRow)), nullptr, ""},
     {"debug", Opt::Ext, Check::Byte, RD_NONE, GET(num(ed.macro.debug)), SET(ed.macro.debug = val(v); return 1;), ""},
-    {"delay-time", Opt::Ext, Check::NonNeg, RD_NONE, nullptr, nullptr, "500"},
+    {"delay-time", Opt::Ext, Check::NonNeg, RD_NONE, GET(num(ed.input.delayTime)), SET(ed.input.delayTime = val(v); return 1;), ""},
     {"file-ignore", Opt::Ext, Check::None, RD_NONE, GET(ed.display.fileIgnore), SET(ed.display.fileIgnore.assign(v); return 1;), ""},
     {"file-names", Opt::Ext, Check::None, RD_NONE, GET(readNameList(ed, NameListKind::Files)), SET(return writeNameList(ed, NameListKind::Files, v);), ""},
     {"file-template", Opt::Hil, Check::None, RD_NONE, nullptr, nullptr, ""},
@@ -298,8 +315,8 @@ constexpr SysVar kAllVars[] = {
     {"global-fmod", Opt::None, Check::Word, RD_NONE, GET(num(ed.settings.globalFmod)), SET(ed.settings.globalFmod = static_cast<uint16_t>(val(v)); return 1;), ""},
     {"global-scheme", Opt::None, Check::Scheme, RD_ALL, GET(num(ed.settings.globalScheme)),
      SET(uint16_t s = static_cast<uint16_t>(ed.settings.globalScheme * 8); setScheme(ed, s, v); ed.settings.globalScheme = s / 8; return 1;), ""},
-    {"home", Opt::None, Check::None, RD_NONE, GET(ed.settings.home.empty() ? ed.platform.getEnv("HOME").value_or("") : ed.settings.home), SET(ed.settings.home.assign(v); return 1;), ""},
-    {"idle-time", Opt::Ext, Check::NonNeg, RD_NONE, nullptr, nullptr, "1000"},
+    {"home", Opt::None, Check::None, RD_NONE, GET(ed.settings.home.empty() ? ed.platform.getEnv("HOME").value_or("") : ed.settings.home), SET(return setHome(ed, v);), ""},
+    {"idle-time", Opt::Ext, Check::NonNeg, RD_NONE, GET(num(ed.input.idleTime)), SET(ed.input.idleTime = val(v); return 1;), ""},
     {"indent-width", Opt::None, Check::MinOne, RD_NONE, GET(num(ed.settings.indentWidth)), SET(ed.settings.indentWidth = val(v); return 1;), ""},
     {"kept-versions", Opt::None, Check::None, RD_NONE, GET(num(ed.files.keptVersions)), SET(return setKeptVersions(ed, v);), ""},
     {"line-flags", Opt::Ext, Check::None, RD_NONE, GET(num(win(ed).dotLine->flags)),
@@ -311,7 +328,7 @@ constexpr SysVar kAllVars[] = {
     {"mode-line", Opt::None, Check::None, RD_MODES, GET(ed.display.modeLine), SET(ed.display.modeLine.assign(v); return 1;), ""},
     {"mode-line-scheme", Opt::None, Check::Scheme, RD_MODES, GET(num(ed.display.modeLineScheme / 8)), SET(return setScheme(ed, ed.display.modeLineScheme, v);), ""},
     {"mode-names", Opt::Ext, Check::None, RD_NONE, GET(readNameList(ed, NameListKind::Modes)), SET(return writeNameList(ed, NameListKind::Modes, v);), ""},
-    {"mouse", Opt::Mou, Check::None, RD_NONE, nullptr, nullptr, "0"},
+    {"mouse", Opt::Mou, Check::None, RD_NONE, GET(num(static_cast<int32_t>(ed.input.mouse))), SET(setMouseSetting(ed, static_cast<uint32_t>(val(v))); return 1;), ""},
     {"mouse-pos", Opt::Mou, Check::None, RD_NONE, GET(num(ed.display.mousePos)), SET(ed.display.mousePos = val(v); return 1;), ""},
     {"mouse-x", Opt::Mou, Check::None, RD_NONE, GET(num(ed.input.mouseX)), SET(ed.input.mouseX = val(v); return 1;), ""},
     {"mouse-y", Opt::Mou, Check::None, RD_NONE, GET(num(ed.input.mouseY)), SET(ed.input.mouseY = val(v); return 1;), ""},
@@ -327,13 +344,13 @@ constexpr SysVar kAllVars[] = {
     {"rcs-cou-com", Opt::Rcs, Check::None, RD_NONE, nullptr, nullptr, ""},
     {"rcs-file", Opt::Rcs, Check::None, RD_NONE, nullptr, nullptr, ""},
     {"rcs-ue-com", Opt::Rcs, Check::None, RD_NONE, nullptr, nullptr, ""},
-    {"recent-keys", Opt::Ext, Check::None, RD_NONE, nullptr, SET(return setRecentKeys(ed, v);), ""},
-    {"repeat-time", Opt::Ext, Check::NonNeg, RD_NONE, nullptr, nullptr, "25"},
+    {"recent-keys", Opt::Ext, Check::None, RD_NONE, GET(recentKeys(ed)), SET(return setRecentKeys(ed, v);), ""},
+    {"repeat-time", Opt::Ext, Check::NonNeg, RD_NONE, GET(num(ed.input.repeatTime)), SET(ed.input.repeatTime = val(v); return 1;), ""},
     {"result", Opt::None, Check::None, RD_NONE, GET(ed.macro.result), SET(ed.macro.result.assign(v.substr(0, 1023)); return 1;), ""},
     {"scroll", Opt::None, Check::Byte, RD_NONE, GET(num(ed.display.scroll)), SET(ed.display.scroll = static_cast<uint8_t>(val(v)); return 1;), ""},
     {"scroll-bar", Opt::None, Check::None, RD_ALL, GET(num(ed.display.scrollBar)), SET(ed.display.scrollBar = static_cast<uint16_t>(val(v) & 0x1ff); return 1;), ""},
     {"scroll-bar-scheme", Opt::None, Check::Scheme, RD_ALL, GET(num(ed.display.scrollBarScheme / 8)), SET(return setScheme(ed, ed.display.scrollBarScheme, v);), ""},
-    {"search-path", Opt::None, Check::None, RD_NONE, GET(ed.settings.searchPath.empty() ? defaultSearchPath(ed) : ed.settings.searchPath), SET(ed.settings.searchPath.assign(v); return 1;), ""},
+    {"search-path", Opt::None, Check::None, RD_NONE, GET(ed.settings.searchPath), SET(ed.settings.searchPath.assign(v); return 1;), ""},
     {"show-modes", Opt::Ext, Check::None, RD_MODES, GET(showModes(ed)), SET(return setShowModes(ed, v);), ""},
     {"show-region", Opt::Ext, Check::Word, RD_NONE, GET(num(ed.exec.showRegion)), SET(ed.exec.showRegion = val(v); return 1;), ""},
     {"status", Opt::None, Check::ReadOnly, RD_NONE, GET(ed.exec.status > 0 ? "1" : "0"), nullptr, ""},

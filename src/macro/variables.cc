@@ -76,6 +76,15 @@ bool setUserVariable(Editor& ed, VariableList list, std::string_view name, std::
   return true;
 }
 
+void freeVariableList(Editor& ed, VariableList list) {
+  while (VariableNode* v = *list.head) {
+    *list.head = v->next;
+    ed.macro.nodes.erase(v);
+    delete v;
+  }
+  *list.count = 0;
+}
+
 bool unsetUserVariable(Editor& ed, VariableList list, std::string_view name) {
   for (VariableNode** pp = list.head; *pp; pp = &(*pp)->next) {
     if ((*pp)->name != name) continue;

@@ -27,6 +27,8 @@ std::string evaluateName(Editor& ed, std::string_view token, MacroCall*& scope);
 const std::string* findUserVariable(const VariableNode* head, std::string_view name);
 bool setUserVariable(Editor& ed, VariableList list, std::string_view name, std::string_view value);
 bool unsetUserVariable(Editor& ed, VariableList list, std::string_view name);
+// Frees every entry and empties the list.
+void freeVariableList(Editor& ed, VariableList list);
 
 VariableList globalList(Editor& ed);
 VariableList bufferList(Buffer& bp);

@@ -12,6 +12,7 @@
 #include "file/file_names.hh"
 #include "file/file_read.hh"
 #include "input/prompt.hh"
+#include "macro/variables.hh"
 #include "text/buffer_hooks.hh"
 #include "text/undo.hh"
 
@@ -200,6 +201,7 @@ int clearBuffer(Editor& ed, Buffer& bp) {
   bp.state &= static_cast<uint8_t>(~0x07);
   bp.freeLines();
   freeUndo(ed, bp);
+  freeVariableList(ed, bufferList(bp));
   bp.head->flags = 0;
   bp.tabWidth = static_cast<uint8_t>(ed.settings.tabWidth ? ed.settings.tabWidth : 8);
   bp.indentWidth = static_cast<uint8_t>(ed.settings.indentWidth ? ed.settings.indentWidth : 8);

@@ -7,6 +7,7 @@
 #include "display/message_line.hh"
 #include "display_fixture.hh"
 #include "input/bindings.hh"
+#include "macro/variables.hh"
 
 namespace jo::test {
 namespace {
@@ -249,7 +250,7 @@ TEST(ShowRegion, MarksRowsInTheSelectedScheme) {
   EXPECT_EQ(styleRuns(s.d.term(), 0), "0-1 15/0 2-18 0/15 19-19 15/0");
   EXPECT_EQ(styleRuns(s.d.term(), 1), "0-2 0/15 3-19 15/0");
   s.run("show-region", 1, 0);
-  EXPECT_EQ(s.ed().display.lastResult, "15");
+  EXPECT_EQ(evaluateToken(s.ed(), "$result"), "15");
   s.run("show-region", 1, -1);
   s.update();
   EXPECT_EQ(styleRuns(s.d.term(), 0), "0-19 15/0");

@@ -2,6 +2,7 @@
 // abort key, buffers run as macros and the shipped start-up file.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -10,6 +11,9 @@
 
 #include "core/editor.hh"
 #include "core/startup.hh"
+#include "input/bindings.hh"
+#include "input/key_names.hh"
+#include "input/key_reader.hh"
 #include "macro/macro_exec.hh"
 #include "macro/variables.hh"
 #include "platform/virtual/virtual_terminal.hh"
@@ -213,6 +217,100 @@ TEST(Interpreter, LongFileRuns) {
   EXPECT_EQ(evaluateToken(d.ed(), "%i"), "100000");
   std::remove(path.c_str());
   rmdir(dir);
+}
+
+// A buffer's variables go with its text: clearing or deleting it frees them.
+TEST(Interpreter, BufferVariablesFreedWithTheBuffer) {
+  EditorDriver d;
+  ASSERT_TRUE(d.start());
+  Editor& ed = d.ed();
+  Buffer* bp = newBufferForTest(ed, "vars");
+  ASSERT_NE(bp, nullptr);
+  const size_t before = ed.macro.nodes.size();
+  ASSERT_EQ(runMacroText(ed, "set-variable :vars:a 1\nset-variable :vars:b 2", "test"), 1);
+  EXPECT_EQ(ed.macro.nodes.size(), before + 2);
+  ASSERT_EQ(clearBuffer(ed, *bp), 1);
+  EXPECT_EQ(evaluateToken(ed, ":vars:a"), "ERROR");
+  EXPECT_EQ(bp->variableCount, 0u);
+  EXPECT_EQ(ed.macro.nodes.size(), before);
+  ASSERT_EQ(runMacroText(ed, "set-variable :vars:c 3", "test"), 1);
+  ASSERT_EQ(deleteBuffer(ed, *bp, true), 1);
+  EXPECT_EQ(ed.macro.nodes.size(), before);
+}
+
+// A content rule picks the hook by the first non-blank lines of the file; a
+// file it does not match falls back to the name rule.
+TEST(Interpreter, ContentFileHookRunsItsMacro) {
+  if constexpr (kReducedBuild) GTEST_SKIP() << "no add-file-hook";
+  char dir[] = "/tmp/jo-hook-XXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  const std::string script = std::string(dir) + "/a.txt", plain = std::string(dir) + "/b.txt";
+  std::ofstream(script) << "\n   \n#!jotter run\nbody\n";
+  std::ofstream(plain) << "\nfirst\nsecond\n#!jotter run\n";
+  EditorDriver d;
+  ASSERT_TRUE(d.start());
+  Editor& ed = d.ed();
+  ASSERT_EQ(runMacroText(ed, R"(define-macro fhook-script
+  set-variable %hooked &cat "script:" $result
+!emacro
+define-macro fhook-plain
+  set-variable %hooked "plain"
+!emacro
+add-file-hook ".txt" "fhook-plain"
+2 add-file-hook "#!jo\\(tter\\|t\\) " "fhook-script")", "test"), 1);
+  ASSERT_EQ(runMacroText(ed, "find-file \"" + script + "\"", "test"), 1);
+  EXPECT_EQ(evaluateToken(ed, "%hooked"), "script:#!jotter ");
+  EXPECT_EQ(evaluateToken(ed, "$buffer-fhook"), "fhook-script");
+  ASSERT_EQ(runMacroText(ed, "find-file \"" + plain + "\"", "test"), 1);
+  EXPECT_EQ(evaluateToken(ed, "%hooked"), "plain") << "the match lies beyond the rule's two lines";
+  for (const auto& f : {script, plain}) std::remove(f.c_str());
+  rmdir(dir);
+}
+
+// "@mn" where a command wants a key reads it from the keyboard, even while
+// the macro runs; other arguments are still key strings.
+TEST(Interpreter, KeyArgumentFromTheKeyboard) {
+  EditorDriver d;
+  ASSERT_TRUE(d.start());
+  Editor& ed = d.ed();
+  d.keys("C-t");
+  ASSERT_EQ(runMacroText(ed, "global-bind-key backward-char @mn\nglobal-bind-key forward-char \"C-o\"", "test"), 1);
+  KeyCode typed = parse_key_string(ed.prefixes, "C-t"), given = parse_key_string(ed.prefixes, "C-o");
+  const KeyBinding* b = lookupBinding(ed, typed);
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(b->command, ed.commands.find("backward-char"));
+  b = lookupBinding(ed, given);
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(b->command, ed.commands.find("forward-char"));
+  EXPECT_FALSE(keyWaiting(ed)) << "the typed key was used";
+}
+
+// A file the user names is tried as given first; one the editor loads on its
+// own (a file macro's file) only along the search path.
+TEST(Interpreter, MacroFileLookup) {
+  if constexpr (kReducedBuild) GTEST_SKIP() << "no define-macro-file";
+  char dir[] = "/tmp/jo-mf-XXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  const std::string leaf = std::string(dir).substr(5);  // relative to the terminal's /tmp/
+  const std::string pathDir = std::string(dir) + "/p";
+  ASSERT_EQ(mkdir(pathDir.c_str(), 0700), 0);
+  ASSERT_EQ(mkdir((pathDir + "/" + leaf).c_str(), 0700), 0);
+  auto write = [](const std::string& path, const char* from) {
+    std::ofstream(path) << "define-macro auto-m\nset-variable %from \"" << from << "\"\n!emacro\n";
+  };
+  const std::string asGiven = std::string(dir) + "/auto.jmf", onPath = pathDir + "/" + leaf + "/auto.jmf";
+  write(asGiven, "given");
+  write(onPath, "path");
+  EditorDriver d;
+  ASSERT_TRUE(d.start());
+  ASSERT_EQ(d.ed().platform.currentDir().value_or(""), "/tmp/");
+  EXPECT_EQ(runMacroText(d.ed(), "set-variable $search-path \"" + pathDir + "\"\ndefine-macro-file \"" + leaf +
+                                     "/auto\" auto-m\nauto-m", "test"), 1);
+  EXPECT_EQ(evaluateToken(d.ed(), "%from"), "path");
+  EXPECT_EQ(runMacroText(d.ed(), "execute-file \"" + leaf + "/auto\"\nauto-m", "test"), 1);
+  EXPECT_EQ(evaluateToken(d.ed(), "%from"), "given");
+  for (const auto& f : {asGiven, onPath}) std::remove(f.c_str());
+  for (const auto& f : {pathDir + "/" + leaf, pathDir, std::string(dir)}) rmdir(f.c_str());
 }
 
 // The shipped start-up file is found next to the program and loads cleanly.
