@@ -267,7 +267,8 @@ void mainLoopStep(Editor& ed) {
   updateScreen(ed, false);
   if (ed.exec.kbdMacro == KbdMacroState::Stopped) ed.exec.kbdMacro = KbdMacroState::Idle;
   KeyCode k = read_command_key(ed);
-  if (ed.display.messageHoldsText) mlErase(ed, ML_NOTMACRO);
+  // A redraw (as after a resize) keeps the message it would otherwise wipe.
+  if (ed.display.messageHoldsText && k != key::kRedraw) mlErase(ed, ML_NOTMACRO);
   int f = 0, n = 1;
   KeyCode plain = k.withoutPrefix();
   if (k.prefix() == 1 && (isDigit(plain) || plain.v == '-')) {
