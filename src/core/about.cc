@@ -6,6 +6,7 @@
 #include "core/startup.hh"
 #include "core/version.hh"
 #include "display/windows.hh"
+#include "input/list_buffer.hh"
 #include "platform/platform.hh"
 #include "text/buffer_list.hh"
 #include "text/line_edit.hh"
@@ -70,19 +71,7 @@ int about(Editor& ed, int, int) {
   addModeBlock(text, "  Modes off :", cur->modes, false);
   text.pop_back();  // the last block's empty line ends the text
 
-  bp->modes.clear(Mode::View);
-  bp->freeLines();
-  bp->lineCount = addLinesBefore(bp->head, text);
-  bp->modes.clear(Mode::Edit);
-  bp->modes.set(Mode::View);
-  bp->savedDotLine = bp->firstLine();
-  forEachWindow(ed, [&](Window& w) {
-    if (w.buffer != bp) return;
-    w.setDot(bp->firstLine(), 0, 0);
-    w.markLine = nullptr;
-    w.topLineNo = 0;
-    w.updateFlags |= UPD_ALL;
-  });
+  setListText(ed, *bp, text);
   return popup_buffer(ed, *bp, 0x100);
 }
 

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <new>
 
+#include "core/window.hh"
+
 namespace jo {
 
 Buffer::Buffer(std::string_view bufferName, const BufferDefaults& d)
@@ -87,6 +89,16 @@ std::string Buffer::checkInvariants() const {
     if (!(a->line->flags & anchorLineFlag(a->id))) return "anchor line lacks its kind's flag";
   }
   return {};
+}
+
+void savePositions(Buffer& bp, const Window& wp) {
+  bp.savedTopLineNo = wp.topLineNo;
+  bp.savedDotLine = wp.dotLine;
+  bp.savedDotLineNo = wp.dotLineNo;
+  bp.savedDotOffset = wp.dotOffset;
+  bp.savedMarkLine = wp.markLine;
+  bp.savedMarkLineNo = wp.markLineNo;
+  bp.savedMarkOffset = wp.markOffset;
 }
 
 Line* lineAtNumber(const Buffer& bp, int32_t no) {

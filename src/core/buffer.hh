@@ -16,6 +16,7 @@ struct UndoRecord;
 struct Narrow;
 struct AbbrevFile;
 struct VariableNode;
+struct Window;
 
 inline constexpr uint8_t BUF_DISCARD = 0x01;
 inline constexpr uint8_t BUF_CHECK_DISK = 0x02;
@@ -102,6 +103,9 @@ struct Buffer {
   // Returns an empty string when all holds, else what is wrong.
   std::string checkInvariants() const;
 };
+
+// Keeps a window's top line, dot and mark in the buffer, for when no window shows it.
+void savePositions(Buffer& bp, const Window& wp);
 
 // The line with 0-based number no (the head line when no == lineCount).
 Line* lineAtNumber(const Buffer& bp, int32_t no);

@@ -61,17 +61,6 @@ Window* copyWindow(Editor& ed, const Window& from) {
   return wp;
 }
 
-void saveBufferPositions(Window& wp) {
-  Buffer* old = wp.buffer;
-  old->savedTopLineNo = wp.topLineNo;
-  old->savedDotLine = wp.dotLine;
-  old->savedDotLineNo = wp.dotLineNo;
-  old->savedDotOffset = wp.dotOffset;
-  old->savedMarkLine = wp.markLine;
-  old->savedMarkLineNo = wp.markLineNo;
-  old->savedMarkOffset = wp.markOffset;
-}
-
 void runHook(Editor& ed, int32_t hook) {
   if (hook >= 0 && ed.commands.byId(hook)) executeCommand(ed, hook, 0, 1);
 }
@@ -551,7 +540,7 @@ int switchWindowBuffer(Editor& ed, Window& wp, Buffer& bp) {
   if (wp.buffer == &bp) return 1;
   if (Buffer* old = wp.buffer) {
     old->historyStamp = ++ed.historyCounter;
-    if (--old->windowCount == 0) saveBufferPositions(wp);
+    if (--old->windowCount == 0) savePositions(*old, wp);
   }
   attachWindow(ed, wp, bp);
   wp.scroll = wp.lineScroll = 0;
@@ -562,7 +551,7 @@ int switchWindowBuffer(Editor& ed, Window& wp, Buffer& bp) {
 void releaseWindow(Editor& ed, Window* wp) {
   if (Buffer* bp = wp->buffer) {
     bp->historyStamp = ++ed.historyCounter;
-    if (--bp->windowCount == 0) saveBufferPositions(*wp);
+    if (--bp->windowCount == 0) savePositions(*bp, *wp);
   }
   delete wp;
 }

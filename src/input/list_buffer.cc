@@ -13,30 +13,31 @@ void padToColumn36(std::string& line) {
   line += ' ';
 }
 
-Buffer* showListBuffer(Editor& ed, std::string_view name, std::string_view text) {
-  Buffer* bp = findBuffer(ed, name, BFND_CREATE);
-  if (!bp) return nullptr;
-  bp->freeLines();
-  bp->lineCount = text.empty() ? 0 : addLinesBefore(bp->head, text);
-  bp->savedDotLine = bp->firstLine();
+void setListText(Editor& ed, Buffer& bp, std::string_view text) {
+  bp.freeLines();
+  bp.lineCount = text.empty() ? 0 : addLinesBefore(bp.head, text);
+  bp.savedDotLine = bp.firstLine();
+  bp.modes.clear(Mode::Edit);
+  bp.modes.set(Mode::View);
   forEachWindow(ed, [&](Window& w) {
-    if (w.buffer != bp) return;
-    w.setDot(bp->firstLine(), 0, 0);
+    if (w.buffer != &bp) return;
+    w.setDot(bp.firstLine(), 0, 0);
     w.markLine = nullptr;
     w.topLineNo = 0;
     w.updateFlags |= UPD_ALL;
   });
+}
+
+Buffer* showListBuffer(Editor& ed, std::string_view name, std::string_view text) {
+  Buffer* bp = findBuffer(ed, name, BFND_CREATE);
+  if (!bp) return nullptr;
+  setListText(ed, *bp, text);
   Window* wp = popupWindowFor(ed, *bp, 0);
   if (!wp) return nullptr;
   wp->setDot(bp->firstLine(), 0, 0);
   wp->markLine = nullptr;
   wp->topLineNo = 0;
   wp->updateFlags |= UPD_ALL;
-  bp->modes.clear(Mode::Edit);
-  bp->modes.set(Mode::View);
-  forEachWindow(ed, [&](Window& w) {
-    if (w.buffer == bp) w.updateFlags |= UPD_MODE;
-  });
   return bp;
 }
 

@@ -10,8 +10,11 @@ namespace jo {
 struct Editor;
 struct Buffer;
 
-// Replaces the buffer's text, shows it from its first line, unchanged and in
-// view mode; null when the buffer cannot be made.
+// Replaces a list buffer's text: every window on it starts at the first
+// line, and it is left unchanged and in view mode.
+void setListText(Editor& ed, Buffer& bp, std::string_view text);
+// setListText, then shows the buffer in a pop-up window; null when the
+// buffer cannot be made.
 Buffer* showListBuffer(Editor& ed, std::string_view name, std::string_view text);
 // Pads a listing line with dots through column 34 and a blank, so what
 // follows starts in column 36.

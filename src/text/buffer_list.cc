@@ -328,15 +328,7 @@ int showBuffer(Editor& ed, Window& wp, Buffer& bp) {
     if (old) {
       old->historyStamp = ++ed.historyCounter;
       old->state &= static_cast<uint8_t>(~BUF_NO_LOAD);
-      if (--old->windowCount == 0 && !reread) {
-        old->savedTopLineNo = wp.topLineNo;
-        old->savedDotLine = wp.dotLine;
-        old->savedDotLineNo = wp.dotLineNo;
-        old->savedDotOffset = wp.dotOffset;
-        old->savedMarkLine = wp.markLine;
-        old->savedMarkLineNo = wp.markLineNo;
-        old->savedMarkOffset = wp.markOffset;
-      }
+      if (--old->windowCount == 0 && !reread) savePositions(*old, wp);
     }
     // 4. Show the new one.
     wp.buffer = &bp;
