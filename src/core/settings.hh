@@ -15,7 +15,6 @@ struct Settings {
   std::string fillEos = ".!?";  // $fill-eos
   int globalScheme = 0;  // $global-scheme (scheme number)
   uint16_t globalFmod = 0644;   // $global-fmod
-  std::string modeLine;  // $mode-line
   std::string userName;  // $user-name
   std::string home;      // $home
   std::string userPath;  // $user-path
