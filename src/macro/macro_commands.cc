@@ -8,6 +8,7 @@
 #include "core/loop.hh"
 #include "display/message_line.hh"
 #include "display/windows.hh"
+#include "input/prompt.hh"
 #include "input/key_reader.hh"
 #include "macro/argument.hh"
 #include "macro/execute_file.hh"
@@ -39,7 +40,7 @@ int fetchName(Editor& ed, std::string_view prompt, std::string& name, MacroCall*
   MacroCall* savedScope = ms.nameScope;
   ms.nameMode = true;
   ms.nameScope = ms.call;
-  int r = fetchArgument(ed, prompt, 0, name, 128);
+  int r = fetchArgument(ed, prompt, MLI_VARIABLE, name, 128);
   scope = ms.nameScope;
   ms.nameMode = saved;
   ms.nameScope = savedScope;
@@ -222,7 +223,7 @@ int cmd::defineMacroFile(Editor& ed, int f, int n) {
 
 int cmd::executeBuffer(Editor& ed, int f, int n) {
   std::string name;
-  int r = fetchArgument(ed, "Execute buffer", 0, name, 128);
+  int r = fetchArgument(ed, "Execute buffer", MLI_BUFFER, name, 128);
   if (r <= 0) return r;
   Buffer* bp = findBuffer(ed, name, 0);
   if (!bp) return jo::mlWrite(ed, ML_ERROR, "No such buffer");
@@ -254,7 +255,7 @@ int cmd::executeBuffer(Editor& ed, int f, int n) {
 
 int cmd::executeFile(Editor& ed, int f, int n) {
   std::string name;
-  int r = fetchArgument(ed, "Execute File", 0, name, 1024);
+  int r = fetchArgument(ed, "Execute File", MLI_FILE, name, 1024);
   if (r < 0) return r;
   return runMacroFile(ed, name, f, n, name.empty());
 }
@@ -284,7 +285,7 @@ int cmd::executeLine(Editor& ed, int f, int n) {
 int cmd::executeNamedCommand(Editor& ed, int f, int n) {
   std::string name;
   std::string prompt = f ? mlFormat("Arg %d: Command", n) : "Command";
-  int r = fetchArgument(ed, prompt, 0, name, 128);
+  int r = fetchArgument(ed, prompt, MLI_COMMAND, name, 128);
   if (r <= 0) return r;
   int id = ed.commands.find(name);
   if (id < 0) return jo::mlWrite(ed, ML_ERROR, "[No such command \"%s\"]", name.c_str());
