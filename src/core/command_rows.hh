@@ -14,8 +14,8 @@
   X("add-spell-rule", addSpellRule, Spe, 0x00, Later) \
   X("append-buffer", appendBuffer, Ext, 0x42, Built) \
   X("backward-char", backwardChar, None, 0xc8, Built) \
-  X("backward-delete-char", backwardDeleteChar, None, 0x04, Later) \
-  X("backward-delete-tab", backwardDeleteTab, Ext, 0x04, Later) \
+  X("backward-delete-char", backwardDeleteChar, None, 0x04, Built) \
+  X("backward-delete-tab", backwardDeleteTab, Ext, 0x04, Built) \
   X("backward-kill-word", backwardKillWord, None, 0x04, Later) \
   X("backward-line", backwardLine, None, 0xc8, Built) \
   X("backward-paragraph", backwardParagraph, Ext, 0xc8, Built) \
@@ -45,7 +45,7 @@
   X("define-help", defineHelp, Ext, 0x00, Later) \
   X("define-macro", defineMacro, None, 0x00, Built) \
   X("define-macro-file", defineMacroFile, Ext, 0x00, Built) \
-  X("delete-blank-lines", deleteBlankLines, Ext, 0x04, Later) \
+  X("delete-blank-lines", deleteBlankLines, Ext, 0x04, Built) \
   X("delete-buffer", deleteBuffer, None, 0x42, Built) \
   X("delete-dictionary", deleteDictionary, Spe, 0x00, Later) \
   X("delete-frame", deleteFrame, Fra, 0x00, Built) \
@@ -77,7 +77,7 @@
   X("find-registry", findRegistry, Reg, 0x42, Later) \
   X("find-tag", findTag, Tag, 0x42, Later) \
   X("forward-char", forwardChar, None, 0xc8, Built) \
-  X("forward-delete-char", forwardDeleteChar, None, 0x04, Later) \
+  X("forward-delete-char", forwardDeleteChar, None, 0x04, Built) \
   X("forward-kill-word", forwardKillWord, None, 0x04, Later) \
   X("forward-line", forwardLine, None, 0xc8, Built) \
   X("forward-paragraph", forwardParagraph, Ext, 0xc8, Built) \
@@ -112,7 +112,7 @@
   X("isearch-backward", isearchBackward, Ise, 0x00, Built) \
   X("isearch-forward", isearchForward, Ise, 0x00, Built) \
   X("kbd-macro-query", kbdMacroQuery, Ext, 0x00, Later) \
-  X("kill-line", killLine, None, 0x04, Later) \
+  X("kill-line", killLine, None, 0x04, Built) \
   X("kill-paragraph", killParagraph, Wor, 0x04, Later) \
   X("kill-rectangle", killRectangle, Ext, 0x04, Built) \
   X("kill-region", killRegion, None, 0x04, Built) \
@@ -129,7 +129,7 @@
   X("name-kbd-macro", nameKbdMacro, Ext, 0x00, Later) \
   X("named-buffer-mode", namedBufferMode, Ext, 0x42, Built) \
   X("narrow-buffer", narrowBuffer, Nar, 0x04, Later) \
-  X("newline", newline, None, 0x04, Later) \
+  X("newline", newline, None, 0x04, Built) \
   X("next-buffer", nextBuffer, None, 0x42, Built) \
   X("next-frame", nextFrame, Fra, 0x00, Built) \
   X("next-window", nextWindow, None, 0x42, Built) \
@@ -191,7 +191,7 @@
   X("split-window-vertically", splitWindowVertically, None, 0x42, Built) \
   X("start-kbd-macro", startKbdMacro, None, 0x42, Later) \
   X("suspend-jotter", suspendJotter, Ext, 0x00, Built) \
-  X("tab", tab, None, 0x04, Later) \
+  X("tab", tab, None, 0x04, Built) \
   X("translate-key", translateKey, None, 0x00, Built) \
   X("transpose-chars", transposeChars, None, 0x04, Later) \
   X("transpose-lines", transposeLines, None, 0x04, Later) \

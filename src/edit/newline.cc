@@ -1,0 +1,71 @@
+// newline: breaking the line, keeping the indentation in indent mode.
+#include "edit/indent.hh"
+
+#include <string>
+
+#include "core/commands.hh"
+#include "core/editor.hh"
+#include "core/loop.hh"
+#include "edit/motion.hh"
+#include "text/line_edit.hh"
+#include "text/undo.hh"
+
+namespace jo {
+namespace {
+
+constexpr int kMaxIndentCopy = 127;
+
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+// The indentation a break at the dot carries to the new line: the leading
+// white space before the dot, none when the dot is inside it.
+std::string indentToKeep(const Window& w) {
+  const Line* lp = w.dotLine;
+  int dot = w.dotOffset;
+  int white = 0;
+  while (white < dot && isBlank(lp->at(white))) ++white;
+  if (white == dot) return {};
+  return std::string(lp->text(), white < kMaxIndentCopy ? white : kMaxIndentCopy);
+}
+
+int breakWithIndent(Editor& ed, const std::string& indent) {
+  if (splitLine(ed, 0) <= 0) return 0;
+  if (!indent.empty() && !insertBytes(ed, indent)) {
+    undoInserted(ed, 1);
+    return 0;
+  }
+  undoInserted(ed, static_cast<int>(indent.size()) + 1);
+  return 1;
+}
+
+}  // namespace
+
+int keepIndentNewline(Editor& ed) { return breakWithIndent(ed, indentToKeep(*ed.curWindow())); }
+
+int cmd::newline(Editor& ed, int, int n) {
+  if (n == 0) return 1;
+  if (n < 0) return 0;
+  if (int r = mustBeEditable(ed); r <= 0) return r;
+  Window* cw = ed.curWindow();
+  Buffer* bp = cw->buffer;
+  if (bp->hasMode(Mode::Wrap) && bp->fillCol != 0 && dotColumn(*cw) > bp->fillCol) {
+    int id = ed.commands.find("wrap-word");
+    if (id >= 0 && ed.commands.byId(id)->function != &notAvailable) executeCommand(ed, id, 0, 1);
+  }
+  // Repeated breaks all take the indentation of the line the dot started on.
+  std::string indent;
+  if (bp->hasMode(Mode::Indent)) indent = indentToKeep(*cw);
+  for (; n > 0; --n) {
+    int r;
+    if (bp->hasMode(Mode::Indent)) {
+      r = breakWithIndent(ed, indent);
+    } else {
+      r = splitLine(ed, 0);
+      if (r > 0) undoTypedChar(ed);
+    }
+    if (r <= 0) return r;
+  }
+  return 1;
+}
+
+}  // namespace jo
