@@ -148,7 +148,7 @@
   X("print-scheme", printScheme, Pri, 0x42, Later) \
   X("query-replace-string", queryReplaceString, None, 0x42, Built) \
   X("quick-exit", quickExit, None, 0x00, Built) \
-  X("quote-char", quoteChar, None, 0x04, Later) \
+  X("quote-char", quoteChar, None, 0x04, Built) \
   X("rcs-file", rcsFile, Rcs, 0x42, Later) \
   X("read-file", readFile, None, 0x42, Built) \
   X("read-registry", readRegistry, Reg, 0x42, Later) \
@@ -193,8 +193,8 @@
   X("suspend-jotter", suspendJotter, Ext, 0x00, Built) \
   X("tab", tab, None, 0x04, Built) \
   X("translate-key", translateKey, None, 0x00, Built) \
-  X("transpose-chars", transposeChars, None, 0x04, Later) \
-  X("transpose-lines", transposeLines, None, 0x04, Later) \
+  X("transpose-chars", transposeChars, None, 0x04, Built) \
+  X("transpose-lines", transposeLines, None, 0x04, Built) \
   X("undo", undo, Und, 0x04, Built) \
   X("universal-argument", universalArgument, None, 0x00, Built) \
   X("unset-variable", unsetVariable, Ext, 0x00, Built) \
