@@ -16,10 +16,10 @@
   X("backward-char", backwardChar, None, 0xc8, Built) \
   X("backward-delete-char", backwardDeleteChar, None, 0x04, Built) \
   X("backward-delete-tab", backwardDeleteTab, Ext, 0x04, Built) \
-  X("backward-kill-word", backwardKillWord, None, 0x04, Later) \
+  X("backward-kill-word", backwardKillWord, None, 0x04, Built) \
   X("backward-line", backwardLine, None, 0xc8, Built) \
   X("backward-paragraph", backwardParagraph, Ext, 0xc8, Built) \
-  X("backward-word", backwardWord, None, 0xc8, Later) \
+  X("backward-word", backwardWord, None, 0xc8, Built) \
   X("beginning-of-buffer", beginningOfBuffer, None, 0xc8, Built) \
   X("beginning-of-line", beginningOfLine, None, 0xc8, Built) \
   X("buffer-abbrev-file", bufferAbbrevFile, Abb, 0x00, Later) \
@@ -27,7 +27,7 @@
   X("buffer-info", bufferInfo, None, 0x00, Later) \
   X("buffer-mode", bufferMode, None, 0x00, Built) \
   X("buffer-unbind-key", bufferUnbindKey, Lbi, 0x00, Built) \
-  X("capitalize-word", capitalizeWord, None, 0x04, Later) \
+  X("capitalize-word", capitalizeWord, None, 0x04, Built) \
   X("change-buffer-name", changeBufferName, Ext, 0x00, Built) \
   X("change-file-name", changeFileName, Ext, 0x00, Built) \
   X("change-font", changeFont, None, 0x00, Built) \
@@ -39,7 +39,7 @@
   X("command-wait", commandWait, Ext, 0x42, Built) \
   X("compare-windows", compareWindows, Ext, 0x42, Later) \
   X("copy-region", copyRegion, None, 0x39, Built) \
-  X("count-words", countWords, Wor, 0x42, Later) \
+  X("count-words", countWords, Wor, 0x42, Built) \
   X("create-callback", createCallback, Cal, 0x00, Built) \
   X("create-frame", createFrame, Fra, 0x00, Built) \
   X("define-help", defineHelp, Ext, 0x00, Later) \
@@ -78,10 +78,10 @@
   X("find-tag", findTag, Tag, 0x42, Later) \
   X("forward-char", forwardChar, None, 0xc8, Built) \
   X("forward-delete-char", forwardDeleteChar, None, 0x04, Built) \
-  X("forward-kill-word", forwardKillWord, None, 0x04, Later) \
+  X("forward-kill-word", forwardKillWord, None, 0x04, Built) \
   X("forward-line", forwardLine, None, 0xc8, Built) \
   X("forward-paragraph", forwardParagraph, Ext, 0xc8, Built) \
-  X("forward-word", forwardWord, None, 0xc8, Later) \
+  X("forward-word", forwardWord, None, 0xc8, Built) \
   X("get-next-line", getNextLine, Nex, 0x42, Later) \
   X("global-abbrev-file", globalAbbrevFile, Abb, 0x00, Later) \
   X("global-bind-key", globalBindKey, None, 0x00, Built) \
@@ -121,7 +121,7 @@
   X("list-registry", listRegistry, Reg, 0x42, Later) \
   X("list-variables", listVariables, Ext, 0x42, Built) \
   X("lower-case-region", lowerCaseRegion, None, 0x04, Built) \
-  X("lower-case-word", lowerCaseWord, None, 0x04, Later) \
+  X("lower-case-word", lowerCaseWord, None, 0x04, Built) \
   X("mark-registry", markRegistry, Reg, 0x42, Later) \
   X("ml-bind-key", mlBindKey, Ext, 0x00, Built) \
   X("ml-unbind-key", mlUnbindKey, Ext, 0x00, Built) \
@@ -199,7 +199,7 @@
   X("universal-argument", universalArgument, None, 0x00, Built) \
   X("unset-variable", unsetVariable, Ext, 0x00, Built) \
   X("upper-case-region", upperCaseRegion, None, 0x04, Built) \
-  X("upper-case-word", upperCaseWord, None, 0x04, Later) \
+  X("upper-case-word", upperCaseWord, None, 0x04, Built) \
   X("view-file", viewFile, None, 0x42, Built) \
   X("void", voidCommand, None, 0x00, Built) \
   X("wrap-word", wrapWord, Wor, 0x04, Later) \
