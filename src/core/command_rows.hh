@@ -24,7 +24,7 @@
   X("beginning-of-line", beginningOfLine, None, 0xc8, Built) \
   X("buffer-abbrev-file", bufferAbbrevFile, Abb, 0x00, Later) \
   X("buffer-bind-key", bufferBindKey, Lbi, 0x00, Built) \
-  X("buffer-info", bufferInfo, None, 0x00, Later) \
+  X("buffer-info", bufferInfo, None, 0x00, Built) \
   X("buffer-mode", bufferMode, None, 0x00, Built) \
   X("buffer-unbind-key", bufferUnbindKey, Lbi, 0x00, Built) \
   X("capitalize-word", capitalizeWord, None, 0x04, Built) \
@@ -100,7 +100,7 @@
   X("hunt-forward", huntForward, None, 0x00, Built) \
   X("indent", indent, Hil, 0x00, Later) \
   X("insert-file", insertFile, None, 0x39, Built) \
-  X("insert-file-name", insertFileName, None, 0x04, Later) \
+  X("insert-file-name", insertFileName, None, 0x04, Built) \
   X("insert-macro", insertMacro, Ext, 0x04, Later) \
   X("insert-newline", insertNewline, None, 0x04, Built) \
   X("insert-space", insertSpace, None, 0x04, Built) \
@@ -185,7 +185,7 @@
   X("shell-command", shellCommand, Spa, 0x00, Later) \
   X("show-cursor", showCursor, Ext, 0x42, Built) \
   X("show-region", showRegion, Ext, 0x00, Built) \
-  X("sort-lines", sortLines, None, 0x04, Later) \
+  X("sort-lines", sortLines, None, 0x04, Built) \
   X("spell", spell, Spe, 0x42, Later) \
   X("split-window-horizontally", splitWindowHorizontally, Hsp, 0x42, Built) \
   X("split-window-vertically", splitWindowVertically, None, 0x42, Built) \
