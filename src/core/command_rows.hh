@@ -37,7 +37,7 @@
   X("change-window-width", changeWindowWidth, Hsp, 0x00, Built) \
   X("command-apropos", commandApropos, Ext, 0x42, Built) \
   X("command-wait", commandWait, Ext, 0x42, Built) \
-  X("compare-windows", compareWindows, Ext, 0x42, Later) \
+  X("compare-windows", compareWindows, Ext, 0x42, Built) \
   X("copy-region", copyRegion, None, 0x39, Built) \
   X("count-words", countWords, Wor, 0x42, Built) \
   X("create-callback", createCallback, Cal, 0x00, Built) \
@@ -113,7 +113,7 @@
   X("isearch-forward", isearchForward, Ise, 0x00, Built) \
   X("kbd-macro-query", kbdMacroQuery, Ext, 0x00, Later) \
   X("kill-line", killLine, None, 0x04, Built) \
-  X("kill-paragraph", killParagraph, Wor, 0x04, Later) \
+  X("kill-paragraph", killParagraph, Wor, 0x04, Built) \
   X("kill-rectangle", killRectangle, Ext, 0x04, Built) \
   X("kill-region", killRegion, None, 0x04, Built) \
   X("list-buffers", listBuffers, None, 0x42, Built) \
