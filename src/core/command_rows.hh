@@ -202,7 +202,7 @@
   X("upper-case-word", upperCaseWord, None, 0x04, Built) \
   X("view-file", viewFile, None, 0x42, Built) \
   X("void", voidCommand, None, 0x00, Built) \
-  X("wrap-word", wrapWord, Wor, 0x04, Later) \
+  X("wrap-word", wrapWord, Wor, 0x04, Built) \
   X("write-buffer", writeBuffer, None, 0x42, Built) \
   X("yank", yank, None, 0x39, Built) \
   X("yank-rectangle", yankRectangle, Ext, 0x04, Built) \

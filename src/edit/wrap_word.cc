@@ -1,0 +1,59 @@
+// wrap-word: breaking the line before the first word that reaches the fill column.
+#include "core/commands.hh"
+#include "core/editor.hh"
+#include "edit/indent.hh"
+#include "edit/motion.hh"
+#include "text/line_edit.hh"
+#include "text/undo.hh"
+
+namespace jo {
+namespace {
+
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+// Where the line is broken, or -1 for nowhere.
+int breakPoint(const Window& w, int fillCol) {
+  const Line* lp = w.dotLine;
+  int dot = w.dotOffset;
+  int i = dot;
+  // A word the dot is inside counts whole.
+  if (i > 0 && !isBlank(lp->at(i - 1)))
+    while (i < lp->length && !isBlank(lp->at(i))) ++i;
+  int nextWordStart = i;  // the start of the word right of the one looked at
+  for (;;) {
+    while (i > 0 && isBlank(lp->at(i - 1))) --i;
+    if (i == 0) break;
+    int end = i - 1;  // the word's last character
+    if (columnAt(w, lp, end) < fillCol) return nextWordStart;
+    while (i > 0 && !isBlank(lp->at(i - 1))) --i;
+    nextWordStart = i;
+  }
+  if (dot < lp->length && isBlank(lp->at(dot))) return dot;
+  return -1;
+}
+
+}  // namespace
+
+int cmd::wrapWord(Editor& ed, int, int) {
+  if (mustBeEditable(ed) <= 0) return -1;
+  Window* cw = ed.curWindow();
+  Buffer* bp = cw->buffer;
+  if (bp->fillMode == 'n' || bp->fillMode == 'N') return 1;
+  int at = breakPoint(*cw, bp->fillCol);
+  // A break beyond the dot means the text up to the dot fits.
+  if (at < 0 || at > cw->dotOffset) return 1;
+  int fromEnd = cw->dotLine->length - cw->dotOffset;
+  cw->dotOffset = static_cast<uint16_t>(at);
+  if (bp->hasMode(Mode::Indent)) {
+    if (keepIndentNewline(ed) <= 0) return 0;
+  } else {
+    if (splitLine(ed, 0) <= 0) return 0;
+    undoInserted(ed, 1);
+  }
+  int len = cw->dotLine->length;
+  cw->dotOffset = static_cast<uint16_t>(fromEnd <= len ? len - fromEnd : 0);
+  cw->updateFlags |= UPD_MOVE;
+  return 1;
+}
+
+}  // namespace jo
