@@ -1,11 +1,10 @@
 // newline: breaking the line, keeping the indentation in indent mode.
-#include "edit/indent.hh"
-
 #include <string>
 
 #include "core/commands.hh"
 #include "core/editor.hh"
 #include "core/loop.hh"
+#include "edit/indent.hh"
 #include "edit/motion.hh"
 #include "text/line_edit.hh"
 #include "text/undo.hh"

@@ -21,7 +21,7 @@ struct SpecialChar {
 };
 
 constexpr SpecialChar kSpecialChars[] = {
-    {key::kBackspace, 8}, {key::kDelete, 127}, {key::kDown, 14}, {key::kEsc, 27},  {key::kLeft, 2},
+    {key::kBackspace, 8}, {key::kDelete, 127}, {key::kDown, 14}, {key::kEsc, 27}, {key::kLeft, 2},
     {key::kReturn, 13},   {key::kRight, 6},    {key::kTab, 9},   {key::kUp, 16},
 };
 
