@@ -291,7 +291,12 @@ bool startEditor(Editor& ed) {
 }
 
 int jotterMain(Platform& platform, int argc, char** argv) {
-  Editor ed(platform);
+  // Never torn down: the process ends on return, and handing every line of a
+  // big file back to malloc one by one takes longer than reading it did.
+  static Editor* kept = nullptr;
+  delete kept;
+  kept = new Editor(platform);
+  Editor& ed = *kept;
   std::vector<std::string> args(argv, argv + argc);
   FirstPassResult r = firstPass(ed, args);
   if (r.exit) {

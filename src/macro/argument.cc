@@ -37,7 +37,9 @@ int fetchArgument(Editor& ed, std::string_view prompt, unsigned flags, std::stri
   if (!ms.argFromLine) return promptFor(ed, prompt, flags, out, maxLen, defaultValue);
   size_t before = ms.pos;
   std::string tok = nextToken(ms.line, ms.pos);
-  if (tok == "@mx" || tok == "@mxa") {
+  // Most arguments are plain values; only "@" tokens need the comparisons.
+  const bool at = !tok.empty() && tok[0] == '@';
+  if (at && (tok == "@mx" || tok == "@mxa")) {
     std::string line = nextToken(ms.line, ms.pos);
     if (tok == "@mxa") ms.pos = before;
     if (!line.empty() && line[0] == '"') line.erase(0, 1);
@@ -48,7 +50,7 @@ int fetchArgument(Editor& ed, std::string_view prompt, unsigned flags, std::stri
     out = (flags & ARG_APPEND) ? out + v : v;
     return 1;
   }
-  if (tok == "@mn" || tok == "@mna") {
+  if (at && (tok == "@mn" || tok == "@mna")) {
     if (tok == "@mna") ms.pos = before;
     if (prompt.empty()) return -1;
     return promptFor(ed, prompt, flags & ~ARG_NO_PROMPT, out, maxLen, defaultValue);
@@ -59,9 +61,10 @@ int fetchArgument(Editor& ed, std::string_view prompt, unsigned flags, std::stri
   }
   std::string v = evaluateToken(ed, tok);
   if (v == kAbort) return 0;
-  if (!(flags & ARG_RAW)) v = decodeEscapes(v);
+  if (!(flags & ARG_RAW) && v.find(kEscapeLead) != std::string::npos) v = decodeEscapes(v);
   if (maxLen > 0 && static_cast<int>(v.size()) > maxLen) v.resize(maxLen);
-  out = (flags & ARG_APPEND) ? out + v : v;
+  if (flags & ARG_APPEND) out += v;
+  else out = std::move(v);
   return 1;
 }
 

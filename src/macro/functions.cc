@@ -335,8 +335,7 @@ int functionCount() { return builtFunctionCount(); }
 std::string callFunction(Editor& ed, std::string_view name) {
   MacroState& ms = ed.macro;
   const FunctionRow* row = findFunction(name);
-  std::string fname(name);
-  if (!row) return mlWrite(ed, ML_ERROR, "[Unknown function &%s]", fname.c_str()), std::string(kAbort);
+  if (!row) return mlWrite(ed, ML_ERROR, "[Unknown function &%s]", std::string(name).c_str()), std::string(kAbort);
   auto failArg = [&] {
     mlWrite(ed, ML_ERROR, "[Failed to get argument for function &%s]", std::string(row->name).c_str());
     return std::string(kAbort);

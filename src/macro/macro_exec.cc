@@ -297,13 +297,20 @@ void freeRing(Line* head) {
 
 int runCommandLine(Editor& ed, std::string_view text) {
   MacroState& ms = ed.macro;
-  std::string savedLine = std::move(ms.line);
+  // Each line would otherwise allocate its copy afresh.
+  std::string savedLine;
+  if (!ms.spareLines.empty()) {
+    savedLine.swap(ms.spareLines.back());
+    ms.spareLines.pop_back();
+  }
+  savedLine.swap(ms.line);
   size_t savedPos = ms.pos;
   ms.line.assign(text);
   ms.pos = 0;
   int r = runParsedLine(ed);
-  ms.line = std::move(savedLine);
+  ms.line.swap(savedLine);
   ms.pos = savedPos;
+  ms.spareLines.push_back(std::move(savedLine));
   return r;
 }
 

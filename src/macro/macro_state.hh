@@ -66,6 +66,8 @@ struct MacroState {
   // The line being executed and where the tokenizer stands in it.
   std::string line;
   size_t pos = 0;
+  // Buffers of lines already run, one per nesting level, kept for their room.
+  std::vector<std::string> spareLines;
   bool argFromLine = false;  // commands take their arguments from `line`
 
   int skipLevel = 0;

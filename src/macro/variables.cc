@@ -256,11 +256,10 @@ int setVariableIn(Editor& ed, std::string_view t, std::string_view value, MacroC
   MacroState& ms = ed.macro;
   if (!scope) scope = ms.call;
   if (t.empty()) return mlWrite(ed, ML_ERROR, "[No such variable]");
-  std::string name(t);
   switch (tokenKind(t)) {
     case TokenKind::Register: {
       MacroCall* c = t.size() >= 2 ? registerCall(ed, t[1], scope) : nullptr;
-      if (!c || t.size() != 3 || t[2] < '0' || t[2] > '9') return mlWrite(ed, ML_ERROR, "[No such register %s]", name.c_str());
+      if (!c || t.size() != 3 || t[2] < '0' || t[2] > '9') return mlWrite(ed, ML_ERROR, "[No such register %s]", std::string(t).c_str());
       c->registers[t[2] - '0'].assign(value.substr(0, kMaxToken));
       return 1;
     }
@@ -295,12 +294,12 @@ int setVariableIn(Editor& ed, std::string_view t, std::string_view value, MacroC
         // Written through the caller's token, in the caller's scope.
         MacroCall* target;
         std::string real = evaluateName(ed, t, target);
-        if (real == kAbort || real == t) return mlWrite(ed, ML_ERROR, "[Cannot set variable %s]", name.c_str());
+        if (real == kAbort || real == t) return mlWrite(ed, ML_ERROR, "[Cannot set variable %s]", std::string(t).c_str());
         return setVariableIn(ed, real, value, target);
       }
       return writeArgumentVariable(ed, t, value, scope);
     }
-    default: return mlWrite(ed, ML_ERROR, "[Cannot set variable %s]", name.c_str());
+    default: return mlWrite(ed, ML_ERROR, "[Cannot set variable %s]", std::string(t).c_str());
   }
 }
 
