@@ -8,6 +8,7 @@
 #include "core/anchor.hh"
 #include "core/line.hh"
 #include "core/modes.hh"
+#include "platform/file_status.hh"
 
 namespace jo {
 
@@ -46,6 +47,10 @@ struct Buffer {
   int64_t fileTime = -1;
   int64_t fileSize = 0;
   uint16_t fileMode = 0;
+  // The file as last read or written (type Missing: not known), and whether
+  // its name was a symbolic link then.
+  FileInfo fileInfo;
+  bool fileNameWasLink = false;
   Line* savedDotLine = nullptr;
   Line* savedMarkLine = nullptr;
   Line* head = nullptr;
@@ -96,6 +101,12 @@ struct Buffer {
   // Internal buffers ("*name*") are never changed or auto-saved.
   bool isInternal() const { return !name.empty() && name[0] == '*'; }
   Line* firstLine() const { return head->next; }
+  // The file on disk (now) is not the one last read or written.
+  bool diskStateDiffers(const FileInfo& now) const {
+    if (!now.exists()) return false;
+    if (fileInfo.exists()) return !now.sameState(fileInfo);
+    return fileTime != -1 && (now.seconds() != fileTime || now.size != fileSize);
+  }
 
   // Frees every line but the head; the ring becomes empty.
   void freeLines();

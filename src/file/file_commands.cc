@@ -13,6 +13,7 @@
 #include "file/file_names.hh"
 #include "file/file_read.hh"
 #include "file/file_save.hh"
+#include "file/save_target.hh"
 #include "input/key_reader.hh"
 #include "input/prompt.hh"
 #include "macro/argument.hh"
@@ -67,6 +68,7 @@ bool sameFileChecks(Editor& ed, const Buffer& bp, const std::string& name, bool 
 
 int writeOutBuffer(Editor& ed, Buffer& bp, unsigned flags, const std::string* name) {
   if (bp.hasMode(Mode::Backup) && name) flags |= WF_BACKUP;
+  if (name && confirmSaveTarget(ed, bp, *name) <= 0) return 0;
   if (writeBufferFile(ed, name, flags, bp) <= 0) return 0;
   // The undo list survives a save; the next change marks the saved state.
   removeAutoSaveFile(ed, bp);
@@ -78,6 +80,8 @@ int writeOutBuffer(Editor& ed, Buffer& bp, unsigned flags, const std::string* na
     bp.fileTime = fs.time;
     bp.fileSize = fs.size;
     bp.fileMode = fs.mode;
+    bp.fileInfo = fs.info;
+    bp.fileNameWasLink = fs.nameIsLink;
     bp.modes.set(Mode::View, k == FK_DIRECTORY || fs.readOnly);
   }
   redrawModeLines(ed);
@@ -94,7 +98,7 @@ int saveBufferChecked(Editor& ed, Buffer& bp, int n) {
   FileKind kind = statFile(ed, bp.fileName, 0, &fs);
   if (kind == FK_HTTP || kind == FK_FTP) return mlWrite(ed, ML_ERROR, "Cannot write to: %s", bp.fileName.c_str());
   if (ask && kind == FK_REGULAR && !bp.hasMode(Mode::Edit)) return mlWrite(ed, 0, "[No changes made]");
-  if (ask && kind == FK_REGULAR && (fs.time > bp.fileTime || (fs.time == bp.fileTime && fs.size != bp.fileSize)) &&
+  if (ask && kind == FK_REGULAR && bp.diskStateDiffers(fs.info) &&
       ml_yes_no(ed, bp.fileName + " modified, write") <= 0)
     return aborted(ed);
   if (ask && kind == FK_REGULAR && fs.readOnly &&

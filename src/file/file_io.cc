@@ -14,10 +14,13 @@
 
 #include "core/editor.hh"
 #include "display/message_line.hh"
+#include "file/backup_file.hh"
 #include "file/cipher.hh"
 #include "file/file_names.hh"
+#include "file/side_files.hh"
 #include "input/key_reader.hh"
 #include "macro/variables.hh"
+#include "platform/platform.hh"
 
 namespace jo {
 
@@ -44,7 +47,8 @@ struct Transfer {
   Sink sink = Sink::None;
   std::string target;   // the file being written
   std::string temp;     // the temporary file it is written to
-  std::string memory;   // in-place saves keep the new text here until it is whole
+  std::string memory;   // in-place saves with nowhere to stage keep the new text here
+  std::string staging;  // in-place saves: where the whole new text waits
   mode_t mode = 0600;
   uid_t uid = static_cast<uid_t>(-1);
   gid_t gid = static_cast<gid_t>(-1);
@@ -407,60 +411,6 @@ bool writeAll(int fd, const char* p, size_t n, int& err) {
   return true;
 }
 
-bool copyWholeFile(const std::string& from, const std::string& to, mode_t mode, int& err) {
-  int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
-  if (in < 0) {
-    err = errno;
-    return false;
-  }
-  // Written beside the destination and renamed, so a failed copy leaves
-  // whatever stood under that name.
-  size_t slash = to.rfind('/') + 1;
-  std::string tmp = to.substr(0, slash) + "." + to.substr(slash) + ".XXXXXX";
-  int out = ::mkstemp(tmp.data());
-  if (out < 0) {
-    err = errno;
-    ::close(in);
-    return false;
-  }
-  char buf[kBlockSize];
-  bool ok = true;
-  for (;;) {
-    ssize_t n = ::read(in, buf, sizeof buf);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      err = errno;
-      ok = false;
-      break;
-    }
-    if (n == 0) break;
-    if (!writeAll(out, buf, static_cast<size_t>(n), err)) {
-      ok = false;
-      break;
-    }
-  }
-  ::close(in);
-  if (ok && ::fchmod(out, mode) != 0) {
-    // Never leave a copy more open than wanted.
-    err = errno;
-    ok = false;
-  }
-  if (ok && ::fsync(out) != 0) {
-    err = errno;
-    ok = false;
-  }
-  if (::close(out) != 0 && ok) {
-    err = errno;
-    ok = false;
-  }
-  if (ok && ::rename(tmp.c_str(), to.c_str()) != 0) {
-    err = errno;
-    ok = false;
-  }
-  if (!ok) ::unlink(tmp.c_str());
-  return ok;
-}
-
 void syncDirectory(const std::string& file) {
   std::string dir = file.substr(0, file.rfind('/') + 1);
   int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -468,46 +418,6 @@ void syncDirectory(const std::string& file) {
     ::fsync(fd);
     ::close(fd);
   }
-}
-
-std::string backupName(Editor& ed, const std::string& name, int version) {
-  size_t slash = name.rfind('/') + 1;
-  std::string dir = name.substr(0, slash), base = name.substr(slash);
-  if (ed.settings.system & 0x100000) base = "." + base;
-  if (version <= 0) return dir + base + "~";
-  return dir + base + ".~" + std::to_string(version) + "~";
-}
-
-// Finds the name for the next backup, removing the ones beyond $kept-versions.
-std::string nextBackupName(Editor& ed, const std::string& name) {
-  int kept = ed.files.keptVersions;
-  if (kept <= 0) return backupName(ed, name, 0);
-  int highest = 0;
-  for (int v = 1; v < 10000; ++v) {
-    struct stat st;
-    if (::lstat(backupName(ed, name, v).c_str(), &st) == 0) highest = v;
-    else if (v > highest + 64) break;
-  }
-  for (int v = 1; v <= highest + 1 - kept; ++v) ::unlink(backupName(ed, name, v).c_str());
-  return backupName(ed, name, highest + 1);
-}
-
-// Keeps the file under its backup name; the file's own name never stands empty.
-void makeBackup(Editor& ed, const std::string& name, bool mustCopy, const struct stat& st) {
-  std::string bak = nextBackupName(ed, name);
-  if (bak == name) {
-    mlWrite(ed, ML_ERROR | ML_PAUSE, "[Unable to backup file %s]", name.c_str());
-    return;
-  }
-  struct stat bs;
-  if (::lstat(bak.c_str(), &bs) == 0 && ::unlink(bak.c_str()) != 0) {
-    mlWrite(ed, ML_ERROR | ML_PAUSE, "[Unable to remove backup file %s]", bak.c_str());
-    return;
-  }
-  if (!mustCopy && ::link(name.c_str(), bak.c_str()) == 0) return;
-  int err = 0;
-  if (!copyWholeFile(name, bak, st.st_mode & 07777 & ~static_cast<mode_t>(S_ISUID | S_ISGID), err))
-    mlWrite(ed, ML_ERROR | ML_PAUSE, "[Unable to backup file to %s (%d - %s)]", bak.c_str(), err, std::strerror(err));
 }
 
 void ignoreFileSizeSignal() {
@@ -518,7 +428,64 @@ void ignoreFileSizeSignal() {
   }
 }
 
+int reportName(Editor& ed, const std::string& name, int err) {
+  return mlWrite(ed, ML_ERROR, "[%s: %s]", name.c_str(), std::strerror(err));
+}
+
+// The number of names the file has besides `name` and the editor's own backup.
+uint64_t otherLinks(Editor& ed, const FileInfo& st, const std::string& backup) {
+  if (st.nlink <= 1) return 0;
+  uint64_t n = st.nlink - 1;
+  if (!backup.empty() && ed.platform.fileStatus().status(backup, false).sameFile(st)) --n;
+  return n;
+}
+
+// Opens the sink that a side file (auto-save) is written through: always a
+// new temporary renamed onto the side file's own name.
+int openSideSink(Editor& ed, Transfer& t, const std::string& name, const FileInfo& lst, Buffer* bp) {
+  FileStatus& files = ed.platform.fileStatus();
+  bool replaceable = !lst.exists() || lst.isRegular() || lst.isLink();
+  if (!replaceable || (lst.exists() && lst.uid != files.userId())) return -1;
+  // Never more readable than the file it protects.
+  unsigned base = bp && bp->fileMode ? bp->fileMode : 0600;
+  t.mode = static_cast<mode_t>((base & 0400) | 0200);
+  t.uid = static_cast<uid_t>(-1);
+  t.gid = static_cast<gid_t>(-1);
+  t.target = name;
+  t.fd = createTemporary(name, t.temp);
+  if (t.fd < 0) {
+    t.error = errno;
+    return -1;
+  }
+  t.sink = Sink::Rename;
+  return 1;
+}
+
+// A file with other names keeps its inode: the new text waits whole and
+// synced in a side file, then is copied over the file.
+void openInPlaceSink(Editor& ed, Transfer& t) {
+  t.sink = Sink::InPlace;
+  t.staging = stagingPlace(ed, t.target);
+  if (!t.staging.empty()) t.fd = createTemporary(t.staging, t.temp);
+  if (t.fd < 0) t.staging.clear();
+}
+
 }  // namespace
+
+int resolveLinks(Editor& ed, const std::string& name, std::string& out) {
+  FileStatus& files = ed.platform.fileStatus();
+  std::string cur = name;
+  for (int hops = 0; hops < 40; ++hops) {
+    if (!files.status(cur, false).isLink()) {
+      out = cur;
+      return 0;
+    }
+    std::optional<std::string> text = files.readLink(cur);
+    if (!text) return errno ? errno : EINVAL;
+    cur = !text->empty() && (*text)[0] == '/' ? *text : cur.substr(0, cur.rfind('/') + 1) + *text;
+  }
+  return ELOOP;
+}
 
 int openFileWrite(Editor& ed, const std::string* name, unsigned flags, Buffer* bp) {
   Transfer& t = xf(ed);
@@ -531,6 +498,7 @@ int openFileWrite(Editor& ed, const std::string* name, unsigned flags, Buffer* b
   t.fd = -1;
   t.memory.clear();
   t.temp.clear();
+  t.staging.clear();
   t.ioUsed = t.ioStart = 0;
   t.cipherOn = bp ? bp->hasMode(Mode::Crypt) : (flags & WF_CRYPT) != 0;
   if (bp && t.cipherOn) {
@@ -539,16 +507,35 @@ int openFileWrite(Editor& ed, const std::string* name, unsigned flags, Buffer* b
     t.cipherOn = bp->hasMode(Mode::Crypt);
   }
   if (name && isFtpName(*name)) return mlWrite(ed, ML_ERROR | ML_PAUSE, "[No url support in this version]") - 1;
-  struct stat st{};
-  bool exists = name && ::stat(name->c_str(), &st) == 0;
-  struct stat lst{};
-  bool isLink = name && ::lstat(name->c_str(), &lst) == 0 && S_ISLNK(lst.st_mode);
+  FileStatus& files = ed.platform.fileStatus();
+  const bool side = flags & WF_AUTOSAVE;
+  const bool writing = (flags & WF_WRITE) && !(flags & WF_DELETE);
+  FileInfo lst = name ? files.status(*name, false) : FileInfo{};
+  // The text goes to the end of a chain of links (never replacing a link);
+  // a side file is never written through one.
+  std::string target = name ? *name : std::string();
+  if (name && writing && !side && lst.isLink()) {
+    if (int err = resolveLinks(ed, *name, target)) {
+      t.error = err;
+      return reportName(ed, *name, err) - 3;
+    }
+  }
+  FileInfo st = !name ? FileInfo{} : side || !writing ? lst : files.status(target, false);
+  bool exists = st.exists();
+  // Refused before any backup step: a directory has no "name~" to make.
+  if (writing && st.isDirectory()) {
+    t.error = EISDIR;
+    return reportName(ed, *name, EISDIR) - 3;
+  }
   t.newFile = name && !exists;
-  bool linked = exists && !S_ISDIR(st.st_mode) && st.st_nlink > 1;
-  if (exists && (flags & WF_BACKUP) && !(flags & WF_DELETE) && (flags & WF_WRITE))
-    makeBackup(ed, *name, linked || isLink, st);
-  if (exists && (flags & WF_DELETE)) {
-    int r = S_ISDIR(st.st_mode) ? ::rmdir(name->c_str()) : ::unlink(name->c_str());
+  std::string backup;
+  if (exists && writing && !side && (flags & WF_BACKUP)) {
+    backup = makeBackup(ed, *name, st.nlink > 1 || lst.isLink(), st);
+    st = files.status(target, false);  // the backup step may have added a name
+    exists = st.exists();
+  }
+  if (lst.exists() && (flags & WF_DELETE)) {
+    int r = lst.isDirectory() ? ::rmdir(name->c_str()) : ::unlink(name->c_str());
     if (r != 0) {
       t.error = errno;
       mlWrite(ed, ML_ERROR | ML_NOTMACRO, "[Failed to delete file \"%s\"]", name->c_str());
@@ -571,59 +558,39 @@ int openFileWrite(Editor& ed, const std::string* name, unsigned flags, Buffer* b
   if (!name) {
     t.sink = Sink::Stdout;
     t.fd = STDOUT_FILENO;
+  } else if (side) {
+    if (openSideSink(ed, t, *name, lst, bp) < 0) return cannotOpen();
   } else {
-    t.target = *name;
-    if (isLink) {
-      // Save through a symbolic link to its target, keeping the link.
-      if (char* real = ::realpath(name->c_str(), nullptr)) {
-        t.target = real;
-        std::free(real);
-      }
-    }
-    if (exists && S_ISDIR(st.st_mode)) return cannotOpen();
-    if (exists && !(flags & WF_AUTOSAVE) && ::access(name->c_str(), W_OK) != 0) {
-      t.error = errno;
+    t.target = target;
+    if (exists && !files.canWrite(target)) {
+      t.error = EACCES;
       return cannotOpen();
     }
     mode_t newMode = bp ? bp->fileMode : ed.settings.globalFmod;
     if (newMode == 0) newMode = 0644;
-    t.mode = exists ? (st.st_mode & 07777) : newMode;
-    t.uid = exists ? st.st_uid : static_cast<uid_t>(-1);
-    t.gid = exists ? st.st_gid : static_cast<gid_t>(-1);
-    if (flags & WF_AUTOSAVE) {
-      // Never more readable than the file it protects.
-      mode_t base = bp && bp->fileMode ? bp->fileMode : 0600;
-      t.mode = (base & 0400) | 0200;
-    }
+    t.mode = exists ? static_cast<mode_t>(st.mode & 07777) : newMode;
+    t.uid = exists ? static_cast<uid_t>(st.uid) : static_cast<uid_t>(-1);
+    t.gid = exists ? static_cast<gid_t>(st.gid) : static_cast<gid_t>(-1);
     if (flags & WF_APPEND) {
       t.sink = Sink::Direct;
-      t.fd = ::open(t.target.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, t.mode);
+      t.fd = ::open(t.target.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, t.mode);
       if (t.fd < 0) {
         t.error = errno;
         return cannotOpen();
       }
-    } else if (linked) {
-      t.sink = Sink::InPlace;
+    } else if (exists && otherLinks(ed, st, backup) > 0) {
+      openInPlaceSink(ed, t);
+    } else if ((t.fd = createTemporary(t.target, t.temp)) >= 0) {
+      t.sink = Sink::Rename;
+    } else if (exists) {
+      // The directory takes no new file, but the file itself may be rewritten.
+      openInPlaceSink(ed, t);
     } else {
-      size_t slash = t.target.rfind('/') + 1;
-      std::string tmpl = t.target.substr(0, slash) + "." + t.target.substr(slash) + ".XXXXXX";
-      int fd = ::mkstemp(tmpl.data());
-      if (fd >= 0) {
-        ::fcntl(fd, F_SETFD, FD_CLOEXEC);
-        t.sink = Sink::Rename;
-        t.fd = fd;
-        t.temp = tmpl;
-      } else if (exists) {
-        // The directory takes no new file, but the file itself may be rewritten.
-        t.sink = Sink::InPlace;
-      } else {
-        t.error = errno;
-        return cannotOpen();
-      }
+      t.error = errno;
+      return cannotOpen();
     }
   }
-  mlWrite(ed, ML_CURSOR | ML_NOTMACRO, "[%sriting %s]", (flags & WF_AUTOSAVE) ? "Auto-w" : "W",
-          name ? name->c_str() : "stdout");
+  mlWrite(ed, ML_CURSOR | ML_NOTMACRO, "[%sriting %s]", side ? "Auto-w" : "W", name ? name->c_str() : "stdout");
   bool packed = bp && (bp->hasMode(Mode::Binary) || bp->hasMode(Mode::Rbin));
   t.packing = !bp ? 0 : bp->hasMode(Mode::Binary) ? 16 : bp->hasMode(Mode::Rbin) ? 256 : 0;
   bool autoOn = bp && bp->hasMode(Mode::Auto);
@@ -646,7 +613,7 @@ bool stageOutput(Transfer& t, const char* p, size_t n) {
 }
 
 bool drainOutput(Transfer& t) {
-  if (t.sink == Sink::InPlace || t.ioUsed == 0) return true;
+  if (t.fd < 0 || t.ioUsed == 0) return true;
   bool ok = writeAll(t.fd, t.io.data(), t.ioUsed, t.error);
   t.ioUsed = 0;
   return ok;
@@ -662,7 +629,7 @@ int flushFileBlock(Editor& ed) {
   }
   if (t.cipherOn) cipherApply(t.cipher, t.block, static_cast<size_t>(t.used));
   bool ok = true;
-  if (t.sink == Sink::InPlace) t.memory.append(t.block, static_cast<size_t>(t.used));
+  if (t.sink == Sink::InPlace && t.fd < 0) t.memory.append(t.block, static_cast<size_t>(t.used));
   else ok = stageOutput(t, t.block, static_cast<size_t>(t.used));
   t.used = 0;
   if (!ok) {
@@ -737,6 +704,63 @@ int writeFileLine(Editor& ed, const char* text, int length, bool withLineEnd) {
   return putBytes(ed, t.cr ? "\r\n" : "\n", t.cr ? 2 : 1);
 }
 
+namespace {
+
+// chown first: changing the owner clears the set-uid and set-gid bits,
+// which the chmod that follows then restores.
+int keepOwnerAndMode(const Transfer& t) {
+  mode_t mode = t.mode;
+  if (t.uid != static_cast<uid_t>(-1) && ::fchown(t.fd, t.uid, t.gid) != 0) {
+    // The owner could not be kept: its set-uid bit is not ours to give.
+    mode &= ~static_cast<mode_t>(S_ISUID);
+    // Keeping the group may be allowed where the owner is not.
+    if (::fchown(t.fd, static_cast<uid_t>(-1), t.gid) != 0) mode &= 0700;
+  }
+  return ::fchmod(t.fd, mode) == 0 ? 0 : errno;
+}
+
+// Copies the new text (the staging file, or memory) over the file itself.
+// The space is reserved before the old text is touched, so a full disk or a
+// size limit fails while the file is still whole.
+int copyOverTarget(Transfer& t) {
+  int fd = ::open(t.target.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return errno;
+  int err = 0;
+  struct stat st;
+  off_t oldSize = ::fstat(fd, &st) == 0 ? st.st_size : 0;
+  off_t newSize = t.fd >= 0 ? ::lseek(t.fd, 0, SEEK_END) : static_cast<off_t>(t.memory.size());
+  if (newSize < 0) err = errno;
+  if (!err && newSize > oldSize) {
+    int r = ::posix_fallocate(fd, 0, newSize);
+    if (r != 0 && r != EOPNOTSUPP && r != EINVAL) err = r;
+  }
+  std::vector<char>& buf = t.io;
+  for (off_t off = 0; !err && off < newSize;) {
+    size_t want = static_cast<size_t>(std::min<off_t>(newSize - off, static_cast<off_t>(buf.size())));
+    const char* p = t.memory.data() + off;
+    if (t.fd >= 0) {
+      ssize_t got = ::pread(t.fd, buf.data(), want, off);
+      if (got < 0 && errno == EINTR) continue;
+      if (got <= 0) {
+        err = got < 0 ? errno : EIO;
+        break;
+      }
+      want = static_cast<size_t>(got);
+      p = buf.data();
+    }
+    ssize_t w = ::pwrite(fd, p, want, off);
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) err = w < 0 ? errno : ENOSPC;
+    else off += w;
+  }
+  if (!err && ::ftruncate(fd, newSize) != 0) err = errno;
+  if (!err && ::fsync(fd) != 0) err = errno;
+  if (::close(fd) != 0 && !err) err = errno;
+  return err;
+}
+
+}  // namespace
+
 int closeFileWrite(Editor& ed, unsigned, Buffer*) {
   Transfer& t = xf(ed);
   if (!t.writeFailed && t.ctrlz) putBytes(ed, "\x1a", 1);
@@ -760,54 +784,35 @@ int closeFileWrite(Editor& ed, unsigned, Buffer*) {
       break;
     case Sink::Rename:
       if (ok) {
-        if (::fchmod(t.fd, t.mode) != 0) fail(errno);
-        if (t.uid != static_cast<uid_t>(-1) && ::fchown(t.fd, t.uid, t.gid) != 0) {
-          // Keeping the group may be allowed where the owner is not.
-          if (::fchown(t.fd, static_cast<uid_t>(-1), t.gid) != 0) ::fchmod(t.fd, t.mode & 0700);
-        }
+        if (int err = keepOwnerAndMode(t)) fail(err);
         if (ok && ::fsync(t.fd) != 0) fail(errno);
       }
       if (::close(t.fd) != 0) fail(errno);
       if (ok && ::rename(t.temp.c_str(), t.target.c_str()) != 0) fail(errno);
       if (ok) syncDirectory(t.target);
       else ::unlink(t.temp.c_str());
+      t.temp.clear();
       break;
     case Sink::InPlace: {
-      if (!ok) break;
-      // The space is reserved before the old text is touched, so a full
-      // disk or a size limit fails while the file is still whole.
-      int fd = ::open(t.target.c_str(), O_WRONLY | O_CLOEXEC);
-      if (fd < 0) {
-        t.error = errno;
-        mlWrite(ed, ML_ERROR, "[Cannot open file \"%s\" for writing]", t.target.c_str());
-        ok = false;
-        break;
-      }
-      int err = 0;
-      struct stat st;
-      off_t oldSize = ::fstat(fd, &st) == 0 ? st.st_size : 0;
-      off_t newSize = static_cast<off_t>(t.memory.size());
-      if (newSize > oldSize) {
-        int r = ::posix_fallocate(fd, 0, newSize);
-        if (r != 0 && r != EOPNOTSUPP && r != EINVAL) err = r;
-      }
-      if (!err) {
-        size_t off = 0;
-        while (off < t.memory.size() && !err) {
-          ssize_t w = ::pwrite(fd, t.memory.data() + off, t.memory.size() - off, static_cast<off_t>(off));
-          if (w < 0 && errno == EINTR) continue;
-          if (w <= 0) err = w < 0 ? errno : ENOSPC;
-          else off += static_cast<size_t>(w);
+      // The new text is whole and synced under the staging name before the
+      // file is touched; if the copy is cut short it is still there.
+      if (ok && t.fd >= 0 && ::fsync(t.fd) != 0) fail(errno);
+      if (ok && t.fd >= 0 && ::rename(t.temp.c_str(), t.staging.c_str()) != 0) t.staging = t.temp;
+      const bool whole = ok;
+      if (ok) {
+        if (int err = copyOverTarget(t)) {
+          t.error = err;
+          mlWrite(ed, ML_ERROR, "[Write failed - %d]", err);
+          ok = false;
         }
       }
-      if (!err && ::ftruncate(fd, newSize) != 0) err = errno;
-      if (!err && ::fsync(fd) != 0) err = errno;
-      if (::close(fd) != 0 && !err) err = errno;
-      if (err) {
-        t.error = err;
-        mlWrite(ed, ML_ERROR, "[Write failed - %d]", err);
-        ok = false;
+      if (t.fd >= 0) {
+        ::close(t.fd);
+        // A copy cut short keeps the staging file: it is the auto-save file.
+        if (ok) ::unlink(t.staging.c_str());
+        else if (!whole) ::unlink(t.temp.c_str());
       }
+      t.temp.clear();
       std::string().swap(t.memory);
       break;
     }
@@ -851,8 +856,8 @@ int copyFile(Editor& ed, const std::string& from, const std::string* to, unsigne
     return 1;
   }
   bool remote = isHttpName(from) || isFtpName(from) || isHttpName(*to) || isFtpName(*to);
-  struct stat ds;
-  if (::lstat(to->c_str(), &ds) == 0) {
+  FileStatus& files = ed.platform.fileStatus();
+  if (files.status(*to, false).exists()) {
     if (flags & WF_BACKUP) {
       std::string bak;
       makeSideName(ed, bak, *to, '~');
@@ -874,13 +879,12 @@ int copyFile(Editor& ed, const std::string& from, const std::string* to, unsigne
     t.error = errno;
     return -2;
   }
-  struct stat st;
-  mode_t mode = ::fstat(in, &st) == 0 ? (st.st_mode & 07777) : 0600;
-  if (attributes >= 0) mode = static_cast<mode_t>(attributes) & 07777;
+  FileInfo st = files.statusOf(in);
+  unsigned mode = st.exists() ? (st.mode & 07777) : 0600;
+  if (attributes >= 0) mode = static_cast<unsigned>(attributes) & 07777;
   ::close(in);
   int err = 0;
-  struct stat ts;
-  if (::stat(to->c_str(), &ts) != 0) markFileListStale(ed);
+  if (!files.status(*to, true).exists()) markFileListStale(ed);
   if (!copyWholeFile(from, *to, mode, err)) {
     t.error = err;
     return -3;

@@ -52,6 +52,10 @@ int copyFile(Editor& ed, const std::string& from, const std::string* to, unsigne
 // from the name.
 int makeSideName(Editor& ed, std::string& out, std::string_view name, char marker);
 
+// Follows a chain of symbolic links from name to the name it ends at (which
+// may not exist); 0, or the system error (ELOOP for a loop).
+int resolveLinks(Editor& ed, const std::string& name, std::string& out);
+
 // Whether the last transfer created a file that did not exist.
 bool lastWriteMadeNewFile(Editor& ed);
 // The system error of the last failed transfer step (0 when none).

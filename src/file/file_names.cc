@@ -34,15 +34,20 @@ FileKind statFile(Editor& ed, std::string_view name, unsigned msgFlags, FileStat
     if (msgFlags & STAT_REPORT_DIRECTORY) mlWrite(ed, ML_ERROR | ML_PAUSE, "[%s directory]", n.c_str());
     return FK_DIRECTORY;
   }
-  struct stat st;
-  if (::stat(n.c_str(), &st) != 0) return FK_MISSING;
+  FileStatus& files = ed.platform.fileStatus();
+  FileInfo fi = files.status(n, true);
   if (out) {
-    out->time = static_cast<int64_t>(st.st_mtime);
-    out->size = static_cast<int64_t>(st.st_size);
-    out->mode = static_cast<uint16_t>(st.st_mode & 07777);
-    out->readOnly = ::access(n.c_str(), W_OK) != 0;
+    out->info = fi;
+    out->nameIsLink = files.status(n, false).isLink();
   }
-  if (S_ISDIR(st.st_mode)) {
+  if (!fi.exists()) return FK_MISSING;
+  if (out) {
+    out->time = fi.seconds();
+    out->size = fi.size;
+    out->mode = static_cast<uint16_t>(fi.mode & 07777);
+    out->readOnly = !files.canWrite(n);
+  }
+  if (fi.isDirectory()) {
     if (msgFlags & STAT_REPORT_DIRECTORY) mlWrite(ed, ML_ERROR | ML_PAUSE, "[%s directory]", n.c_str());
     return FK_DIRECTORY;
   }

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/file_status.hh"
+
 namespace jo {
 
 struct Editor;
@@ -17,6 +19,8 @@ struct FileStat {
   int64_t size = 0;
   uint16_t mode = 0;  // st_mode & 07777
   bool readOnly = false;  // this user cannot open it for writing
+  FileInfo info;          // what the name leads to
+  bool nameIsLink = false;  // the name itself is a symbolic link
 };
 
 inline constexpr unsigned STAT_REPORT_ILLEGAL = 0x01;

@@ -12,6 +12,7 @@
 #include "display/message_line.hh"
 #include "file/file_io.hh"
 #include "file/file_names.hh"
+#include "file/side_files.hh"
 #include "input/prompt.hh"
 #include "text/buffer_list.hh"
 #include "text/undo.hh"
@@ -77,17 +78,20 @@ int readFileIntoBuffer(Editor& ed, Buffer& bp, const std::string& name) {
     bp.fileTime = fs.time;
     bp.fileSize = fs.size;
     bp.fileMode = fs.mode ? fs.mode : bp.fileMode;
+    bp.fileInfo = fs.info;
+    bp.fileNameWasLink = fs.nameIsLink;
   }
   if (kind == FK_HTTP) bp.modes.set(Mode::View);
   bool recovered = false;
   std::string autoName;
   if (!fromStdin && kind == FK_REGULAR && ed.files.autoTime > 0 && makeSideName(ed, autoName, name, '#') == 0) {
-    FileStat as;
-    if (statFile(ed, autoName, 0, &as) == FK_REGULAR && as.time > fs.time) {
+    FileInfo as;
+    autoName = recoverableAutoSave(ed, name, fs.info, &as);
+    if (!autoName.empty()) {
       std::string prompt = "Recover newer " + std::string(lastNameComponent(autoName));
       if (ml_yes_no(ed, prompt) > 0) {
         source = autoName;
-        bp.fileTime = as.time;
+        bp.fileTime = as.seconds();
         bp.fileSize = as.size;
         recovered = true;
       }

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "input/key_code.hh"
+#include "platform/file_status.hh"
 
 namespace jo {
 
@@ -122,6 +123,8 @@ class Platform {
   virtual std::optional<std::string> currentDir() = 0;
   virtual bool changeDir(std::string_view dir) = 0;
   virtual std::string platformName() = 0;  // "linux"
+  // Every question about a file's kind, owner and identity goes here.
+  virtual FileStatus& fileStatus() { return systemFileStatus(); }
 };
 
 }  // namespace jo

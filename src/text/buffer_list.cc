@@ -373,8 +373,7 @@ int showBuffer(Editor& ed, Window& wp, Buffer& bp) {
     if ((bp.state & BUF_CHECK_DISK) && !(bp.state & BUF_NO_LOAD)) {
       bp.state &= static_cast<uint8_t>(~BUF_CHECK_DISK);
       FileStat fs;
-      bool changed = bp.hasFile() && statFile(ed, bp.fileName, 0, &fs) == FK_REGULAR &&
-                     (fs.time != bp.fileTime || fs.size != bp.fileSize);
+      bool changed = bp.hasFile() && statFile(ed, bp.fileName, 0, &fs) == FK_REGULAR && bp.diskStateDiffers(fs.info);
       if (!changed) return mlWrite(ed, 0, "[Old buffer]");
       updateScreen(ed, true);
       if (!bp.hasMode(Mode::Dir) && ml_yes_no(ed, "File changed on disk, reload") <= 0) return 1;

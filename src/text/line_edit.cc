@@ -93,11 +93,9 @@ void verify([[maybe_unused]] Editor& ed, [[maybe_unused]] const char* where) {
 #endif
 }
 
-bool fileNewerOnDisk(const Buffer& bp) {
-  if (!bp.hasFile() || bp.fileTime == -1) return false;
-  struct stat st;
-  if (::stat(bp.fileName.c_str(), &st) != 0) return false;
-  return static_cast<int64_t>(st.st_mtime) != bp.fileTime || static_cast<int64_t>(st.st_size) != bp.fileSize;
+bool fileNewerOnDisk(Editor& ed, const Buffer& bp) {
+  if (!bp.hasFile() || (bp.fileTime == -1 && !bp.fileInfo.exists())) return false;
+  return bp.diskStateDiffers(ed.platform.fileStatus().status(bp.fileName, true));
 }
 
 }  // namespace
@@ -159,7 +157,7 @@ int mustBeEditable(Editor& ed) {
   Buffer* bp = ed.curBuffer();
   if (bp->hasMode(Mode::View)) return mlWrite(ed, ML_ABORT, "[Command illegal in VIEW mode]");
   if (!bp->hasMode(Mode::Edit)) {
-    if (!bp->isInternal() && fileNewerOnDisk(*bp)) {
+    if (!bp->isInternal() && fileNewerOnDisk(ed, *bp)) {
       if (ml_yes_no(ed, "File changed on disk, really edit") != 1) {
         abortCommand(ed, 1, 1);
         return -1;
