@@ -18,6 +18,7 @@
 #include "input/prompt.hh"
 #include "macro/argument.hh"
 #include "macro/macro_exec.hh"
+#include "platform/platform.hh"
 #include "text/buffer_list.hh"
 #include "text/line_edit.hh"
 
@@ -68,7 +69,8 @@ bool sameFileChecks(Editor& ed, const Buffer& bp, const std::string& name, bool 
 
 int writeOutBuffer(Editor& ed, Buffer& bp, unsigned flags, const std::string* name) {
   if (bp.hasMode(Mode::Backup) && name) flags |= WF_BACKUP;
-  if (name && confirmSaveTarget(ed, bp, *name) <= 0) return 0;
+  if (name && !(flags & WF_CONFIRMED) && confirmSaveTarget(ed, bp, *name) <= 0) return 0;
+  flags &= ~WF_CONFIRMED;
   if (writeBufferFile(ed, name, flags, bp) <= 0) return 0;
   // The undo list survives a save; the next change marks the saved state.
   removeAutoSaveFile(ed, bp);
@@ -98,7 +100,12 @@ int saveBufferChecked(Editor& ed, Buffer& bp, int n) {
   FileKind kind = statFile(ed, bp.fileName, 0, &fs);
   if (kind == FK_HTTP || kind == FK_FTP) return mlWrite(ed, ML_ERROR, "Cannot write to: %s", bp.fileName.c_str());
   if (ask && kind == FK_REGULAR && !bp.hasMode(Mode::Edit)) return mlWrite(ed, 0, "[No changes made]");
-  if (ask && kind == FK_REGULAR && bp.diskStateDiffers(fs.info) &&
+  // Whether to follow a link the name became is asked first: it is the
+  // change on disk that matters.
+  bool throughLink = ed.platform.fileStatus().status(bp.fileName, false).isLink();
+  if (confirmSaveTarget(ed, bp, bp.fileName) <= 0) return 0;
+  flags |= WF_CONFIRMED;
+  if (ask && kind == FK_REGULAR && !(throughLink && !bp.fileNameWasLink) && bp.diskStateDiffers(fs.info) &&
       ml_yes_no(ed, bp.fileName + " modified, write") <= 0)
     return aborted(ed);
   if (ask && kind == FK_REGULAR && fs.readOnly &&

@@ -26,6 +26,8 @@ inline constexpr unsigned WF_KEEP_NARROW = 0x200;
 inline constexpr unsigned WF_CRYPT = 0x400;
 inline constexpr unsigned WF_DELETE = 0x800;
 inline constexpr unsigned WF_MKDIR = 0x1000;
+// The name was already checked for links that appeared since reading.
+inline constexpr unsigned WF_CONFIRMED = 0x10000;
 
 inline constexpr int kBlockSize = 2048;
 // Lines longer than this are cut on reading; the pieces are joined on writing.
