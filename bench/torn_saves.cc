@@ -86,14 +86,19 @@ int main(int argc, char** argv) {
     ::kill(pid, SIGKILL);
     ::waitpid(pid, nullptr, 0);
     std::string now = get(f);
-    if (now == oldText) ++oldLeft;
-    else if (now == newText) ++newLeft;
-    else if (get(f + "#") == newText) ++recoverable;
-    else ++lost;
+    if (now == oldText)
+      ++oldLeft;
+    else if (now == newText)
+      ++newLeft;
+    else if (get(f + "#") == newText)
+      ++recoverable;
+    else
+      ++lost;
   }
-  std::printf("%zu MB, %d kills spread over 3 x a %ld ms save: old %d, new %d, cut short with the new text whole in name# %d, "
-              "cut short and lost %d\n",
-              mb, rounds, spanUs / 1000, oldLeft, newLeft, recoverable, lost);
+  std::printf(
+      "%zu MB, %d kills spread over 3 x a %ld ms save: old %d, new %d, cut short with the new text whole in name# %d, "
+      "cut short and lost %d\n",
+      mb, rounds, spanUs / 1000, oldLeft, newLeft, recoverable, lost);
   ::unlink(f.c_str());
   ::unlink(g.c_str());
   ::unlink((f + "#").c_str());

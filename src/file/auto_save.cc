@@ -36,8 +36,10 @@ int autoSaveBuffer(Editor& ed, Buffer& bp) {
     }
     std::string mine = userAutoSaveName(ed, bp.fileName);
     if (ensureUserDirectory(ed) && writeAutoSave(ed, bp, mine)) {
-      if (foreign) mlWrite(ed, 0, "[%s belongs to another user, auto-saved to %s]", name.c_str(), mine.c_str());
-      else mlWrite(ed, 0, "[Cannot auto-save to %s, auto-saved to %s]", name.c_str(), mine.c_str());
+      if (foreign)
+        mlWrite(ed, 0, "[%s belongs to another user, auto-saved to %s]", name.c_str(), mine.c_str());
+      else
+        mlWrite(ed, 0, "[Cannot auto-save to %s, auto-saved to %s]", name.c_str(), mine.c_str());
       return 1;
     }
     if (foreign) mlWrite(ed, 0, "[%s belongs to another user]", name.c_str());
@@ -58,8 +60,7 @@ void removeAutoSaveFile(Editor& ed, Buffer& bp) {
 void scheduleAutoSave(Editor& ed, Buffer& bp) {
   if (ed.files.autoTime <= 0 || bp.autoSaveDue >= 0 || !bp.hasMode(Mode::Autosv) || bp.isInternal()) return;
   bp.autoSaveDue = nowMs(ed) + ed.files.autoTime * 1000;
-  if (ed.files.autoSaveTimer < 0 || ed.files.autoSaveTimer > bp.autoSaveDue)
-    ed.files.autoSaveTimer = bp.autoSaveDue;
+  if (ed.files.autoSaveTimer < 0 || ed.files.autoSaveTimer > bp.autoSaveDue) ed.files.autoSaveTimer = bp.autoSaveDue;
 }
 
 int64_t autoSaveTimerExpired(Editor& ed) {
@@ -67,8 +68,10 @@ int64_t autoSaveTimerExpired(Editor& ed) {
   int64_t next = -1;
   for (Buffer* bp = ed.buffers; bp; bp = bp->next) {
     if (bp->autoSaveDue < 0) continue;
-    if (bp->autoSaveDue <= now) autoSaveBuffer(ed, *bp);
-    else if (next < 0 || bp->autoSaveDue < next) next = bp->autoSaveDue;
+    if (bp->autoSaveDue <= now)
+      autoSaveBuffer(ed, *bp);
+    else if (next < 0 || bp->autoSaveDue < next)
+      next = bp->autoSaveDue;
   }
   ed.files.autoSaveTimer = next;
   return next;

@@ -41,8 +41,10 @@ std::string nextBackupName(Editor& ed, const std::string& name) {
   FileStatus& fs = ed.platform.fileStatus();
   int highest = 0;
   for (int v = 1; v < 10000; ++v) {
-    if (fs.status(backupName(ed, name, v), false).exists()) highest = v;
-    else if (v > highest + 64) break;
+    if (fs.status(backupName(ed, name, v), false).exists())
+      highest = v;
+    else if (v > highest + 64)
+      break;
   }
   for (int v = 1; v <= highest + 1 - kept; ++v) removeOwnSideFile(ed, backupName(ed, name, v));
   return backupName(ed, name, highest + 1);
@@ -116,10 +118,7 @@ std::string makeBackup(Editor& ed, const std::string& name, bool mustCopy, const
   }
   FileStatus& fs = ed.platform.fileStatus();
   FileInfo old = fs.status(bak, false);
-  if (old.exists() && old.uid != fs.userId()) {
-    mlWrite(ed, ML_ERROR | ML_PAUSE, "[%s belongs to another user, no backup made]", bak.c_str());
-    return {};
-  }
+  if (foreignSideFile(ed, bak)) return {};
   // Still the backup of a save that failed: it already holds this text.
   if (!mustCopy && old.isRegular() && old.sameFile(st)) return bak;
   if (!mustCopy) {

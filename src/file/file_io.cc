@@ -861,6 +861,7 @@ int copyFile(Editor& ed, const std::string& from, const std::string* to, unsigne
     if (flags & WF_BACKUP) {
       std::string bak;
       makeSideName(ed, bak, *to, '~');
+      if (foreignSideFile(ed, bak)) return -5;
       if (::rename(to->c_str(), bak.c_str()) != 0) {
         t.error = errno;
         return -5;

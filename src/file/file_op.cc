@@ -7,6 +7,7 @@
 #include "display/message_line.hh"
 #include "file/file_io.hh"
 #include "file/file_names.hh"
+#include "file/side_files.hh"
 #include "input/prompt.hh"
 #include "macro/argument.hh"
 #include "macro/macro_exec.hh"
@@ -85,6 +86,7 @@ int fileOp(Editor& ed, int f, int n) {
     if (n & OP_BACKUP) {
       std::string bak;
       makeSideName(ed, bak, from, '~');
+      if (foreignSideFile(ed, bak)) return failWith(ed, 5);
       return ::rename(from.c_str(), bak.c_str()) == 0 ? (markFileListStale(ed), 1) : failWith(ed, 5);
     }
     return copyFile(ed, from, nullptr, WF_DELETE, -1) > 0 ? (markFileListStale(ed), 1) : failWith(ed, 5);

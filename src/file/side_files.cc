@@ -9,6 +9,7 @@
 #include <cerrno>
 
 #include "core/editor.hh"
+#include "display/message_line.hh"
 #include "platform/platform.hh"
 
 namespace jo {
@@ -42,6 +43,12 @@ SideOwner sideFileOwner(Editor& ed, const std::string& side) {
   FileInfo fi = fs.status(side, false);
   if (!fi.exists()) return SideOwner::None;
   return fi.uid == fs.userId() ? SideOwner::Own : SideOwner::Foreign;
+}
+
+bool foreignSideFile(Editor& ed, const std::string& side) {
+  if (sideFileOwner(ed, side) != SideOwner::Foreign) return false;
+  mlWrite(ed, ML_ERROR | ML_PAUSE, "[%s belongs to another user, no backup made]", side.c_str());
+  return true;
 }
 
 void removeOwnSideFile(Editor& ed, const std::string& side) {

@@ -19,6 +19,8 @@ int createTemporary(const std::string& beside, std::string& temp);
 enum class SideOwner { None, Own, Foreign };
 // Who holds a side file's name (a link counts as its own owner's file).
 SideOwner sideFileOwner(Editor& ed, const std::string& side);
+// True (and says so) when the side file is another user's: it is left alone.
+bool foreignSideFile(Editor& ed, const std::string& side);
 // Removes a side file only when it is this user's (a link: the link itself).
 void removeOwnSideFile(Editor& ed, const std::string& side);
 

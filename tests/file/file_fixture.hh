@@ -33,6 +33,8 @@ class FileTest : public ::testing::Test {
     dir += '/';
     ::chmod(dir.c_str(), 0777);
     d.term().changeDir(dir);
+    // The user's own directory (auto-save and staging files) stays inside.
+    ed().settings.userPath = dir + "home/";
   }
   void TearDown() override {
     std::error_code ec;

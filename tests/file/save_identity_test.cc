@@ -11,16 +11,14 @@ namespace jo::test {
 namespace {
 
 ino_t inodeOf(const std::string& p) {
-  struct stat st{};
+  struct stat st {};
   ::lstat(p.c_str(), &st);
   return st.st_ino;
 }
 
 class SaveIdentityTest : public FileTest {
  protected:
-  void open(const std::string& p, const std::string& then = "") {
-    d.press("C-x C-f \"" + p + "\" return " + then);
-  }
+  void open(const std::string& p, const std::string& then = "") { d.press("C-x C-f \"" + p + "\" return " + then); }
 };
 
 // The file's other name sees the new text; the backup is a copy with the

@@ -6,6 +6,7 @@
 
 #include "display/message_line.hh"
 #include "file/file_fixture.hh"
+#include "platform/virtual/virtual_file_status.hh"
 
 namespace jo::test {
 namespace {
@@ -18,7 +19,6 @@ class SideFileTest : public FileTest {
     FileTest::SetUp();
     if (::geteuid() != 0) GTEST_SKIP() << "needs root to make files of another user";
     ::mkdir(path("home").c_str(), 0700);
-    ed().settings.userPath = path("home/");
     // The shared directory: world-writable and sticky, like /tmp.
     ::mkdir(path("shared").c_str(), 01777);
     ::chmod(path("shared").c_str(), 01777);
@@ -31,9 +31,7 @@ class SideFileTest : public FileTest {
     ASSERT_EQ(::lchown(name.c_str(), uid, uid), 0);
   }
   // find-file, then the keys that follow (answers to its questions included).
-  void open(const std::string& p, const std::string& then = "") {
-    d.press("C-x C-f \"" + p + "\" return " + then);
-  }
+  void open(const std::string& p, const std::string& then = "") { d.press("C-x C-f \"" + p + "\" return " + then); }
   // Drops the buffer of a case without asking, so the next case reads afresh.
   void forget(const std::string& bufferName) {
     if (Buffer* bp = findBuffer(ed(), bufferName, 0)) {
@@ -53,7 +51,7 @@ class SideFileTest : public FileTest {
     return ::lstat(p.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
   }
   static struct stat lstatOf(const std::string& p) {
-    struct stat st{};
+    struct stat st {};
     ::lstat(p.c_str(), &st);
     return st;
   }
@@ -115,7 +113,11 @@ TEST_F(SideFileTest, OnlyTheUsersOwnAutoSaveFileIsOfferedForRecovery) {
   } cases[] = {
       {"a link to a newer secret", [&](const std::string& s) { plantLink(path("secret"), s, kOther); }, false},
       {"the user's own link", [&](const std::string& s) { plantLink(path("secret"), s, 0); }, false},
-      {"another user's file", [&](const std::string& s) { put(s, "theirs\n"); ::chown(s.c_str(), kOther, kOther); },
+      {"another user's file",
+       [&](const std::string& s) {
+         put(s, "theirs\n");
+         ::chown(s.c_str(), kOther, kOther);
+       },
        false},
       {"a second name of the secret", [&](const std::string& s) { ::link(path("secret").c_str(), s.c_str()); }, false},
       {"the user's own file", [&](const std::string& s) { put(s, "mine\n"); }, true},
@@ -183,6 +185,18 @@ TEST_F(SideFileTest, DanglingLinksAreWrittenThroughAndLoopsReported) {
   EXPECT_EQ(::readlink(loop.c_str(), std::array<char, 8>{}.data(), 8), 4);
 }
 
+// file-op's delete keeping a backup leaves another user's "name~" alone.
+TEST_F(SideFileTest, FileOpNeverRenamesOntoAnotherUsersBackup) {
+  std::string f = path("shared/op.txt");
+  put(f, "mine\n");
+  put(f + "~", "theirs\n");
+  ::chown((f + "~").c_str(), kOther, kOther);
+  d.press("esc 3 4 esc x \"file-op\" return \"" + f + "\" return");
+  EXPECT_EQ(get(f), "mine\n");
+  EXPECT_EQ(get(f + "~"), "theirs\n");
+  EXPECT_TRUE(logged(f + "~ belongs to another user"));
+}
+
 // Set-uid and set-gid bits and the owner survive a save.
 TEST_F(SideFileTest, OwnerAndSetIdBitsSurviveASave) {
   std::string f = path("tool");
@@ -196,6 +210,24 @@ TEST_F(SideFileTest, OwnerAndSetIdBitsSurviveASave) {
   EXPECT_EQ(st.st_mode & 07777, 06755u);
   EXPECT_EQ(st.st_uid, kOther);
   EXPECT_EQ(st.st_gid, kOther);
+}
+
+// Seen as another user, the files this test makes are foreign: their
+// "name#" is neither replaced by an auto-save nor offered for recovery.
+TEST_F(FileTest, AnotherUsersAutoSaveFileIsLeftAlone) {
+  VirtualFileStatus files;
+  files.actAs(::geteuid() + 1);
+  d.term().bindFileStatus(&files);
+  put(path("f"), "file\n");
+  struct timespec old[2] = {{1000000, 0}, {1000000, 0}};
+  ::utimensat(AT_FDCWD, path("f").c_str(), old, 0);
+  put(path("f#"), "theirs\n");
+  d.press("C-x C-f \"" + path("f") + "\" return \"x\" esc 2 esc z");
+  EXPECT_EQ(get(path("f#")), "theirs\n");
+  bool named = false;
+  for (const auto& m : ed().display.messageLog) named |= m == "[" + path("f#") + " belongs to another user]";
+  EXPECT_TRUE(named);
+  d.term().bindFileStatus(nullptr);
 }
 
 }  // namespace
