@@ -102,10 +102,10 @@ int saveBufferChecked(Editor& ed, Buffer& bp, int n) {
   if (ask && kind == FK_REGULAR && !bp.hasMode(Mode::Edit)) return mlWrite(ed, 0, "[No changes made]");
   // Whether to follow a link the name became is asked first: it is the
   // change on disk that matters.
-  bool throughLink = ed.platform.fileStatus().status(bp.fileName, false).isLink();
+  bool becameLink = !bp.fileNameWasLink && ed.platform.fileStatus().status(bp.fileName, false).isLink();
   if (confirmSaveTarget(ed, bp, bp.fileName) <= 0) return 0;
   flags |= WF_CONFIRMED;
-  if (ask && kind == FK_REGULAR && !(throughLink && !bp.fileNameWasLink) && bp.diskStateDiffers(fs.info) &&
+  if (ask && kind == FK_REGULAR && !becameLink && bp.diskStateDiffers(fs.info) &&
       ml_yes_no(ed, bp.fileName + " modified, write") <= 0)
     return aborted(ed);
   if (ask && kind == FK_REGULAR && fs.readOnly &&
@@ -326,6 +326,7 @@ int changeFileName(Editor& ed, int, int) {
   FileKind kind = statFile(ed, name, STAT_REPORT_ILLEGAL | STAT_REPORT_DIRECTORY, &fs);
   if (kind != FK_REGULAR && kind != FK_MISSING) return 0;
   bp.fileName = name;
+  bp.fileNameWasLink = fs.nameIsLink;
   // Read-only: this user could not write the file (or make it in its directory).
   bool readOnly = kind == FK_REGULAR ? fs.readOnly : ::access(directoryOfName(ed, name).c_str(), W_OK) != 0;
   bp.modes.set(Mode::View, readOnly);

@@ -515,6 +515,11 @@ int openFileWrite(Editor& ed, const std::string* name, unsigned flags, Buffer* b
   // a side file is never written through one.
   std::string target = name ? *name : std::string();
   if (name && writing && !side && lst.isLink()) {
+    // Became a link after the user was asked: not followed unasked.
+    if (bp && *name == bp->fileName && !bp->fileNameWasLink) {
+      t.error = ELOOP;
+      return mlWrite(ed, ML_ERROR, "[Cannot open file \"%s\" for writing]", name->c_str()) - 3;
+    }
     if (int err = resolveLinks(ed, *name, target)) {
       t.error = err;
       return reportName(ed, *name, err) - 3;

@@ -40,7 +40,10 @@ int confirmSaveTarget(Editor& ed, Buffer& bp, const std::string& name) {
   std::string leaf(lastNameComponent(name));
   std::string question = leaf + (becameLink ? " is now a symbolic link to " : " is another user's symbolic link to ") +
                          shownTarget(target) + "; write through it";
-  if (ml_yes_no(ed, question) > 0) return 1;
+  if (ml_yes_no(ed, question) > 0) {
+    bp.fileNameWasLink = true;  // the write may follow it now
+    return 1;
+  }
   return mlWrite(ed, ML_ERROR, "[Aborted]");
 }
 
