@@ -120,6 +120,25 @@ TEST_F(SaveIdentityTest, AChangeInTheSameSecondIsNoticed) {
   }
 }
 
+// The same change noticed at the first edit and when the file is found again.
+TEST_F(SaveIdentityTest, AChangeInTheSameSecondIsNoticedBeforeEditing) {
+  std::string f = path("e");
+  put(f, "aaaa\n");
+  struct timespec t[2] = {{1700000000, 100}, {1700000000, 100}};
+  ::utimensat(AT_FDCWD, f.c_str(), t, 0);
+  open(f);
+  put(f, "bbbb\n");
+  t[0].tv_nsec = t[1].tv_nsec = 900;
+  ::utimensat(AT_FDCWD, f.c_str(), t, 0);
+  ed().display.messageLog.clear();
+  d.press("\"x\" n");
+  ASSERT_FALSE(ed().display.messageLog.empty());
+  EXPECT_EQ(ed().display.messageLog.front(), "File changed on disk, really edit (?/y/n) ? n");
+  d.press("C-x b return");  // away and back: find-file offers to reload
+  open(f, "y");
+  EXPECT_EQ(d.text(), "bbbb\n");
+}
+
 // Saving a directory listing: one message, and "DIR/~" is still there.
 TEST_F(SaveIdentityTest, ADirectoryIsRefusedBeforeAnyBackupStep) {
   ::mkdir(path("d").c_str(), 0755);

@@ -212,6 +212,26 @@ TEST_F(SideFileTest, OwnerAndSetIdBitsSurviveASave) {
   EXPECT_EQ(st.st_gid, kOther);
 }
 
+// A directory that takes no new file: the auto-save goes to the user's own
+// directory and says where.
+TEST_F(FileTest, AutoSaveThatCannotGoBesideTheFileGoesToTheUsersDirectory) {
+  std::string sub = path("ro/"), f = sub + "f";
+  ::mkdir(sub.c_str(), 0755);
+  put(f, "old\n");
+  ::chown(f.c_str(), 65534, 65534);
+  ::chmod(sub.c_str(), 0555);
+  int code = asNobody([&] {
+    ed().settings.userPath = path("nobody/");
+    d.press("C-x C-f \"" + f + "\" return \"new \" esc 2 esc z");
+    std::string mine = path("nobody/") + f + "#";
+    std::replace(mine.begin() + static_cast<long>(path("nobody/").size()), mine.end(), '/', '!');
+    int bad = get(mine) == "new old\n" ? 0 : 1;
+    if (ed().display.messageLog.back() != "[Cannot auto-save to " + f + "#, auto-saved to " + mine + "]") bad |= 2;
+    return bad | (exists(f + "#") ? 4 : 0);
+  });
+  EXPECT_EQ(code, 0);
+}
+
 // Seen as another user, the files this test makes are foreign: their
 // "name#" is neither replaced by an auto-save nor offered for recovery.
 TEST_F(FileTest, AnotherUsersAutoSaveFileIsLeftAlone) {
