@@ -67,3 +67,19 @@ secret_ok
 e2e_keys Escape 0 Escape z
 e2e_wait "__EXITED__ 0"
 secret_ok
+e2e_tmux kill-server
+
+# 4. A hang-up auto-saves past a planted h.txt# too.
+printf 'old\n' > "$shared/h.txt"
+other ln -s "$E2E_DIR/secret" "$shared/h.txt#"
+start shared/h.txt
+e2e_wait "h.txt"
+e2e_type "hup "
+e2e_wait "hup old"
+jo=$(pgrep -f -n "jo shared/h.txt" -P "$(e2e_tmux display -p -t e2e '#{pane_pid}')" || true)
+[[ -n $jo ]] || { echo "no editor process"; exit 1; }
+kill -HUP "$jo"
+for ((i = 0; i < 100; i++)); do kill -0 "$jo" 2>/dev/null || break; sleep 0.05; done
+secret_ok
+[[ -L $shared/h.txt# ]] || { echo "the planted link was replaced"; exit 1; }
+[[ $(cat "$mine$(echo "$shared/h.txt" | tr / !)#") == "hup old" ]] || { echo "no auto-save after the hang-up"; exit 1; }
