@@ -328,7 +328,7 @@ int changeFileName(Editor& ed, int, int) {
   bp.fileName = name;
   bp.fileNameWasLink = fs.nameIsLink;
   // Read-only: this user could not write the file (or make it in its directory).
-  bool readOnly = kind == FK_REGULAR ? fs.readOnly : ::access(directoryOfName(ed, name).c_str(), W_OK) != 0;
+  bool readOnly = kind == FK_REGULAR ? fs.readOnly : !ed.platform.fileStatus().canWrite(directoryOfName(ed, name));
   bp.modes.set(Mode::View, readOnly);
   redrawModeLines(ed);
   return 1;

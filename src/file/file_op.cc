@@ -12,6 +12,7 @@
 #include "macro/argument.hh"
 #include "macro/macro_exec.hh"
 #include "macro/variables.hh"
+#include "platform/platform.hh"
 
 namespace jo {
 namespace {
@@ -81,8 +82,7 @@ int fileOp(Editor& ed, int f, int n) {
     }
     int c = readOnlyCheck(ed, from, n, "delete");
     if (c != 1) return failWith(ed, c);
-    struct stat st;
-    if (::lstat(from.c_str(), &st) != 0) return 1;
+    if (!ed.platform.fileStatus().status(from, false).exists()) return 1;
     if (n & OP_BACKUP) {
       std::string bak;
       makeSideName(ed, bak, from, '~');

@@ -1,8 +1,6 @@
 // Line editing primitives.
 #include "text/line_edit.hh"
 
-#include <sys/stat.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
