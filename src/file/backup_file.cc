@@ -35,7 +35,9 @@ bool writeAll(int fd, const char* p, size_t n, int& err) {
 }
 
 // Finds the name for the next backup, removing the ones beyond $kept-versions.
-std::string nextBackupName(Editor& ed, const std::string& name) {
+// The newest backup is reused when it is still the file itself (a save that
+// failed after linking it): a second link would hold the same text.
+std::string nextBackupName(Editor& ed, const std::string& name, const FileInfo& st) {
   int kept = ed.files.keptVersions;
   if (kept <= 0) return backupName(ed, name, 0);
   FileStatus& fs = ed.platform.fileStatus();
@@ -46,6 +48,7 @@ std::string nextBackupName(Editor& ed, const std::string& name) {
     else if (v > highest + 64)
       break;
   }
+  if (highest > 0 && fs.status(backupName(ed, name, highest), false).sameFile(st)) return backupName(ed, name, highest);
   for (int v = 1; v <= highest + 1 - kept; ++v) removeOwnSideFile(ed, backupName(ed, name, v));
   return backupName(ed, name, highest + 1);
 }
@@ -111,7 +114,7 @@ bool copyWholeFile(const std::string& from, const std::string& to, unsigned mode
 }
 
 std::string makeBackup(Editor& ed, const std::string& name, bool mustCopy, const FileInfo& st) {
-  std::string bak = nextBackupName(ed, name);
+  std::string bak = nextBackupName(ed, name, st);
   if (bak == name) {
     mlWrite(ed, ML_ERROR | ML_PAUSE, "[Unable to backup file %s]", name.c_str());
     return {};

@@ -41,20 +41,25 @@ TEST_F(SaveIdentityTest, AFileWithAnotherNameIsRewrittenInPlace) {
 // one inode; that is no second name of the user's: the next save replaces
 // the file whole and the backup keeps the old text.
 TEST_F(SaveIdentityTest, TheEditorsOwnBackupLinkDoesNotMakeASaveInPlace) {
-  put(path("f"), "old\n");
-  open(path("f"));
-  Buffer& bp = *ed().curBuffer();
-  bp.modes.set(Mode::Backup);
-  d.press("\"" + std::string(9000, 'n') + "\"");
-  int code = withFileSizeLimit(4096, [&] { return writeOutBuffer(ed(), bp, 0, &bp.fileName) == 0 ? 0 : 1; });
-  ASSERT_EQ(code, 0);
-  ino_t shared = inodeOf(path("f"));
-  ASSERT_EQ(shared, inodeOf(path("f~")));
-  d.press("C-x C-s");
-  EXPECT_NE(inodeOf(path("f")), shared);  // a new file renamed into place
-  EXPECT_EQ(get(path("f")), std::string(9000, 'n') + "old\n");
-  EXPECT_EQ(get(path("f~")), "old\n");
-  EXPECT_NE(inodeOf(path("f")), inodeOf(path("f~")));
+  for (int kept : {0, 2}) {
+    SCOPED_TRACE(kept);
+    std::string f = path("f" + std::to_string(kept)), bak = kept ? f + ".~1~" : f + "~";
+    ed().files.keptVersions = kept;
+    put(f, "old\n");
+    open(f);
+    Buffer& bp = *ed().curBuffer();
+    bp.modes.set(Mode::Backup);
+    d.press("\"" + std::string(9000, 'n') + "\"");
+    int code = withFileSizeLimit(4096, [&] { return writeOutBuffer(ed(), bp, 0, &bp.fileName) == 0 ? 0 : 1; });
+    ASSERT_EQ(code, 0);
+    ino_t shared = inodeOf(f);
+    ASSERT_EQ(shared, inodeOf(bak));
+    d.press("C-x C-s");
+    EXPECT_NE(inodeOf(f), shared);  // a new file renamed into place
+    EXPECT_EQ(get(f), std::string(9000, 'n') + "old\n");
+    EXPECT_EQ(get(bak), "old\n");
+    EXPECT_FALSE(exists(f + ".~2~"));
+  }
 }
 
 // Killed at any moment of an in-place save, the file holds the old or the
