@@ -231,8 +231,7 @@ int writeBuffer(Editor& ed, int f, int n) {
     name += leaf;
     kind = statFile(ed, name, 0, &fs);
   }
-  if (kind != FK_REGULAR && kind != FK_MISSING)
-    return mlWrite(ed, ML_ERROR, "[Cannot open file \"%s\" for writing]", name.c_str());
+  if (kind != FK_REGULAR && kind != FK_MISSING) return mlWrite(ed, ML_ERROR, "[Cannot open file \"%s\" for writing]", name.c_str());
   bool ask = n & 0x01;
   if (ask && kind == FK_REGULAR) {
     if (ml_yes_no(ed, name + " already exists, overwrite") <= 0) return aborted(ed);
@@ -291,7 +290,7 @@ int saveSomeBuffers(Editor& ed, int f, int n) {
       if (c == 'a') ask = false;
     }
     int r = bp->name == "*stdin*" && !bp->hasFile() ? writeOutBuffer(ed, *bp, 0, nullptr)
-            : bp->hasFile()                         ? writeOutBuffer(ed, *bp, 0, &bp->fileName)
+            : bp->hasFile() ? writeOutBuffer(ed, *bp, 0, &bp->fileName)
                             : mlWrite(ed, ML_ERROR, "[No file name set for buffer %s]", bp->name.c_str());
     if (r <= 0) return 0;
   }
@@ -306,8 +305,7 @@ int appendBuffer(Editor& ed, int f, int n) {
   if (r <= 0) return r;
   if (isHttpName(name) || isFtpName(name)) return mlWrite(ed, ML_ERROR, "Cannot write to: %s", name.c_str());
   FileKind kind = statFile(ed, name, 0, nullptr);
-  if (kind != FK_REGULAR && kind != FK_MISSING)
-    return mlWrite(ed, ML_ERROR, "[Cannot open file \"%s\" for writing]", name.c_str());
+  if (kind != FK_REGULAR && kind != FK_MISSING) return mlWrite(ed, ML_ERROR, "[Cannot open file \"%s\" for writing]", name.c_str());
   if (kind == FK_MISSING && (n & 0x01) && ml_yes_no(ed, name + " does not exist, create") <= 0) return aborted(ed);
   unsigned flags = (n & 0x02) ? WF_KEEP_NARROW : 0;
   if (kind == FK_REGULAR && !(n & 0x04)) flags |= WF_APPEND;
