@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 
+#include "core/options.hh"
 #include "display/message_line.hh"
 #include "file/file_fixture.hh"
 #include "platform/virtual/virtual_file_status.hh"
@@ -187,6 +188,7 @@ TEST_F(SideFileTest, DanglingLinksAreWrittenThroughAndLoopsReported) {
 
 // file-op's delete keeping a backup leaves another user's "name~" alone.
 TEST_F(SideFileTest, FileOpNeverRenamesOntoAnotherUsersBackup) {
+  if constexpr (kReducedBuild) GTEST_SKIP() << "file-op is not in the reduced build";
   std::string f = path("shared/op.txt");
   put(f, "mine\n");
   put(f + "~", "theirs\n");
