@@ -170,6 +170,19 @@ TEST_F(SideFileTest, ANameThatBecameALinkIsWrittenThroughOnlyWhenTheUserSaysSo) 
   }
 }
 
+// A link another user keeps in the shared directory, even one that was
+// there when the file was read: the save asks each time.
+TEST_F(SideFileTest, AnotherUsersLinkInASharedDirectoryIsFollowedOnlyWhenTheUserSaysSo) {
+  std::string f = path("shared/l.txt");
+  plantLink(path("secret"), f, kOther);
+  open(f, "\"x\" C-x C-s n");
+  EXPECT_TRUE(logged("l.txt is another user's symbolic link to " + path("secret") + "; write through it"));
+  EXPECT_TRUE(secretUntouched());
+  d.press("C-x C-s y");
+  EXPECT_EQ(get(path("secret")), "xsecret\n");
+  EXPECT_TRUE(isLink(f));
+}
+
 // A dangling link is written through (the link stays); a loop is reported.
 TEST_F(SideFileTest, DanglingLinksAreWrittenThroughAndLoopsReported) {
   std::string dangling = path("dangling"), loop = path("loop");
