@@ -274,7 +274,20 @@ int replaceCommon(Editor& ed, int f, int n, bool query) {
 
 }  // namespace
 
-int cmd::replaceString(Editor& ed, int f, int n) { return replaceCommon(ed, f, n, false); }
-int cmd::queryReplaceString(Editor& ed, int f, int n) { return replaceCommon(ed, f, n, true); }
+namespace {
+
+// The replacements moved the dot without telling the window: the next
+// update must reframe on it (and the mode line show its line).
+int replaceAndFollow(Editor& ed, int f, int n, bool query) {
+  Window* wp = ed.curWindow();
+  int r = replaceCommon(ed, f, n, query);
+  if (wp == ed.curWindow()) wp->updateFlags |= UPD_MOVE | UPD_MODE;
+  return r;
+}
+
+}  // namespace
+
+int cmd::replaceString(Editor& ed, int f, int n) { return replaceAndFollow(ed, f, n, false); }
+int cmd::queryReplaceString(Editor& ed, int f, int n) { return replaceAndFollow(ed, f, n, true); }
 
 }  // namespace jo
