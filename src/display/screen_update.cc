@@ -67,8 +67,7 @@ void expandLine(const DisplayState& ds, const Line* lp, int tab, uint16_t base, 
     bool inRegion = (regionMarks & ROW_REGION_IN) ||
                     ((regionMarks & ROW_REGION_START) && !(regionMarks & ROW_REGION_END) && i >= startOff) ||
                     ((regionMarks & ROW_REGION_END) && !(regionMarks & ROW_REGION_START) && i < endOff) ||
-                    ((regionMarks & ROW_REGION_START) && (regionMarks & ROW_REGION_END) && i >= startOff &&
-                     i < endOff);
+                    ((regionMarks & ROW_REGION_START) && (regionMarks & ROW_REGION_END) && i >= startOff && i < endOff);
     uint16_t s = static_cast<uint16_t>(base + (inRegion ? 4 : 0));
     unsigned char c = lp->uat(i);
     int col = static_cast<int>(out.chars.size());
@@ -118,8 +117,8 @@ void renderTextRow(Editor& ed, Window& wp, int row, const Line* lp, bool dotRow,
     int len = static_cast<int>(rb.chars.size());
     lastScheme = len ? rb.schemes[len - 1] : base;
     // The tail of a region row continues the region.
-    bool tailInRegion = (marks & ROW_REGION_IN) || ((marks & ROW_REGION_START) && !(marks & ROW_REGION_END) &&
-                                                    lp->length >= ds.regionStartOff);
+    bool tailInRegion = (marks & ROW_REGION_IN) ||
+                        ((marks & ROW_REGION_START) && !(marks & ROW_REGION_END) && lp->length >= ds.regionStartOff);
     lastScheme = static_cast<uint16_t>(base + (tailInRegion ? 4 : 0));
     int shown = len - s;
     for (int c = 0; c < w && c < shown; ++c) {
@@ -239,7 +238,8 @@ void drawBar(Editor& ed, Window& wp, bool force) {
       } else {
         ch[0] = static_cast<uint8_t>(ds.windowChars[5 + shown]);
       }
-      for (int r = start; r < end && r < ed.curFrame->lastRow; ++r) putScreenCells(ed, r, col, ch, sc, two ? 2 : 1, force);
+      for (int r = start; r < end && r < ed.curFrame->lastRow; ++r)
+        putScreenCells(ed, r, col, ch, sc, two ? 2 : 1, force);
     }
     start = std::max(start, end);
   }
@@ -307,9 +307,7 @@ int offsetAtColumn(const Line* lp, int col, int tab) {
   return lp->length;
 }
 
-int displayColumn(const Editor&, const Window& wp, int off) {
-  return lineColumn(wp.dotLine, off, tabOf(wp.buffer));
-}
+int displayColumn(const Editor&, const Window& wp, int off) { return lineColumn(wp.dotLine, off, tabOf(wp.buffer)); }
 
 Line* lineNear(const Buffer& bp, Line* known, int32_t knownNo, int32_t no) {
   if (no <= 0) return bp.head->next;
@@ -370,9 +368,9 @@ void putScreenCells(Editor& ed, int row, int col, const uint8_t* chars, const ui
   for (int i = 0; i < n; ++i) {
     int c = col + i;
     // A different scheme value that draws alike costs no output.
-    bool changed = force || rec.chars[c] != chars[i] ||
-                   (rec.schemes[c] != schemes[i] &&
-                    !(cellStyle(ed.display, rec.schemes[c]) == cellStyle(ed.display, schemes[i])));
+    bool changed =
+        force || rec.chars[c] != chars[i] ||
+        (rec.schemes[c] != schemes[i] && !(cellStyle(ed.display, rec.schemes[c]) == cellStyle(ed.display, schemes[i])));
     rec.schemes[c] = schemes[i];
     if (!changed) {
       flushRun();
@@ -413,7 +411,8 @@ void computeCursor(Editor& ed, Window& wp) {
     case 2:
       if (wp.scroll != wp.lineScroll) wp.scroll = wp.lineScroll, wp.updateFlags |= UPD_HARD;
       break;
-    case 3: break;
+    case 3:
+      break;
     default:
       if (wp.scroll && wp.scroll != wp.lineScroll) wp.scroll = 0, wp.updateFlags |= UPD_HARD;
       break;
@@ -435,18 +434,19 @@ void placeCursor(Editor& ed) {
 
 void redrawFrame(Editor& ed, int n) {
   if (!ed.curFrame) return;
-  if (n == 1 || ed.display.garbage) followTerminalSize(ed);
-  Frame* fp = ed.curFrame;
-  Frame& fr = *fp;
-  ensureScreen(ed, fr);
-  DisplayState& ds = ed.display;
   if (n == 3) {
+    // Only the current window's positions; the frame keeps its size.
     Window* cw = ed.curWindow();
     reframe(*cw);
     updateRegionMarks(ed, *cw);
     computeCursor(ed, *cw);
     return;
   }
+  if (n == 1 || ed.display.garbage) followTerminalSize(ed);
+  Frame* fp = ed.curFrame;
+  Frame& fr = *fp;
+  ensureScreen(ed, fr);
+  DisplayState& ds = ed.display;
   const bool full = n == 1 || ds.garbage;
   if (full) {
     ds.garbage = true;
