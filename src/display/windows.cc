@@ -513,6 +513,16 @@ void layout(Editor& ed, Window& wp) {
   wp.updateFlags |= 0x10006 | 0x7F00 | UPD_ALL;
 }
 
+void layoutAllFrames(Editor& ed) {
+  Frame* saved = ed.curFrame;
+  for (Frame* fp = ed.frames; fp; fp = fp->next) {
+    ed.curFrame = fp;  // layout measures against the current frame
+    for (Window* wp = fp->windows; wp; wp = wp->next) layout(ed, *wp);
+  }
+  ed.curFrame = saved;
+  ed.display.garbage = true;
+}
+
 void flag_windows(Frame& fp, uint32_t bits) {
   for (Window* w = fp.windows; w; w = w->next) w->updateFlags |= bits;
 }
