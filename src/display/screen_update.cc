@@ -24,11 +24,13 @@ namespace {
 
 constexpr uint32_t kBarBits = 0x7F00;
 
-bool printable(unsigned char c) { return (c >= 0x20 && c <= 0x7e) || c >= 0xa0; }
+// The display class of the character tables decides what shows as itself;
+// set-char-mask can change it.
+bool printable(const Editor& ed, unsigned char c) { return ed.search.tables.displayClass[c] & DCLASS_DISPLAY; }
 
-int charWidth(unsigned char c, int col, int tab) {
+int charWidth(const Editor& ed, unsigned char c, int col, int tab) {
   if (c == '\t') return tab - col % tab;
-  if (printable(c)) return 1;
+  if (printable(ed, c)) return 1;
   return c < 0x20 ? 2 : 4;
 }
 
@@ -60,8 +62,9 @@ struct RowBuilder {
 const char kHex[] = "0123456789ABCDEF";
 
 // Expands up to `limit` cells: enough to fill the window and see that more follow.
-void expandLine(const DisplayState& ds, const Line* lp, int tab, uint16_t base, uint16_t regionMarks, int startOff,
+void expandLine(const Editor& ed, const Line* lp, int tab, uint16_t base, uint16_t regionMarks, int startOff,
                 int endOff, int limit, RowBuilder& out) {
+  const DisplayState& ds = ed.display;
   const char visTab = ds.windowChars[61], visSpace = ds.windowChars[63];
   for (int i = 0; i < lp->length && static_cast<int>(out.chars.size()) < limit; ++i) {
     bool inRegion = (regionMarks & ROW_REGION_IN) ||
@@ -77,7 +80,7 @@ void expandLine(const DisplayState& ds, const Line* lp, int tab, uint16_t base, 
       for (int k = 1; k < w; ++k) out.put(' ', s);
     } else if (c == ' ') {
       out.put(static_cast<uint8_t>(visSpace), s);
-    } else if (printable(c)) {
+    } else if (printable(ed, c)) {
       out.put(c, s);
     } else if (c < 0x20) {
       out.put('^', s);
@@ -113,7 +116,7 @@ void renderTextRow(Editor& ed, Window& wp, int row, const Line* lp, bool dotRow,
     rb.chars.reserve(std::min<int>(lp->length * 4, limit) + 8);
     rb.schemes.reserve(std::min<int>(lp->length * 4, limit) + 8);
     uint16_t marks = rec.kind & ROW_REGION;
-    expandLine(ds, lp, tabOf(&bp), base, marks, ds.regionStartOff, ds.regionEndOff, limit, rb);
+    expandLine(ed, lp, tabOf(&bp), base, marks, ds.regionStartOff, ds.regionEndOff, limit, rb);
     int len = static_cast<int>(rb.chars.size());
     lastScheme = len ? rb.schemes[len - 1] : base;
     // The tail of a region row continues the region.
@@ -291,23 +294,25 @@ void restorePokeArea(Editor& ed, Frame& fr) {
 
 }  // namespace
 
-int lineColumn(const Line* lp, int off, int tab) {
+int lineColumn(const Editor& ed, const Line* lp, int off, int tab) {
   int col = 0;
-  for (int i = 0; i < off && i < lp->length; ++i) col += charWidth(lp->uat(i), col, tab);
+  for (int i = 0; i < off && i < lp->length; ++i) col += charWidth(ed, lp->uat(i), col, tab);
   return col;
 }
 
-int offsetAtColumn(const Line* lp, int col, int tab) {
+int offsetAtColumn(const Editor& ed, const Line* lp, int col, int tab) {
   int c = 0;
   for (int i = 0; i < lp->length; ++i) {
-    int nc = c + charWidth(lp->uat(i), c, tab);
+    int nc = c + charWidth(ed, lp->uat(i), c, tab);
     if (nc > col) return i;
     c = nc;
   }
   return lp->length;
 }
 
-int displayColumn(const Editor&, const Window& wp, int off) { return lineColumn(wp.dotLine, off, tabOf(wp.buffer)); }
+int displayColumn(const Editor& ed, const Window& wp, int off) {
+  return lineColumn(ed, wp.dotLine, off, tabOf(wp.buffer));
+}
 
 Line* lineNear(const Buffer& bp, Line* known, int32_t knownNo, int32_t no) {
   if (no <= 0) return bp.head->next;

@@ -19,7 +19,7 @@ TEST(ScreenUpdate, StartScreenGrid) {
   s.update();
   EXPECT_EQ(screenGrid(s.d.term()),
             "|one                          =|\n"
-            "|        tab^A\\x85            ^|\n"
+            "|        tab^A\x85               ^|\n"
             "|                              |\n"
             "|                             v|\n"
             "||== jo (AaBEMTU) = 2 *scratch*|\n"
