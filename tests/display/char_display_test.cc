@@ -2,6 +2,7 @@
 // show as themselves; the rest as "^X" or "\xHH", and set-char-mask moves them.
 #include <gtest/gtest.h>
 
+#include "core/build_options.hh"
 #include "display_fixture.hh"
 
 namespace jo::test {
@@ -26,6 +27,7 @@ TEST(CharDisplay, DisplayClassDecidesWhatShowsAsItself) {
             "d\x7f"
             "e^Af\xe9");
   EXPECT_EQ(s.d.term().cursorCol(), 13);
+  if constexpr (kReducedBuild) return;  // no set-char-mask
   // Taken out of the display class, 0x85 and 0x7F are drawn in hexadecimal.
   s.d.keys("esc - 1 esc x \"set-char-mask\" return \"d\" return");
   s.d.type("\x85\x7f");
