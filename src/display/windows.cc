@@ -11,6 +11,7 @@
 #include "core/loop.hh"
 #include "display/message_line.hh"
 #include "display/screen_update.hh"
+#include "input/key_reader.hh"
 #include "macro/argument.hh"
 #include "macro/macro_exec.hh"
 #include "text/buffer_list.hh"
@@ -755,7 +756,7 @@ int deleteWindow(Editor& ed, int, int n) {
   Frame& fr = *ed.curFrame;
   Window* cw = ed.curWindow();
   if (countWindows(fr) <= 1) {
-    ed.platform.bell();
+    bell(ed, 1);
     return 0;
   }
   if (!(n & 0x02)) {

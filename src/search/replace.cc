@@ -193,8 +193,11 @@ int replaceCommon(Editor& ed, int f, int n, bool query) {
       showMatch(ed, m, true);
       MatchRecord saved = s.match;
       int key = 0;
+      bool rang = false;  // rung once the question is back, so quiet mode's tag stays on it
       for (;;) {
         mlWriteText(ed, 0, question());
+        if (rang) bell(ed, 1);
+        rang = false;
         updateScreen(ed, true);
         KeyCode k = get_key(ed);
         if (k == ed.prefixes.abort) {
@@ -210,13 +213,13 @@ int replaceCommon(Editor& ed, int f, int n, bool query) {
           continue;
         }
         if (key == 'u' && !undo.valid) {
-          ed.platform.bell();
+          rang = true;
           continue;
         }
         if (key == 'y' || key == ' ' || key == 'n' || key == 'a' || key == '!' || key == 'e' || key == 'l' ||
             key == 'u')
           break;
-        ed.platform.bell();
+        rang = true;
       }
       mlErase(ed, 0);
       s.match = saved;
