@@ -12,13 +12,13 @@ TEST(ModeLineCut, LongFileNamesLoseTheirStart) {
     const char* file;
     const char* modeLine;
   } cases[] = {
-      {"/a/b.txt", "|== ku (AaBEMTU) = 1 notes (/a/b.txt) ="},
-      {"/home/someone/projects/jotter/notes.txt", "|== ku (AaBEMTU) = 1 notes ($otes.txt) "},
-      {"/x/y", "|== ku (AaBEMTU) = 1 notes (/x/y) ====="},
+      {"/a/b.txt", "|== jo = 1 notes (/a/b.txt) ==========="},
+      {"/home/someone/projects/jotter/notes.txt", "|== jo = 1 notes ($s/jotter/notes.txt) "},
+      {"/x/y", "|== jo = 1 notes (/x/y) ==============="},
   };
   for (const auto& c : cases) {
     Screen s(6, 40);
-    s.d.press("C-x v \"$mode-line\" return \"%s%r%u ku (%e) - %l %b (%f) \" return");
+    s.d.press("C-x v \"$mode-line\" return \"%s%r%u jo - %l %b (%f) \" return");
     s.d.press("C-x v \"$buffer-bname\" return \"notes\" return");
     s.d.press(std::string("C-x v \"$buffer-fname\" return \"") + c.file + "\" return");
     EXPECT_EQ(s.row(4).substr(0, 39), c.modeLine) << c.file;
