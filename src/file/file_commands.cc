@@ -315,9 +315,8 @@ int changeFileName(Editor& ed, int, int) {
   FileKind kind = statFile(ed, name, STAT_REPORT_ILLEGAL | STAT_REPORT_DIRECTORY, &fs);
   if (kind != FK_REGULAR && kind != FK_MISSING) return 0;
   bp.fileName = name;
-  // Read-only: this user could not write the file (or make it in its directory).
-  bool readOnly = kind == FK_REGULAR ? fs.readOnly : ::access(directoryOfName(ed, name).c_str(), W_OK) != 0;
-  bp.modes.set(Mode::View, readOnly);
+  // A file that cannot be written, or cannot be found, is only to be viewed.
+  bp.modes.set(Mode::View, kind == FK_MISSING || fs.readOnly);
   redrawModeLines(ed);
   return 1;
 }
