@@ -2,12 +2,14 @@
 // lists, and what the commands make of the answer.
 #include <gtest/gtest.h>
 
+#include "core/build_options.hh"
 #include "file_fixture.hh"
 
 namespace jo::test {
 namespace {
 
 TEST_F(FileTest, ChangeFileNameSetsViewForFilesThatCannotBeWritten) {
+  if constexpr (kReducedBuild) GTEST_SKIP() << "no change-file-name";
   put(path("here.txt"), "x\n");
   const struct {
     std::string name;
