@@ -41,6 +41,7 @@ FileKind statFile(Editor& ed, std::string_view name, unsigned msgFlags, FileStat
     out->size = static_cast<int64_t>(st.st_size);
     out->mode = static_cast<uint16_t>(st.st_mode & 07777);
     out->readOnly = ::access(n.c_str(), W_OK) != 0;
+    out->special = !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode);
   }
   if (S_ISDIR(st.st_mode)) {
     if (msgFlags & STAT_REPORT_DIRECTORY) mlWrite(ed, ML_ERROR | ML_PAUSE, "[%s directory]", n.c_str());

@@ -17,6 +17,7 @@ struct FileStat {
   int64_t size = 0;
   uint16_t mode = 0;  // st_mode & 07777
   bool readOnly = false;  // this user cannot open it for writing
+  bool special = false;   // neither a regular file nor a directory (FIFO, socket, device)
 };
 
 inline constexpr unsigned STAT_REPORT_ILLEGAL = 0x01;
