@@ -209,7 +209,7 @@ int writeBuffer(Editor& ed, int f, int n) {
   Buffer& bp = *ed.curBuffer();
   std::string def = bp.hasFile() ? bp.fileName : bp.isInternal() ? std::string() : bp.name;
   std::string name;
-  int r = promptFileName(ed, "Write file", name);
+  int r = promptFileName(ed, "Write file", name, true, def);
   if (r <= 0) return r;
   if (isHttpName(name) || isFtpName(name)) return mlWrite(ed, ML_ERROR, "Cannot write to: %s", name.c_str());
   FileStat fs;
