@@ -90,6 +90,8 @@ struct Prompt {
 
   std::string head() const {
     if (hasDefault) return std::string(text) + " (default [" + defaultValue + "]): ";
+    // A prompt that is a colon already (execute-line's) gets no second one.
+    if (!text.empty() && text.back() == ':') return std::string(text) + " ";
     return std::string(text) + ": ";
   }
 
