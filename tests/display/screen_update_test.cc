@@ -296,3 +296,23 @@ TEST(ScreenUpdate, ScrollRightMovesTheViewAndTheDot) {
 
 }  // namespace
 }  // namespace jo::test
+
+namespace jo::test {
+namespace {
+
+TEST(ScreenUpdate, WorkingOutPositionsKeepsTheFrameSize) {
+  Screen s(12, 40);
+  s.numbered(60);
+  s.update();
+  s.d.term().resize(20, 60);  // the terminal changed; the frame has not followed yet
+  s.ed().display.garbage = true;
+  s.moveDot(40);
+  EXPECT_EQ(s.run("screen-update", 1, 3), 1);
+  EXPECT_EQ(s.ed().curFrame->lastRow, 11);
+  EXPECT_EQ(s.ed().curFrame->width, 40);
+  EXPECT_EQ(s.win().topLineNo, 40 - s.win().depth / 2);
+  EXPECT_EQ(s.ed().display.cursorRow, s.win().depth / 2);
+}
+
+}  // namespace
+}  // namespace jo::test
