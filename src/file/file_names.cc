@@ -405,7 +405,7 @@ int promptFileName(Editor& ed, std::string_view prompt, std::string& out, bool c
   // Relative answers are taken from the directory of the buffer's file; typed
   // ones start from it, so completion and the name are relative to it.
   std::string dir;
-  if (Buffer* bp = ed.curBuffer(); bp && bp->hasFile() && !bp->isInternal()) dir = directoryOfName(ed, bp->fileName);
+  if (Buffer* bp = ed.curBuffer(); bp && bp->hasFile()) dir = directoryOfName(ed, bp->fileName);
   std::string answer = dir.empty() ? currentDirectory(ed) : dir;
   int r = fetchArgument(ed, prompt, MLI_FILE | MLI_INITIAL, answer, 1024, defaultName);
   if (r <= 0) return r;
