@@ -73,7 +73,11 @@ int screenUpdate(Editor& ed, int, int n) {
     ed.display.updateCounter = n;
     return 1;
   }
-  if (!ed.start.piped && ed.display.screenReady) redrawFrame(ed, n == 1 ? 1 : n == 3 ? 3 : 2);
+  // Working out positions draws nothing, so macros get them in piped mode too.
+  if (n == 3)
+    redrawFrame(ed, 3);
+  else if (!ed.start.piped && ed.display.screenReady)
+    redrawFrame(ed, n == 1 ? 1 : 2);
   return 1;
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/build_options.hh"
 #include "display/positions.hh"
 #include "platform/platform.hh"
 
@@ -35,7 +36,9 @@ using ColorScheme = std::array<SchemeEntry, 8>;
 
 inline constexpr uint16_t kSchemePad = 0x1000;  // padding after a line's end
 
-inline constexpr const char* kDefaultModeLine = "%s%r%u jo (%e) - %l %b (%f) ";
+// Each build names itself on the mode line.
+inline constexpr const char* kDefaultModeLine =
+    kReducedBuild ? "%s%r%u ku (%e) - %l %b (%f) " : "%s%r%u jo (%e) - %l %b (%f) ";
 inline constexpr const char* kDefaultWindowChars =
     "=-#*%=^   v*==^^      vv**|<   >*||<<      >>** x* > <>\\.$$\\";
 

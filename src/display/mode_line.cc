@@ -33,8 +33,14 @@ std::string formatModeLine(Editor& ed, const Window& wp) {
   std::time_t now = std::time(nullptr);
   std::tm tm{};
   localtime_r(&now, &tm);
-  std::string out;
-  for (size_t i = 0; i < format.size() && static_cast<int>(out.size()) < width; ++i) {
+  // The file name takes what room the rest of the line leaves it, so it is
+  // expanded last and cut from its start.
+  std::string before, after;
+  bool fileSeen = false;
+  const bool showFile = bp.hasFile() && !bp.isInternal();
+  for (size_t i = 0; i < format.size(); ++i) {
+    std::string& out = fileSeen ? after : before;
+    if (static_cast<int>(before.size() + after.size()) >= width) break;
     char c = format[i];
     if (c != '%' || i + 1 >= format.size()) {
       out += c == other ? fill : c;
@@ -50,15 +56,10 @@ std::string formatModeLine(Editor& ed, const Window& wp) {
           if (bp.modes.has(static_cast<Mode>(m)) && ds.showModes[m]) out += kModes[m].letter;
         break;
       case 'f':
-        if (bp.hasFile() && !bp.isInternal()) {
-          int room = width - static_cast<int>(out.size());
-          if (static_cast<int>(bp.fileName.size()) > room && room > 0) {
-            out += ds.windowChars[57];
-            out += bp.fileName.substr(bp.fileName.size() - (room - 1));
-          } else {
-            out += bp.fileName;
-          }
-        }
+        if (showFile && !fileSeen)
+          fileSeen = true;
+        else if (showFile)
+          out += bp.fileName;
         break;
       case 'h': out += twoDigits(tm.tm_hour); break;
       case 'k':
@@ -79,6 +80,18 @@ std::string formatModeLine(Editor& ed, const Window& wp) {
       case 'Y': out += twoDigits(tm.tm_year % 100); break;
       default: out += c; break;
     }
+  }
+  std::string out = before;
+  if (fileSeen) {
+    const int room = width - static_cast<int>(before.size() + after.size());
+    const std::string& name = bp.fileName;
+    if (static_cast<int>(name.size()) <= room) {
+      out += name;
+    } else if (room > 0) {
+      out += ds.windowChars[57];
+      out += name.substr(name.size() - (room - 1));
+    }
+    out += after;
   }
   if (static_cast<int>(out.size()) > width) out.resize(width);
   out.append(width - out.size(), fill);

@@ -24,11 +24,13 @@ namespace {
 
 constexpr uint32_t kBarBits = 0x7F00;
 
-bool printable(unsigned char c) { return (c >= 0x20 && c <= 0x7e) || c >= 0xa0; }
+// The display class of the character tables decides what shows as itself;
+// set-char-mask can change it.
+bool printable(const Editor& ed, unsigned char c) { return ed.search.tables.displayClass[c] & DCLASS_DISPLAY; }
 
-int charWidth(unsigned char c, int col, int tab) {
+int charWidth(const Editor& ed, unsigned char c, int col, int tab) {
   if (c == '\t') return tab - col % tab;
-  if (printable(c)) return 1;
+  if (printable(ed, c)) return 1;
   return c < 0x20 ? 2 : 4;
 }
 
@@ -60,15 +62,15 @@ struct RowBuilder {
 const char kHex[] = "0123456789ABCDEF";
 
 // Expands up to `limit` cells: enough to fill the window and see that more follow.
-void expandLine(const DisplayState& ds, const Line* lp, int tab, uint16_t base, uint16_t regionMarks, int startOff,
+void expandLine(const Editor& ed, const Line* lp, int tab, uint16_t base, uint16_t regionMarks, int startOff,
                 int endOff, int limit, RowBuilder& out) {
+  const DisplayState& ds = ed.display;
   const char visTab = ds.windowChars[61], visSpace = ds.windowChars[63];
   for (int i = 0; i < lp->length && static_cast<int>(out.chars.size()) < limit; ++i) {
     bool inRegion = (regionMarks & ROW_REGION_IN) ||
                     ((regionMarks & ROW_REGION_START) && !(regionMarks & ROW_REGION_END) && i >= startOff) ||
                     ((regionMarks & ROW_REGION_END) && !(regionMarks & ROW_REGION_START) && i < endOff) ||
-                    ((regionMarks & ROW_REGION_START) && (regionMarks & ROW_REGION_END) && i >= startOff &&
-                     i < endOff);
+                    ((regionMarks & ROW_REGION_START) && (regionMarks & ROW_REGION_END) && i >= startOff && i < endOff);
     uint16_t s = static_cast<uint16_t>(base + (inRegion ? 4 : 0));
     unsigned char c = lp->uat(i);
     int col = static_cast<int>(out.chars.size());
@@ -78,7 +80,7 @@ void expandLine(const DisplayState& ds, const Line* lp, int tab, uint16_t base, 
       for (int k = 1; k < w; ++k) out.put(' ', s);
     } else if (c == ' ') {
       out.put(static_cast<uint8_t>(visSpace), s);
-    } else if (printable(c)) {
+    } else if (printable(ed, c)) {
       out.put(c, s);
     } else if (c < 0x20) {
       out.put('^', s);
@@ -114,12 +116,12 @@ void renderTextRow(Editor& ed, Window& wp, int row, const Line* lp, bool dotRow,
     rb.chars.reserve(std::min<int>(lp->length * 4, limit) + 8);
     rb.schemes.reserve(std::min<int>(lp->length * 4, limit) + 8);
     uint16_t marks = rec.kind & ROW_REGION;
-    expandLine(ds, lp, tabOf(&bp), base, marks, ds.regionStartOff, ds.regionEndOff, limit, rb);
+    expandLine(ed, lp, tabOf(&bp), base, marks, ds.regionStartOff, ds.regionEndOff, limit, rb);
     int len = static_cast<int>(rb.chars.size());
     lastScheme = len ? rb.schemes[len - 1] : base;
     // The tail of a region row continues the region.
-    bool tailInRegion = (marks & ROW_REGION_IN) || ((marks & ROW_REGION_START) && !(marks & ROW_REGION_END) &&
-                                                    lp->length >= ds.regionStartOff);
+    bool tailInRegion = (marks & ROW_REGION_IN) ||
+                        ((marks & ROW_REGION_START) && !(marks & ROW_REGION_END) && lp->length >= ds.regionStartOff);
     lastScheme = static_cast<uint16_t>(base + (tailInRegion ? 4 : 0));
     int shown = len - s;
     for (int c = 0; c < w && c < shown; ++c) {
@@ -239,7 +241,8 @@ void drawBar(Editor& ed, Window& wp, bool force) {
       } else {
         ch[0] = static_cast<uint8_t>(ds.windowChars[5 + shown]);
       }
-      for (int r = start; r < end && r < ed.curFrame->lastRow; ++r) putScreenCells(ed, r, col, ch, sc, two ? 2 : 1, force);
+      for (int r = start; r < end && r < ed.curFrame->lastRow; ++r)
+        putScreenCells(ed, r, col, ch, sc, two ? 2 : 1, force);
     }
     start = std::max(start, end);
   }
@@ -291,24 +294,24 @@ void restorePokeArea(Editor& ed, Frame& fr) {
 
 }  // namespace
 
-int lineColumn(const Line* lp, int off, int tab) {
+int lineColumn(const Editor& ed, const Line* lp, int off, int tab) {
   int col = 0;
-  for (int i = 0; i < off && i < lp->length; ++i) col += charWidth(lp->uat(i), col, tab);
+  for (int i = 0; i < off && i < lp->length; ++i) col += charWidth(ed, lp->uat(i), col, tab);
   return col;
 }
 
-int offsetAtColumn(const Line* lp, int col, int tab) {
+int offsetAtColumn(const Editor& ed, const Line* lp, int col, int tab) {
   int c = 0;
   for (int i = 0; i < lp->length; ++i) {
-    int nc = c + charWidth(lp->uat(i), c, tab);
+    int nc = c + charWidth(ed, lp->uat(i), c, tab);
     if (nc > col) return i;
     c = nc;
   }
   return lp->length;
 }
 
-int displayColumn(const Editor&, const Window& wp, int off) {
-  return lineColumn(wp.dotLine, off, tabOf(wp.buffer));
+int displayColumn(const Editor& ed, const Window& wp, int off) {
+  return lineColumn(ed, wp.dotLine, off, tabOf(wp.buffer));
 }
 
 Line* lineNear(const Buffer& bp, Line* known, int32_t knownNo, int32_t no) {
@@ -370,9 +373,9 @@ void putScreenCells(Editor& ed, int row, int col, const uint8_t* chars, const ui
   for (int i = 0; i < n; ++i) {
     int c = col + i;
     // A different scheme value that draws alike costs no output.
-    bool changed = force || rec.chars[c] != chars[i] ||
-                   (rec.schemes[c] != schemes[i] &&
-                    !(cellStyle(ed.display, rec.schemes[c]) == cellStyle(ed.display, schemes[i])));
+    bool changed =
+        force || rec.chars[c] != chars[i] ||
+        (rec.schemes[c] != schemes[i] && !(cellStyle(ed.display, rec.schemes[c]) == cellStyle(ed.display, schemes[i])));
     rec.schemes[c] = schemes[i];
     if (!changed) {
       flushRun();
@@ -413,7 +416,8 @@ void computeCursor(Editor& ed, Window& wp) {
     case 2:
       if (wp.scroll != wp.lineScroll) wp.scroll = wp.lineScroll, wp.updateFlags |= UPD_HARD;
       break;
-    case 3: break;
+    case 3:
+      break;
     default:
       if (wp.scroll && wp.scroll != wp.lineScroll) wp.scroll = 0, wp.updateFlags |= UPD_HARD;
       break;
@@ -435,18 +439,19 @@ void placeCursor(Editor& ed) {
 
 void redrawFrame(Editor& ed, int n) {
   if (!ed.curFrame) return;
-  if (n == 1 || ed.display.garbage) followTerminalSize(ed);
-  Frame* fp = ed.curFrame;
-  Frame& fr = *fp;
-  ensureScreen(ed, fr);
-  DisplayState& ds = ed.display;
   if (n == 3) {
+    // Only the current window's positions; the frame keeps its size.
     Window* cw = ed.curWindow();
     reframe(*cw);
     updateRegionMarks(ed, *cw);
     computeCursor(ed, *cw);
     return;
   }
+  if (n == 1 || ed.display.garbage) followTerminalSize(ed);
+  Frame* fp = ed.curFrame;
+  Frame& fr = *fp;
+  ensureScreen(ed, fr);
+  DisplayState& ds = ed.display;
   const bool full = n == 1 || ds.garbage;
   if (full) {
     ds.garbage = true;

@@ -22,9 +22,9 @@ void redrawFrame(Editor& ed, int n);
 // The display column of offset off in the dot line of a window.
 int displayColumn(const Editor& ed, const Window& wp, int off);
 // The display column of offset off in any line.
-int lineColumn(const Line* lp, int off, int tabWidth);
+int lineColumn(const Editor& ed, const Line* lp, int off, int tabWidth);
 // The offset of the character at display column col (the line's length past its end).
-int offsetAtColumn(const Line* lp, int col, int tabWidth);
+int offsetAtColumn(const Editor& ed, const Line* lp, int col, int tabWidth);
 // The line numbered no, walked from whichever known line is nearest.
 Line* lineNear(const Buffer& bp, Line* known, int32_t knownNo, int32_t no);
 // Sizes the frame's virtual screen to the frame (new cells blank).

@@ -11,6 +11,7 @@
 #include "core/loop.hh"
 #include "display/message_line.hh"
 #include "display/screen_update.hh"
+#include "input/key_reader.hh"
 #include "macro/argument.hh"
 #include "macro/macro_exec.hh"
 #include "text/buffer_list.hh"
@@ -258,9 +259,9 @@ int scrollWindow(Editor& ed, Window& wp, int n) {
     if (wp.topLineNo >= last) return mlWrite(ed, ML_ABORT, "[end of buffer]");
     wp.topLineNo = std::min(wp.topLineNo + n, last);
     if (wp.dotLineNo < wp.topLineNo) {
-      int col = lineColumn(wp.dotLine, wp.dotOffset, bp.tabWidth ? bp.tabWidth : 8);
+      int col = lineColumn(ed, wp.dotLine, wp.dotOffset, bp.tabWidth ? bp.tabWidth : 8);
       Line* lp = lineNear(bp, wp.dotLine, wp.dotLineNo, wp.topLineNo);
-      wp.setDot(lp, wp.topLineNo, offsetAtColumn(lp, col, bp.tabWidth ? bp.tabWidth : 8));
+      wp.setDot(lp, wp.topLineNo, offsetAtColumn(ed, lp, col, bp.tabWidth ? bp.tabWidth : 8));
       wp.updateFlags |= UPD_MOVE;
     }
   } else if (n < 0) {
@@ -268,9 +269,9 @@ int scrollWindow(Editor& ed, Window& wp, int n) {
     wp.topLineNo = std::max(wp.topLineNo + n, 0);
     int lastShown = wp.topLineNo + std::max<int>(wp.depth, 1) - 1;
     if (wp.dotLineNo > lastShown) {
-      int col = lineColumn(wp.dotLine, wp.dotOffset, bp.tabWidth ? bp.tabWidth : 8);
+      int col = lineColumn(ed, wp.dotLine, wp.dotOffset, bp.tabWidth ? bp.tabWidth : 8);
       Line* lp = lineNear(bp, wp.dotLine, wp.dotLineNo, lastShown);
-      wp.setDot(lp, lastShown, offsetAtColumn(lp, col, bp.tabWidth ? bp.tabWidth : 8));
+      wp.setDot(lp, lastShown, offsetAtColumn(ed, lp, col, bp.tabWidth ? bp.tabWidth : 8));
       wp.updateFlags |= UPD_MOVE;
     }
   }
@@ -513,6 +514,16 @@ void layout(Editor& ed, Window& wp) {
   wp.updateFlags |= 0x10006 | 0x7F00 | UPD_ALL;
 }
 
+void layoutAllFrames(Editor& ed) {
+  Frame* saved = ed.curFrame;
+  for (Frame* fp = ed.frames; fp; fp = fp->next) {
+    ed.curFrame = fp;  // layout measures against the current frame
+    for (Window* wp = fp->windows; wp; wp = wp->next) layout(ed, *wp);
+  }
+  ed.curFrame = saved;
+  ed.display.garbage = true;
+}
+
 void flag_windows(Frame& fp, uint32_t bits) {
   for (Window* w = fp.windows; w; w = w->next) w->updateFlags |= bits;
 }
@@ -688,14 +699,17 @@ int scrollRight(Editor& ed, int f, int n) {
   const int tab = cw->buffer->tabWidth ? cw->buffer->tabWidth : 8;
   Line* lp = cw->dotLine;
   if (method != 3 && lp->length == 0) return 1;
-  int lineLen = lineColumn(lp, lp->length, tab);
+  int lineLen = lineColumn(ed, lp, lp->length, tab);
   int base = method == 3 ? cw->scroll : cw->lineScroll;
   int o = std::clamp(base + n, 0, std::max(lineLen, 0));
   if (o != cw->lineScroll) {
     cw->lineScroll = static_cast<uint16_t>(o);
-    int col = lineColumn(lp, cw->dotOffset, tab);
-    if (col < o) cw->dotOffset = static_cast<uint16_t>(std::min<int>(offsetAtColumn(lp, o, tab) + (o > 0 ? 1 : 0), lp->length));
-    else if (col >= o + cw->width - 1) cw->dotOffset = static_cast<uint16_t>(offsetAtColumn(lp, o + cw->width - 2, tab));
+    int col = lineColumn(ed, lp, cw->dotOffset, tab);
+    if (col < o)
+      cw->dotOffset =
+          static_cast<uint16_t>(std::min<int>(offsetAtColumn(ed, lp, o, tab) + (o > 0 ? 1 : 0), lp->length));
+    else if (col >= o + cw->width - 1)
+      cw->dotOffset = static_cast<uint16_t>(offsetAtColumn(ed, lp, o + cw->width - 2, tab));
     cw->updateFlags |= UPD_COLUMN | UPD_LINE_SCROLL;
   }
   int ws = method == 3 ? std::max(cw->scroll + n, 0) : cw->lineScroll;
@@ -742,7 +756,7 @@ int deleteWindow(Editor& ed, int, int n) {
   Frame& fr = *ed.curFrame;
   Window* cw = ed.curWindow();
   if (countWindows(fr) <= 1) {
-    ed.platform.bell();
+    bell(ed, 1);
     return 0;
   }
   if (!(n & 0x02)) {

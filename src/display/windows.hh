@@ -23,6 +23,8 @@ inline constexpr int kMaxWindows = 64;
 
 // Works out depth, width, margin and the scroll bar from the window's rectangle.
 void layout(Editor& ed, Window& wp);
+// Lays out every window of every frame again (the scroll bar settings changed).
+void layoutAllFrames(Editor& ed);
 // Makes wp the current window (and its buffer current), running the hooks.
 void make_current(Editor& ed, Window& wp);
 void flag_windows(Frame& fp, uint32_t bits);

@@ -220,7 +220,7 @@ int writeBuffer(Editor& ed, int f, int n) {
   Buffer& bp = *ed.curBuffer();
   std::string def = bp.hasFile() ? bp.fileName : bp.isInternal() ? std::string() : bp.name;
   std::string name;
-  int r = promptFileName(ed, "Write file", name);
+  int r = promptFileName(ed, "Write file", name, true, def);
   if (r <= 0) return r;
   if (isHttpName(name) || isFtpName(name)) return mlWrite(ed, ML_ERROR, "Cannot write to: %s", name.c_str());
   FileStat fs;
@@ -327,9 +327,8 @@ int changeFileName(Editor& ed, int, int) {
   if (kind != FK_REGULAR && kind != FK_MISSING) return 0;
   bp.fileName = name;
   bp.fileNameWasLink = fs.nameIsLink;
-  // Read-only: this user could not write the file (or make it in its directory).
-  bool readOnly = kind == FK_REGULAR ? fs.readOnly : !ed.platform.fileStatus().canWrite(directoryOfName(ed, name));
-  bp.modes.set(Mode::View, readOnly);
+  // A file that cannot be written, or cannot be found, is only to be viewed.
+  bp.modes.set(Mode::View, kind == FK_MISSING || fs.readOnly);
   redrawModeLines(ed);
   return 1;
 }

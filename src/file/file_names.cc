@@ -11,6 +11,7 @@
 #include "core/editor.hh"
 #include "display/message_line.hh"
 #include "file/file_io.hh"
+#include "input/prompt.hh"
 #include "macro/argument.hh"
 #include "platform/platform.hh"
 
@@ -46,6 +47,7 @@ FileKind statFile(Editor& ed, std::string_view name, unsigned msgFlags, FileStat
     out->size = fi.size;
     out->mode = static_cast<uint16_t>(fi.mode & 07777);
     out->readOnly = !files.canWrite(n);
+    out->special = !fi.isRegular() && !fi.isDirectory();
   }
   if (fi.isDirectory()) {
     if (msgFlags & STAT_REPORT_DIRECTORY) mlWrite(ed, ML_ERROR | ML_PAUSE, "[%s directory]", n.c_str());
@@ -403,17 +405,19 @@ void readFileList(Editor& ed, std::string_view directory) {
   c.stale = false;
 }
 
-int promptFileName(Editor& ed, std::string_view prompt, std::string& out, bool canonicalise) {
-  std::string answer;
-  int r = fetchArgument(ed, prompt, 0x04, answer, 1024);
+int promptFileName(Editor& ed, std::string_view prompt, std::string& out, bool canonicalise,
+                   std::string_view defaultName) {
+  // Relative answers are taken from the directory of the buffer's file; typed
+  // ones start from it, so completion and the name are relative to it.
+  std::string dir;
+  if (Buffer* bp = ed.curBuffer(); bp && bp->hasFile()) dir = directoryOfName(ed, bp->fileName);
+  std::string answer = dir.empty() ? currentDirectory(ed) : dir;
+  int r = fetchArgument(ed, prompt, MLI_FILE | MLI_INITIAL, answer, 1024, defaultName);
   if (r <= 0) return r;
   if (!canonicalise) {
     out = answer;
     return 1;
   }
-  // Relative answers are taken from the directory of the buffer's file.
-  std::string dir;
-  if (Buffer* bp = ed.curBuffer(); bp && bp->hasFile()) dir = directoryOfName(ed, bp->fileName);
   if (dir.empty() || answer.starts_with("/") || answer.starts_with("~") || isHttpName(answer) || isFtpName(answer))
     out = canonicalFileName(ed, answer);
   else

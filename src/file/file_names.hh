@@ -21,6 +21,7 @@ struct FileStat {
   bool readOnly = false;  // this user cannot open it for writing
   FileInfo info;          // what the name leads to
   bool nameIsLink = false;  // the name itself is a symbolic link
+  bool special = false;   // neither a regular file nor a directory (FIFO, socket, device)
 };
 
 inline constexpr unsigned STAT_REPORT_ILLEGAL = 0x01;
@@ -56,9 +57,12 @@ void setupSearchPaths(Editor& ed);
 void readFileList(Editor& ed, std::string_view directory);
 void markFileListStale(Editor& ed);
 
-// Prompts for a file name; the answer is taken relative to the directory of
-// the current buffer's file. 1, 0 (empty) or -1 (abort).
-int promptFileName(Editor& ed, std::string_view prompt, std::string& out, bool canonicalise = true);
+// Prompts for a file name; the answer starts as (and a macro's is taken
+// relative to) the directory of the current buffer's file, else the current
+// directory. A default name is shown and taken for an empty answer.
+// 1, 0 (empty) or -1 (abort).
+int promptFileName(Editor& ed, std::string_view prompt, std::string& out, bool canonicalise = true,
+                   std::string_view defaultName = {});
 
 bool isHttpName(std::string_view name);
 bool isFtpName(std::string_view name);

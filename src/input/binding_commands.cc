@@ -192,7 +192,9 @@ int describeKey(Editor& ed, int, int) {
   std::string arg = b && b->arg ? std::to_string(argOf(b->arg)) + " " : "";
   const CommandEntry* e = b ? ed.commands.byId(b->command) : nullptr;
   std::string name = e ? e->name : "Not Bound";
-  return mlWrite(ed, 0, "%s\"%s\" %s%s", prompt, key_string(ed.prefixes, k).c_str(), arg.c_str(), name.c_str());
+  // The key found, which may be the other name of what the terminal sent.
+  const KeyCode shown = b ? b->key : k;
+  return mlWrite(ed, 0, "%s\"%s\" %s%s", prompt, key_string(ed.prefixes, shown).c_str(), arg.c_str(), name.c_str());
 }
 
 int describeBindings(Editor& ed, int, int) {

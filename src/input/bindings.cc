@@ -30,6 +30,22 @@ const KeyBinding* lookupOnce(const Editor& ed, KeyCode k) {
   return findGlobalBinding(ed, k);
 }
 
+// A terminal sends one byte for tab and C-i (and return and C-m, backspace
+// and C-h on some terminals, esc and C-[): the other name of such a key,
+// with its prefix kept, or an invalid key.
+KeyCode terminalAlias(KeyCode k) {
+  const uint16_t prefix = k.v & 0xf000, rest = k.v & 0x0fff;
+  static constexpr struct {
+    KeyCode special;
+    uint16_t control;
+  } kPairs[] = {{key::kTab, 0x09}, {key::kReturn, 0x0d}, {key::kBackspace, 0x08}, {key::kEsc, 0x1b}};
+  for (const auto& p : kPairs) {
+    if (rest == p.special.v) return KeyCode(static_cast<uint16_t>(prefix | p.control));
+    if (rest == p.control) return KeyCode(static_cast<uint16_t>(prefix | p.special.v));
+  }
+  return KeyCode();
+}
+
 }  // namespace
 
 const KeyBinding* findGlobalBinding(const Editor& ed, KeyCode k) {
@@ -48,6 +64,8 @@ const KeyBinding* findBinding(const std::vector<KeyBinding>& table, KeyCode k) {
 
 const KeyBinding* lookupBinding(const Editor& ed, KeyCode k) {
   if (const KeyBinding* b = lookupOnce(ed, k)) return b;
+  if (KeyCode alias = terminalAlias(k); alias.valid())
+    if (const KeyBinding* b = lookupOnce(ed, alias)) return b;
   if ((k.v & KeyCode::kAlt) && (ed.settings.system & 0x4000) && k.prefix() == 0) {
     // Dialog hot-keys ($system 0x2000) would be offered first; there are none to offer yet.
     KeyCode asEsc(static_cast<uint16_t>((k.v & ~KeyCode::kAlt) | 0x1000));

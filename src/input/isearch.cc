@@ -169,6 +169,8 @@ class Isearch {
       if (!text_.empty()) p += kStatus[status_ & 3];
     }
     mlWriteText(ed_, ML_CURSOR, p);
+    if (rang_) bell(ed_, 1);
+    rang_ = false;
     updateScreen(ed_, true);
   }
 
@@ -242,7 +244,7 @@ class Isearch {
 
   void repeat(bool back) {
     if (status_ == kIncomplete || status_ == kRegexError) {
-      ed_.platform.bell();
+      rang_ = true;  // rung once the prompt is back, so quiet mode's tag stays on it
       return;
     }
     if (text_.empty()) {
@@ -321,6 +323,7 @@ class Isearch {
   Editor& ed_;
   Ids ids_;
   bool backward_;
+  bool rang_ = false;
   bool magic_ = false, exact_ = true;
   bool aborted_ = false;
   Position start_;

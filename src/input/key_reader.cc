@@ -402,6 +402,10 @@ void bell(Editor& ed, int kind) {
     else if (width >= 6) m.resize(static_cast<size_t>(width - 6));
     m += "[BELL]";
     ed.display.messageHoldsText = true;
+    // Drawn at once: a bell without a message of its own still shows.
+    ed.display.bellShown = true;
+    renderMessageLine(ed, false);
+    placeCursor(ed);
     return;
   }
   ed.platform.bell();

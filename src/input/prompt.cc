@@ -90,6 +90,8 @@ struct Prompt {
 
   std::string head() const {
     if (hasDefault) return std::string(text) + " (default [" + defaultValue + "]): ";
+    // A prompt that is a colon already (execute-line's) gets no second one.
+    if (!text.empty() && text.back() == ':') return std::string(text) + " ";
     return std::string(text) + ": ";
   }
 
@@ -226,6 +228,13 @@ struct Prompt {
     for (const std::string& m : ms)
       if (!ignoring || !fileIgnored(ed, m)) order.push_back(m);
     if (order.empty()) order = ms;
+    // File candidates are listed by their entry names: the directory typed
+    // so far is on the input line already.
+    if (flags & MLI_FILE) {
+      const size_t slash = ans.rfind('/');
+      if (slash != std::string::npos)
+        for (std::string& m : order) m.erase(0, std::min(slash + 1, m.size()));
+    }
     std::string line;
     for (size_t i = 0; i < order.size(); ++i) {
       const std::string& m = order[i];
@@ -438,7 +447,7 @@ int ml_input(Editor& ed, std::string_view text, unsigned flags, std::string& ans
 }
 
 int ml_input(Editor& ed, std::string_view text, unsigned flags, std::string& answer, int maxLen, int defaultIndex,
-             const std::vector<std::string>* list) {
+             const std::vector<std::string>* list, std::string_view defaultText) {
   // A secret answer is never kept: no history, no default from it.
   if (flags & MLI_SECRET) flags |= MLI_NO_HISTORY | MLI_NOT_KEPT;
   Prompt p(ed, text, flags, std::max(maxLen, 1), list);
@@ -449,6 +458,10 @@ int ml_input(Editor& ed, std::string_view text, unsigned flags, std::string& ans
   if (!(flags & MLI_NO_HISTORY) && defaultIndex >= 1 && defaultIndex <= static_cast<int>(hist.size())) {
     p.hasDefault = true;
     p.defaultValue = hist[defaultIndex - 1];
+  }
+  if (!defaultText.empty() && !(flags & MLI_NO_HISTORY)) {
+    p.hasDefault = true;
+    p.defaultValue = std::string(defaultText);
   }
   if (flags & MLI_INITIAL) {
     p.ans = answer.substr(0, static_cast<size_t>(p.maxLen - 1));

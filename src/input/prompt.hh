@@ -29,9 +29,10 @@ inline constexpr unsigned MLI_SECRET = 0x20000;
 // Edits an answer on the message line. Returns 1 with the answer, 0 for an
 // empty answer, -1 when the user aborts.
 int ml_input(Editor& ed, std::string_view prompt, unsigned flags, std::string& answer, int maxLen);
-// The same with a default history entry (1 = newest) and a caller's list for MLI_LIST.
+// The same with a default history entry (1 = newest) and a caller's list for
+// MLI_LIST; a default text, when given, is shown and taken for an empty answer.
 int ml_input(Editor& ed, std::string_view prompt, unsigned flags, std::string& answer, int maxLen, int defaultIndex,
-             const std::vector<std::string>* list);
+             const std::vector<std::string>* list, std::string_view defaultText = {});
 // One key as the answer: the character, -1 on abort, -2 when not to prompt.
 int ml_get_answer(Editor& ed, std::string_view prompt, unsigned flags, std::string_view allowed,
                   std::string_view help);

@@ -49,8 +49,8 @@ void listNode(const Editor& ed, const TranslateNode& node, std::string path, std
     p += key_string(ed.prefixes, c->key);
     if (c->output) {
       std::string line = "    \"" + p + "\" ";
-      while (line.size() < 36) line += '.';
-      line += " \"";
+      padToColumn36(line);
+      line += '"';
       if (c->output != kTranslateDiscard) line += key_string(ed.prefixes, KeyCode(c->output));
       line += "\"\n";
       out += line;

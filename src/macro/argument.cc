@@ -13,13 +13,14 @@ namespace {
 constexpr unsigned kOwnFlags = ARG_RAW | ARG_APPEND | ARG_NO_PROMPT;
 
 int promptFor(Editor& ed, std::string_view prompt, unsigned flags, std::string& out, int maxLen,
-              std::string_view defaultValue) {
+              std::string_view defaultValue, const std::vector<std::string>* list) {
   if (prompt.empty() || (flags & ARG_NO_PROMPT)) return -1;
   MacroState& ms = ed.macro;
   bool saved = ms.argFromLine;
   ms.argFromLine = false;
-  std::string answer;
-  int r = ml_input(ed, prompt, flags & ~kOwnFlags, answer, maxLen);
+  // MLI_INITIAL: what out holds is the text the answer starts from.
+  std::string answer = (flags & MLI_INITIAL) ? out : std::string();
+  int r = ml_input(ed, prompt, flags & ~kOwnFlags, answer, maxLen, 0, list, defaultValue);
   ms.argFromLine = saved;
   if (r == 0 && !defaultValue.empty()) {
     answer = defaultValue;
@@ -32,9 +33,9 @@ int promptFor(Editor& ed, std::string_view prompt, unsigned flags, std::string& 
 }  // namespace
 
 int fetchArgument(Editor& ed, std::string_view prompt, unsigned flags, std::string& out, int maxLen,
-                  std::string_view defaultValue) {
+                  std::string_view defaultValue, const std::vector<std::string>* list) {
   MacroState& ms = ed.macro;
-  if (!ms.argFromLine) return promptFor(ed, prompt, flags, out, maxLen, defaultValue);
+  if (!ms.argFromLine) return promptFor(ed, prompt, flags, out, maxLen, defaultValue, list);
   size_t before = ms.pos;
   std::string tok = nextToken(ms.line, ms.pos);
   // Most arguments are plain values; only "@" tokens need the comparisons.
@@ -53,11 +54,11 @@ int fetchArgument(Editor& ed, std::string_view prompt, unsigned flags, std::stri
   if (at && (tok == "@mn" || tok == "@mna")) {
     if (tok == "@mna") ms.pos = before;
     if (prompt.empty()) return -1;
-    return promptFor(ed, prompt, flags & ~ARG_NO_PROMPT, out, maxLen, defaultValue);
+    return promptFor(ed, prompt, flags & ~ARG_NO_PROMPT, out, maxLen, defaultValue, list);
   }
   if (tok.empty()) {
     ms.pos = before;
-    return promptFor(ed, prompt, flags, out, maxLen, defaultValue);
+    return promptFor(ed, prompt, flags, out, maxLen, defaultValue, list);
   }
   std::string v = evaluateToken(ed, tok);
   if (v == kAbort) return 0;

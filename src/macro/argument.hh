@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace jo {
 
@@ -16,8 +17,10 @@ inline constexpr unsigned ARG_NO_PROMPT = 0x10000000;
 
 // Returns 1 with the argument (a macro may supply an empty one), 0 for an
 // empty answer or a failed fetch, -1 on abort.
+// A default value is shown in the prompt and taken for an empty answer; a
+// list is what MLI_LIST completes over.
 int fetchArgument(Editor& ed, std::string_view prompt, unsigned flags, std::string& out, int maxLen,
-                  std::string_view defaultValue = {});
+                  std::string_view defaultValue = {}, const std::vector<std::string>* list = nullptr);
 // The next argument of the running macro line by the same rule, never
 // prompting (function arguments); raw keeps escape pairs.
 int fetchLineArgument(Editor& ed, std::string& out, bool raw);

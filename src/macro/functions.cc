@@ -220,15 +220,24 @@ std::string findOnPath(Editor& ed, const std::string& name, const std::string& p
 }
 
 std::string fileInfo(Editor& ed, char what, const std::string& name) {
-  bool url = name.rfind("http:", 0) == 0 || name.rfind("ftp:", 0) == 0;
+  const bool http = isHttpName(name), ftp = isFtpName(name), url = http || ftp;
+  // Classified by the file layer, on the canonical name.
+  const std::string full = canonicalFileName(ed, name);
+  FileStat fs;
   char type = 'N';
+  if (http)
+    type = 'H';
+  else if (ftp)
+    type = 'F';
+  else if (name.find_first_of("*?") != std::string::npos || name.empty())
+    type = 'X';  // not a legal file name
+  else if (FileKind k = statFile(ed, full, 0, &fs); k == FK_DIRECTORY)
+    type = 'D';
+  else if (k == FK_REGULAR)
+    type = fs.special ? 'X' : 'R';
   struct stat st{}, lst{};
-  std::string full = absolute(ed, name);
-  bool link = false;
-  if (name.rfind("http:", 0) == 0) type = 'H';
-  else if (name.rfind("ftp:", 0) == 0) type = 'F';
-  else if (stat(full.c_str(), &st) == 0) type = S_ISREG(st.st_mode) ? 'R' : S_ISDIR(st.st_mode) ? 'D' : 'X';
-  if (!url && lstat(full.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode)) link = true;
+  if (!url && type != 'N') ::stat(full.c_str(), &st);
+  const bool link = !url && ::lstat(full.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode);
   char buf[128];
   switch (what) {
     case 'a': return type == 'D' && full.back() != '/' ? full + "/" : full;

@@ -129,7 +129,7 @@ int directive(Editor& ed, const std::string& tok) {
   if (is("abo") || is("bel")) {
     int n = 1;
     bool given = numberArg(ed, n);
-    if (!ed.start.piped && (given || is("bel"))) ed.platform.bell();
+    if (!ed.start.piped && (given || is("bel"))) bell(ed, n != 0 ? 1 : 0);
     return is("bel") ? 1 : 0;
   }
   if (is("ema")) return mlWrite(ed, ML_ERROR, "[Unexpected !emacro]");

@@ -20,6 +20,7 @@
 #include "display/message_line.hh"
 #include "display/mode_line.hh"
 #include "display/screen_update.hh"
+#include "display/windows.hh"
 #include "file/file_io.hh"
 #include "input/key_reader.hh"
 #include "macro/name_lists.hh"
@@ -348,7 +349,7 @@ constexpr SysVar kAllVars[] = {
     {"repeat-time", Opt::Ext, Check::NonNeg, RD_NONE, GET(num(ed.input.repeatTime)), SET(ed.input.repeatTime = val(v); return 1;), ""},
     {"result", Opt::None, Check::None, RD_NONE, GET(ed.macro.result), SET(ed.macro.result.assign(v.substr(0, 1023)); return 1;), ""},
     {"scroll", Opt::None, Check::Byte, RD_NONE, GET(num(ed.display.scroll)), SET(ed.display.scroll = static_cast<uint8_t>(val(v)); return 1;), ""},
-    {"scroll-bar", Opt::None, Check::None, RD_ALL, GET(num(ed.display.scrollBar)), SET(ed.display.scrollBar = static_cast<uint16_t>(val(v) & 0x1ff); return 1;), ""},
+    {"scroll-bar", Opt::None, Check::None, RD_ALL, GET(num(ed.display.scrollBar)), SET(ed.display.scrollBar = static_cast<uint16_t>(val(v) & 0x1ff); layoutAllFrames(ed); return 1;), ""},
     {"scroll-bar-scheme", Opt::None, Check::Scheme, RD_ALL, GET(num(ed.display.scrollBarScheme / 8)), SET(return setScheme(ed, ed.display.scrollBarScheme, v);), ""},
     {"search-path", Opt::None, Check::None, RD_NONE, GET(ed.settings.searchPath), SET(ed.settings.searchPath.assign(v); return 1;), ""},
     {"show-modes", Opt::Ext, Check::None, RD_MODES, GET(showModes(ed)), SET(return setShowModes(ed, v);), ""},

@@ -193,8 +193,11 @@ int replaceCommon(Editor& ed, int f, int n, bool query) {
       showMatch(ed, m, true);
       MatchRecord saved = s.match;
       int key = 0;
+      bool rang = false;  // rung once the question is back, so quiet mode's tag stays on it
       for (;;) {
         mlWriteText(ed, 0, question());
+        if (rang) bell(ed, 1);
+        rang = false;
         updateScreen(ed, true);
         KeyCode k = get_key(ed);
         if (k == ed.prefixes.abort) {
@@ -210,13 +213,13 @@ int replaceCommon(Editor& ed, int f, int n, bool query) {
           continue;
         }
         if (key == 'u' && !undo.valid) {
-          ed.platform.bell();
+          rang = true;
           continue;
         }
         if (key == 'y' || key == ' ' || key == 'n' || key == 'a' || key == '!' || key == 'e' || key == 'l' ||
             key == 'u')
           break;
-        ed.platform.bell();
+        rang = true;
       }
       mlErase(ed, 0);
       s.match = saved;
@@ -274,7 +277,20 @@ int replaceCommon(Editor& ed, int f, int n, bool query) {
 
 }  // namespace
 
-int cmd::replaceString(Editor& ed, int f, int n) { return replaceCommon(ed, f, n, false); }
-int cmd::queryReplaceString(Editor& ed, int f, int n) { return replaceCommon(ed, f, n, true); }
+namespace {
+
+// The replacements moved the dot without telling the window: the next
+// update must reframe on it (and the mode line show its line).
+int replaceAndFollow(Editor& ed, int f, int n, bool query) {
+  Window* wp = ed.curWindow();
+  int r = replaceCommon(ed, f, n, query);
+  if (wp == ed.curWindow()) wp->updateFlags |= UPD_MOVE | UPD_MODE;
+  return r;
+}
+
+}  // namespace
+
+int cmd::replaceString(Editor& ed, int f, int n) { return replaceAndFollow(ed, f, n, false); }
+int cmd::queryReplaceString(Editor& ed, int f, int n) { return replaceAndFollow(ed, f, n, true); }
 
 }  // namespace jo

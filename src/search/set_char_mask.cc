@@ -4,6 +4,7 @@
 #include "core/char_tables.hh"
 #include "core/commands.hh"
 #include "core/editor.hh"
+#include "core/editor_inl.hh"
 #include "display/message_line.hh"
 #include "macro/argument.hh"
 #include "macro/variables.hh"
@@ -28,6 +29,8 @@ int cmd::setCharMask(Editor& ed, int, int n) {
   std::string raw;
   if (fetchArgument(ed, "set-char-mask chars", 0, raw, 1024) < 0) return 0;
   charMaskChange(ed.search.tables, flags, n, raw);
+  // The display class may have changed what shows as itself.
+  forEachWindow(ed, [](Window& w) { w.updateFlags |= UPD_HARD | UPD_MOVE; });
   return 1;
 }
 

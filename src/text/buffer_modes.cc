@@ -5,6 +5,8 @@
 #include "core/editor.hh"
 #include "display/message_line.hh"
 #include "file/auto_save.hh"
+#include "input/completion.hh"
+#include "input/prompt.hh"
 #include "macro/argument.hh"
 #include "text/buffer_list.hh"
 #include "text/line_edit.hh"
@@ -59,7 +61,8 @@ int changeMode(Editor& ed, Buffer* bp, int n) {
     static const char* kWords[] = {"toggle", "add", "delete"};
     std::string name;
     std::string prompt = std::string(scope) + " mode to " + kWords[static_cast<int>(action)];
-    int r = fetchArgument(ed, prompt, 0x20, name, 128);
+    static const std::vector<std::string> kNames = modeNameList();
+    int r = fetchArgument(ed, prompt, MLI_LIST, name, 128, {}, &kNames);
     if (r <= 0) return 0;
     mode = findMode(name);
     if (mode < 0) return mlWrite(ed, ML_ABORT, "[No such mode]");

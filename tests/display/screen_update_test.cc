@@ -19,7 +19,7 @@ TEST(ScreenUpdate, StartScreenGrid) {
   s.update();
   EXPECT_EQ(screenGrid(s.d.term()),
             "|one                          =|\n"
-            "|        tab^A\\x85            ^|\n"
+            "|        tab^A\x85               ^|\n"
             "|                              |\n"
             "|                             v|\n"
             "||== jo (AaBEMTU) = 2 *scratch*|\n"
@@ -292,6 +292,26 @@ TEST(ScreenUpdate, ScrollRightMovesTheViewAndTheDot) {
   EXPECT_EQ(s.win().lineScroll, 0);
   s.update();
   EXPECT_EQ(s.row(0).substr(0, 3), "aaa");
+}
+
+}  // namespace
+}  // namespace jo::test
+
+namespace jo::test {
+namespace {
+
+TEST(ScreenUpdate, WorkingOutPositionsKeepsTheFrameSize) {
+  Screen s(12, 40);
+  s.numbered(60);
+  s.update();
+  s.d.term().resize(20, 60);  // the terminal changed; the frame has not followed yet
+  s.ed().display.garbage = true;
+  s.moveDot(40);
+  EXPECT_EQ(s.run("screen-update", 1, 3), 1);
+  EXPECT_EQ(s.ed().curFrame->lastRow, 11);
+  EXPECT_EQ(s.ed().curFrame->width, 40);
+  EXPECT_EQ(s.win().topLineNo, 40 - s.win().depth / 2);
+  EXPECT_EQ(s.ed().display.cursorRow, s.win().depth / 2);
 }
 
 }  // namespace

@@ -88,8 +88,10 @@ TEST(KeyReader, TranslateKeyCommand) {
   std::string text;
   for (Line* lp = list->firstLine(); lp != list->head; lp = lp->next) text += std::string(lp->text(), lp->length) + "\n";
   EXPECT_EQ(text,
-            "    \"esc O x\" ...................... \"up\"\n"
-            "    \"esc O y\" ...................... \"\"\n");
+            "    \"esc O x\" ..................... \"up\"\n"
+            "    \"esc O y\" ..................... \"\"\n");
+  // Aligned with the other listings: dots through column 34, the value from 36.
+  EXPECT_EQ(text.find(" \"up\""), 35u);
   const TranslateNode* o = translateChild(*translateChild(ed.input.translate, key::kEsc), KeyCode('O'));
   EXPECT_EQ(o->waitMs, 250);
   // -1 stops translating but keeps the entry.

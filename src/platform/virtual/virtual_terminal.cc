@@ -63,7 +63,13 @@ void VirtualTerminal::setCursor(int row, int col, bool visible) {
   cursorVisible_ = visible;
 }
 
+void VirtualTerminal::pushSnapshot() { events_.push_back(Timed{now_, InputEvent{}, true}); }
+
 bool VirtualTerminal::waitInput(InputEvent& ev, int timeoutMs) {
+  while (!events_.empty() && events_.front().snapshot) {
+    snapshots_.push_back(screenText());
+    events_.pop_front();
+  }
   if (events_.empty() || (events_.front().at > now_ && timeoutMs >= 0 && events_.front().at > now_ + timeoutMs)) {
     // Time passes for a wait with a limit; a wait for ever ends: no input is left.
     if (timeoutMs > 0) now_ += timeoutMs;

@@ -20,6 +20,10 @@ class VirtualTerminal : public Platform {
   void pushEvent(InputEvent ev);
   // An event that arrives only once the clock reaches at.
   void pushEventAt(int64_t at, InputEvent ev);
+  // Takes a copy of the screen when the editor next waits for input after
+  // the keys pushed before it (a prompt's screen while it is still up).
+  void pushSnapshot();
+  const std::vector<std::string>& snapshots() const { return snapshots_; }
   void resize(int rows, int cols);
   void advanceClock(int64_t ms) { now_ += ms; }
   const std::vector<std::vector<Cell>>& cells() const { return grid_; }
@@ -47,7 +51,7 @@ class VirtualTerminal : public Platform {
   void flush() override { ++flushes_; }
   void bell() override { ++bells_; }
   bool waitInput(InputEvent& ev, int timeoutMs) override;
-  bool inputPending() override { return !events_.empty() && events_.front().at <= now_; }
+  bool inputPending() override { return !events_.empty() && !events_.front().snapshot && events_.front().at <= now_; }
   bool inputExhausted() override { return events_.empty(); }
   int64_t nowMs() override { return now_; }
   std::optional<std::string> getEnv(std::string_view name) override;
@@ -64,7 +68,9 @@ class VirtualTerminal : public Platform {
   struct Timed {
     int64_t at;
     InputEvent ev;
+    bool snapshot = false;
   };
+  std::vector<std::string> snapshots_;
   std::deque<Timed> events_;
   std::map<std::string, std::string> env_;
   std::string cwd_ = "/tmp/";

@@ -1,0 +1,60 @@
+// What differs between the full and the reduced build, as the running
+// program shows it: counts, command-line options, start-up defaults, texts.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/build_options.hh"
+#include "core/loop.hh"
+#include "core/startup.hh"
+#include "macro/functions.hh"
+#include "macro/system_variables.hh"
+#include "macro/variables.hh"
+#include "support/editor_driver.hh"
+
+namespace jo::test {
+namespace {
+
+bool has(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
+
+TEST(BuildDifferences, EachValueAsTheBuildHasIt) {
+  EditorDriver d;
+  ASSERT_TRUE(d.start());
+  Editor& ed = d.ed();
+  const std::string usage = usageText();
+  auto aboutHeading = [&] {
+    executeCommand(ed, ed.commands.find("about"), 0, 1);
+    std::string t = d.text();
+    return t.substr(0, t.find('\n'));
+  };
+  auto yes = [](bool b) { return std::string(b ? "yes" : "no"); };
+  const struct {
+    const char* what;
+    std::string got;
+    const char* full;
+    const char* reduced;
+  } rows[] = {
+      {"commands", std::to_string(ed.commands.count()), "202", "107"},
+      {"system variables", std::to_string(systemVariableCount()), "108", "43"},
+      {"macro functions", std::to_string(functionCount()), "69", "30"},
+      {"option -", yes(has(usage, "\n  -       :")), "yes", "no"},
+      {"option -c", yes(has(usage, "\n  -c[name]:")), "yes", "no"},
+      {"option -P", yes(has(usage, "\n  -P      :")), "yes", "no"},
+      {"option -p", yes(has(usage, "\n  -p      :")), "yes", "no"},
+      {"auto-saving at start", yes(ed.globalModes.has(Mode::Autosv)), "yes", "no"},
+      {"option -a", yes(has(usage, "-a      : Disable auto-saving\n")), "yes", "no"},
+      {"backups at start", yes(ed.globalModes.has(Mode::Backup)), "yes", "no"},
+      {"option -B", yes(has(usage, "-B      : Disable back-up file creation\n")), "yes", "no"},
+      {"start-up file", ed.start.startupFile + ".jmf", "jo.jmf", "ku.jmf"},
+      {"mode-line format", evaluateToken(ed, "$mode-line"), "%s%r%u jo (%e) - %l %b (%f) ",
+       "%s%r%u ku (%e) - %l %b (%f) "},
+      {"*about* heading", aboutHeading(), "Jotter 06 - Date 2006/09/09 - linux", "Kubit 06 - Date 2006/09/09 - linux"},
+  };
+  for (const auto& r : rows) EXPECT_EQ(r.got, kReducedBuild ? r.reduced : r.full) << r.what;
+  // The mode line drawn at start names the build.
+  d.press("C-x b \"*scratch*\" return");
+  EXPECT_TRUE(has(d.row(22), kReducedBuild ? " ku (" : " jo (")) << d.row(22);
+}
+
+}  // namespace
+}  // namespace jo::test
