@@ -53,8 +53,11 @@ void waitPause(Editor& ed) {
   ed.platform.flush();
   if (keyWaiting(ed)) return;
   InputEvent ev;
-  if (ed.platform.waitInput(ev, ed.display.pauseTime) && ev.kind == InputEvent::Kind::Key)
+  if (!ed.platform.waitInput(ev, ed.display.pauseTime)) return;
+  if (ev.kind == InputEvent::Kind::Key)
     ed.input.queue.push_back(ev.key);
+  else if (ev.kind == InputEvent::Kind::Hangup)
+    takeInputEvent(ed, ev);
 }
 
 void waitAnyKey(Editor& ed) {

@@ -1,4 +1,5 @@
-// Auto-save files: "name#" beside the file, enciphered like the file itself.
+// Auto-save files: "name#" beside the file, enciphered like the file itself,
+// written when a changed buffer's deadline on timer 0 has passed.
 #include "file/auto_save.hh"
 
 #include <unistd.h>
@@ -7,6 +8,8 @@
 #include "display/message_line.hh"
 #include "file/file_io.hh"
 #include "file/file_names.hh"
+#include "input/input_state.hh"
+#include "input/timers.hh"
 #include "platform/platform.hh"
 
 namespace jo {
@@ -39,20 +42,24 @@ void removeAutoSaveFile(Editor& ed, Buffer& bp) {
 
 void scheduleAutoSave(Editor& ed, Buffer& bp) {
   if (ed.files.autoTime <= 0 || bp.autoSaveDue >= 0 || !bp.hasMode(Mode::Autosv) || bp.isInternal()) return;
-  bp.autoSaveDue = nowMs(ed) + ed.files.autoTime * 1000;
-  if (ed.files.autoSaveTimer < 0 || ed.files.autoSaveTimer > bp.autoSaveDue)
-    ed.files.autoSaveTimer = bp.autoSaveDue;
+  int64_t delay = static_cast<int64_t>(ed.files.autoTime) * 1000;
+  bp.autoSaveDue = static_cast<int32_t>((nowMs(ed) + delay) & 0x7fffffff);
+  const Timers& t = ed.input.timers;
+  int64_t at = ed.platform.nowMs() + delay;
+  if (timerExpired(ed, TIMER_AUTOSAVE) || (timerArmed(ed, TIMER_AUTOSAVE) && t.due[TIMER_AUTOSAVE] <= at)) return;
+  timer_arm(ed, TIMER_AUTOSAVE, at, delay);
 }
 
-int64_t autoSaveTimerExpired(Editor& ed) {
+int64_t autoSaveDueBuffers(Editor& ed) {
   int32_t now = nowMs(ed);
   int64_t next = -1;
   for (Buffer* bp = ed.buffers; bp; bp = bp->next) {
     if (bp->autoSaveDue < 0) continue;
-    if (bp->autoSaveDue <= now) autoSaveBuffer(ed, *bp);
-    else if (next < 0 || bp->autoSaveDue < next) next = bp->autoSaveDue;
+    if (bp->autoSaveDue <= now)
+      autoSaveBuffer(ed, *bp);
+    else if (next < 0 || bp->autoSaveDue - now < next)
+      next = bp->autoSaveDue - now;
   }
-  ed.files.autoSaveTimer = next;
   return next;
 }
 

@@ -64,6 +64,12 @@ void VirtualTerminal::setCursor(int row, int col, bool visible) {
 }
 
 bool VirtualTerminal::waitInput(InputEvent& ev, int timeoutMs) {
+  if (hungUp()) {
+    ev = InputEvent{};
+    ev.kind = InputEvent::Kind::Hangup;
+    ev.signal = hangup_;
+    return true;
+  }
   if (events_.empty() || (events_.front().at > now_ && timeoutMs >= 0 && events_.front().at > now_ + timeoutMs)) {
     // Time passes for a wait with a limit; a wait for ever ends: no input is left.
     if (timeoutMs > 0) now_ += timeoutMs;

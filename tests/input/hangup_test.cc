@@ -1,0 +1,81 @@
+// Ending on a signal or a closed terminal: every changed buffer's "name#" is
+// written whole, once, the exit status says which signal, and no temporary
+// file is left. The editor runs in a child process so its exit can be seen.
+#include <dirent.h>
+
+#include <algorithm>
+#include <csignal>
+
+#include "file/file_fixture.hh"
+
+namespace jo::test {
+namespace {
+
+std::string numbered(const std::string& tag, int n) {
+  std::string s;
+  for (int i = 1; i <= n; ++i) s += tag + " " + std::to_string(i) + "\n";
+  return s;
+}
+
+std::vector<std::string> entries(const std::string& dir) {
+  std::vector<std::string> out;
+  if (DIR* d = ::opendir(dir.c_str())) {
+    while (dirent* e = ::readdir(d))
+      if (std::string(e->d_name) != "." && std::string(e->d_name) != "..") out.emplace_back(e->d_name);
+    ::closedir(d);
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+TEST_F(FileTest, ClosedTerminalSavesEveryChangedBufferOnce) {
+  const struct {
+    const char* what;
+    int signal;
+    int lines;
+    bool duringTimedSave;  // the hangup comes while a timed auto-save writes
+  } cases[] = {
+      {"closed terminal, 99 lines", SIGHUP, 99, false},
+      {"closed terminal, 250 lines", SIGHUP, 250, false},
+      {"terminated, 1000 lines", SIGTERM, 1000, false},
+      {"closed during a timed auto-save", SIGHUP, 250, true},
+  };
+  int row = 0;
+  for (const auto& c : cases) {
+    std::string sub = path("r" + std::to_string(row++) + "/");
+    ::mkdir(sub.c_str(), 0755);
+    put(sub + "a.txt", numbered("a", c.lines));
+    put(sub + "b.txt", numbered("b", c.lines));
+    pid_t pid = ::fork();
+    if (pid == 0) {
+      ed().files.autoTime = 5;
+      ed().globalModes.set(Mode::Autosv);
+      for (const char* leaf : {"a.txt", "b.txt"}) {
+        d.keys("C-x C-f");
+        d.type(sub + leaf + "\n");
+        d.keys("\"X\"");
+      }
+      d.run();
+      if (c.duringTimedSave) {
+        // Typed, then left alone: the terminal closes as the timer fires.
+        d.term().hangUp(c.signal, d.term().nowMs() + 5000);
+        keyAt(d.term().nowMs() + 6000, KeyCode(0x06));
+      } else {
+        d.term().hangUp(c.signal);
+        d.keys("C-f");
+      }
+      d.run();
+      ::_exit(0);  // the hangup did not end the editor
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status)) << c.what << ": died of signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 128 + c.signal) << c.what;
+    EXPECT_EQ(get(sub + "a.txt#"), "X" + numbered("a", c.lines)) << c.what;
+    EXPECT_EQ(get(sub + "b.txt#"), "X" + numbered("b", c.lines)) << c.what;
+    EXPECT_EQ(entries(sub), (std::vector<std::string>{"a.txt", "a.txt#", "b.txt", "b.txt#"})) << c.what;
+  }
+}
+
+}  // namespace
+}  // namespace jo::test
