@@ -30,6 +30,7 @@ volatile sig_atomic_t gHangupSignal = 0;
 volatile sig_atomic_t gProgressAt = 0;
 // A save that has not moved for this long no longer holds off a repeat.
 constexpr int kStallSeconds = 30;
+constexpr int kEndingSignals[] = {SIGHUP, SIGTERM, SIGINT, SIGQUIT};
 bool gJobControl = true;
 bool gHandlersInstalled = false;
 char gRestore[512];
@@ -74,8 +75,8 @@ void onHangup(int sig) {
     putBack();
     ::_exit(128 + sig);
   }
-  gHangupSignal = sig;
   gProgressAt = monotonicSeconds();
+  gHangupSignal = sig;
   errno = saved;
   wake(WAKE_HANGUP);
 }
@@ -112,9 +113,13 @@ void installHandlers() {
     sa.sa_handler = onTstp;
     ::sigaction(SIGTSTP, &sa, nullptr);
   }
-  sa.sa_handler = onHangup;
   // In raw mode the keys send none of these: they come from another process.
-  for (int sig : {SIGHUP, SIGTERM, SIGINT, SIGQUIT}) ::sigaction(sig, &sa, nullptr);
+  // Each blocks the others while its handler runs, so the first one to
+  // arrive is the one the editor ends on.
+  struct sigaction hup = sa;
+  hup.sa_handler = onHangup;
+  for (int sig : kEndingSignals) sigaddset(&hup.sa_mask, sig);
+  for (int sig : kEndingSignals) ::sigaction(sig, &hup, nullptr);
   sa.sa_handler = onFatal;
   sa.sa_flags = SA_RESETHAND;
   for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) ::sigaction(sig, &sa, nullptr);
