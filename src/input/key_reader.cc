@@ -102,13 +102,14 @@ void releaseRefusal(Editor& ed) {
   refuse(ed, ev);
 }
 
-// False when the caller should stop taking events for now: a refusal waits
-// for the keys already queued, so that its message comes after them.
-bool handleEvent(Editor& ed, InputEvent& ev) {
+// False when the caller should stop taking events for now: in order, a
+// refusal waits for the keys already queued, so that its message comes after
+// them.
+bool handleEvent(Editor& ed, InputEvent& ev, bool inOrder = true) {
   bool refused = ev.kind == InputEvent::Kind::Refused || (ev.kind == InputEvent::Kind::Paste && ev.codepoint);
   if (refused) {
     releaseRefusal(ed);
-    if (ed.input.queue.empty()) {
+    if (!inOrder || ed.input.queue.empty()) {
       refuse(ed, ev);
       return true;
     }
@@ -143,10 +144,10 @@ bool handleEvent(Editor& ed, InputEvent& ev) {
 }
 
 // Takes what else is waiting while the queue has room.
-void drainEvents(Editor& ed) {
+void drainEvents(Editor& ed, bool inOrder = true) {
   InputEvent ev;
   while (!ed.input.queue.full() && ed.platform.inputPending() && ed.platform.waitInput(ev, 0))
-    if (!handleEvent(ed, ev)) break;
+    if (!handleEvent(ed, ev, inOrder)) break;
 }
 
 // Keeps the terminal's mouse reporting in step with $mouse and the bindings.
@@ -185,8 +186,7 @@ bool waitForKeys(Editor& ed, int timeoutMs) {
     int64_t due = timers_next_due(ed);
     if (due >= 0 && (wait < 0 || due < wait)) wait = due;
     if (in.queue.full()) return true;
-    if (in.queue.empty()) releaseRefusal(ed);
-    if (in.heldRefusal) return true;  // the keys before it come first
+    releaseRefusal(ed);
     InputEvent ev;
     if (p.waitInput(ev, static_cast<int>(wait))) {
       if (handleEvent(ed, ev)) drainEvents(ed);
@@ -415,7 +415,8 @@ bool pollAbort(Editor& ed) {
     ed.platform.noteProgress();
     return false;
   }
-  drainEvents(ed);
+  // A long command polls: the abort key must get through whatever came before.
+  drainEvents(ed, false);
   timers_fire(ed);
   return ed.input.abortFlag;
 }

@@ -238,6 +238,8 @@ TEST(PosixTerminal, TypedTextThe8BitSetCannotHoldIsRefusedAndSaid) {
       {"\x1b[200~a\xe6\x97\xa5"
        "b\x1b[201~",
        "", "[Paste refused: cannot enter U+65E5 in 8-bit text]"},
+      // While the translation table waits for the rest of a sequence.
+      {"\x1b\xe6\x97\xa5", "", "[Cannot enter U+65E5 in 8-bit text]"},
   };
   for (const auto& c : cases) {
     StartedOnTty t;
