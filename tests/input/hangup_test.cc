@@ -28,6 +28,18 @@ std::vector<std::string> entries(const std::string& dir) {
   return out;
 }
 
+// Runs fn in a child process; the wait status.
+int inChild(const std::function<void()>& fn) {
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    fn();
+    ::_exit(0);  // fn did not end the editor
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return status;
+}
+
 TEST_F(FileTest, ClosedTerminalSavesEveryChangedBufferOnce) {
   const struct {
     const char* what;
@@ -46,8 +58,7 @@ TEST_F(FileTest, ClosedTerminalSavesEveryChangedBufferOnce) {
     ::mkdir(sub.c_str(), 0755);
     put(sub + "a.txt", numbered("a", c.lines));
     put(sub + "b.txt", numbered("b", c.lines));
-    pid_t pid = ::fork();
-    if (pid == 0) {
+    int status = inChild([&] {
       ed().files.autoTime = 5;
       ed().globalModes.set(Mode::Autosv);
       for (const char* leaf : {"a.txt", "b.txt"}) {
@@ -65,15 +76,45 @@ TEST_F(FileTest, ClosedTerminalSavesEveryChangedBufferOnce) {
         d.keys("C-f");
       }
       d.run();
-      ::_exit(0);  // the hangup did not end the editor
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
+    });
     ASSERT_TRUE(WIFEXITED(status)) << c.what << ": died of signal " << WTERMSIG(status);
     EXPECT_EQ(WEXITSTATUS(status), 128 + c.signal) << c.what;
     EXPECT_EQ(get(sub + "a.txt#"), "X" + numbered("a", c.lines)) << c.what;
     EXPECT_EQ(get(sub + "b.txt#"), "X" + numbered("b", c.lines)) << c.what;
     EXPECT_EQ(entries(sub), (std::vector<std::string>{"a.txt", "a.txt#", "b.txt", "b.txt#"})) << c.what;
+  }
+}
+
+// Waits that read the terminal themselves hand a signal on.
+TEST_F(FileTest, ATerminateSignalDuringAWaitIsServed) {
+  const struct {
+    const char* what;
+    const char* keys;
+    const char* typed;
+  } cases[] = {
+      // A name this build cannot read: the message pauses.
+      {"a pausing message", "C-x C-f", "http://example.org/x\n"},
+      {"command-wait", "esc 5 0 0 0 esc x", "command-wait\n"},
+  };
+  int row = 0;
+  for (const auto& c : cases) {
+    std::string file = path("w" + std::to_string(row++) + ".txt");
+    put(file, "text\n");
+    int status = inChild([&] {
+      d.keys("C-x C-f");
+      d.type(file + "\n");
+      d.keys("\"X\"");
+      d.keys(c.keys);
+      d.type(c.typed);
+      InputEvent ev;
+      ev.kind = InputEvent::Kind::Hangup;
+      ev.signal = SIGTERM;
+      d.term().pushEventAt(d.term().nowMs() + 100, ev);
+      d.run();
+    });
+    ASSERT_TRUE(WIFEXITED(status)) << c.what;
+    EXPECT_EQ(WEXITSTATUS(status), 128 + SIGTERM) << c.what;
+    EXPECT_EQ(get(file + "#"), "Xtext\n") << c.what;
   }
 }
 
