@@ -16,8 +16,17 @@ namespace jo {
 
 namespace {
 
-// Deadlines are kept in 32 bits, as milliseconds since start-up.
-int32_t nowMs(Editor& ed) { return static_cast<int32_t>(ed.platform.nowMs() & 0x7fffffff); }
+// Deadlines are kept in 31 bits, as milliseconds since start-up; the clock
+// wraps after 24.8 days.
+constexpr int32_t kClockMask = 0x7fffffff;
+int32_t nowMs(Editor& ed) { return static_cast<int32_t>(ed.platform.nowMs() & kClockMask); }
+
+// Milliseconds from now until the deadline (0 or less: it has passed),
+// across a wrap of the clock.
+int32_t untilDue(int32_t due, int32_t now) {
+  int32_t d = (due - now) & kClockMask;
+  return d >= 0x40000000 ? d - kClockMask - 1 : d;
+}
 
 }  // namespace
 
@@ -43,7 +52,7 @@ void removeAutoSaveFile(Editor& ed, Buffer& bp) {
 void scheduleAutoSave(Editor& ed, Buffer& bp) {
   if (ed.files.autoTime <= 0 || bp.autoSaveDue >= 0 || !bp.hasMode(Mode::Autosv) || bp.isInternal()) return;
   int64_t delay = static_cast<int64_t>(ed.files.autoTime) * 1000;
-  bp.autoSaveDue = static_cast<int32_t>((nowMs(ed) + delay) & 0x7fffffff);
+  bp.autoSaveDue = static_cast<int32_t>((nowMs(ed) + delay) & kClockMask);
   const Timers& t = ed.input.timers;
   int64_t at = ed.platform.nowMs() + delay;
   if (timerExpired(ed, TIMER_AUTOSAVE) || (timerArmed(ed, TIMER_AUTOSAVE) && t.due[TIMER_AUTOSAVE] <= at)) return;
@@ -55,10 +64,9 @@ int64_t autoSaveDueBuffers(Editor& ed) {
   int64_t next = -1;
   for (Buffer* bp = ed.buffers; bp; bp = bp->next) {
     if (bp->autoSaveDue < 0) continue;
-    if (bp->autoSaveDue <= now)
-      autoSaveBuffer(ed, *bp);
-    else if (next < 0 || bp->autoSaveDue - now < next)
-      next = bp->autoSaveDue - now;
+    int32_t left = untilDue(bp->autoSaveDue, now);
+    if (left <= 0) autoSaveBuffer(ed, *bp);
+    else if (next < 0 || left < next) next = left;
   }
   return next;
 }

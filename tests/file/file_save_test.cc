@@ -185,5 +185,22 @@ TEST_F(FileTest, AutoSaveFilesAreNoMoreOpenThanTheFileAndRecoverable) {
   EXPECT_FALSE(exists(path("doc#")));
 }
 
+TEST_F(FileTest, AutoSaveDueBeforeTheClockWrapsIsWrittenAfterIt) {
+  // Deadlines live on a millisecond clock that wraps after 24.8 days; the
+  // editor is busy (or stopped) while it wraps.
+  put(path("doc"), "saved\n");
+  ed().files.autoTime = 3;
+  ed().globalModes.set(Mode::Autosv);
+  d.term().advanceClock(0x7fffffff - 4000);
+  d.keys("C-x C-f");
+  d.type(path("doc") + "\n");
+  d.keys("\"X\"");
+  d.run();
+  d.term().advanceClock(10000);
+  keyAt(d.term().nowMs() + 1, kForward);
+  d.run();
+  EXPECT_EQ(get(path("doc#")), "Xsaved\n");
+}
+
 }  // namespace
 }  // namespace jo::test
