@@ -47,7 +47,9 @@ std::string formatMessage(const char* fmt, va_list ap, int width) {
 
 int frameWidth(const Editor& ed) { return ed.curFrame ? ed.curFrame->width : 80; }
 
-bool canDraw(const Editor& ed) { return ed.display.screenReady && !ed.start.piped && ed.curFrame; }
+bool canDraw(const Editor& ed) {
+  return ed.display.screenReady && !ed.display.mlDisabled && !ed.start.piped && ed.curFrame;
+}
 
 void waitPause(Editor& ed) {
   ed.platform.flush();

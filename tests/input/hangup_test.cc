@@ -85,6 +85,29 @@ TEST_F(FileTest, ClosedTerminalSavesEveryChangedBufferOnce) {
   }
 }
 
+TEST_F(FileTest, ABufferThatWouldAskForAKeyDoesNotHoldUpTheOthers) {
+  if (!kHasCry) GTEST_SKIP() << "no encryption in this build";
+  put(path("a.txt"), "a\n");
+  put(path("b.txt"), "b\n");
+  int status = inChild([&] {
+    for (const char* leaf : {"a.txt", "b.txt"}) {
+      d.keys("C-x C-f");
+      d.type(path(leaf) + "\n");
+      d.keys("\"X\"");
+    }
+    d.run();
+    // Enciphered, but no key given yet: its auto-save would have to ask.
+    findBuffer(ed(), "a.txt", 0)->modes.set(Mode::Crypt);
+    d.term().hangUp(SIGHUP);
+    d.keys("C-f");
+    d.run();
+  });
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 128 + SIGHUP);
+  EXPECT_EQ(get(path("b.txt#")), "Xb\n");
+  EXPECT_FALSE(exists(path("a.txt#")));
+}
+
 // Waits that read the terminal themselves hand a signal on.
 TEST_F(FileTest, ATerminateSignalDuringAWaitIsServed) {
   const struct {
