@@ -24,13 +24,18 @@ int commandWait(Editor& ed, int f, int n) {
       InputEvent ev;
       if (n < 0) {
         if (ed.platform.waitInput(ev, static_cast<int>(until - now))) {
-          if (ev.kind == InputEvent::Kind::Key) ungetKey(ed, ev.key);
+          if (ev.kind == InputEvent::Kind::Key)
+            ungetKey(ed, ev.key);
+          else if (ev.kind == InputEvent::Kind::Hangup)
+            takeInputEvent(ed, ev);
           break;
         }
       } else if (!ed.platform.waitInput(ev, static_cast<int>(until - now))) {
         break;  // an input source with nothing more to give cannot be waited on
       } else if (ev.kind == InputEvent::Kind::Key) {
         ed.input.queue.push_back(ev.key);
+      } else if (ev.kind == InputEvent::Kind::Hangup) {
+        takeInputEvent(ed, ev);
       }
     }
     ed.exec.macroRunning = saved;

@@ -47,14 +47,19 @@ std::string formatMessage(const char* fmt, va_list ap, int width) {
 
 int frameWidth(const Editor& ed) { return ed.curFrame ? ed.curFrame->width : 80; }
 
-bool canDraw(const Editor& ed) { return ed.display.screenReady && !ed.start.piped && ed.curFrame; }
+bool canDraw(const Editor& ed) {
+  return ed.display.screenReady && !ed.display.mlDisabled && !ed.start.piped && ed.curFrame;
+}
 
 void waitPause(Editor& ed) {
   ed.platform.flush();
   if (keyWaiting(ed)) return;
   InputEvent ev;
-  if (ed.platform.waitInput(ev, ed.display.pauseTime) && ev.kind == InputEvent::Kind::Key)
+  if (!ed.platform.waitInput(ev, ed.display.pauseTime)) return;
+  if (ev.kind == InputEvent::Kind::Key)
     ed.input.queue.push_back(ev.key);
+  else if (ev.kind == InputEvent::Kind::Hangup)
+    takeInputEvent(ed, ev);
 }
 
 void waitAnyKey(Editor& ed) {

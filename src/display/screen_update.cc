@@ -499,6 +499,7 @@ void redrawFrame(Editor& ed, int n) {
 void update_screen(Editor& ed, bool force) {
   DisplayState& ds = ed.display;
   if (ed.start.piped || !ds.screenReady || !ed.curFrame) return;
+  if (ed.input.hangupSignal) return;  // ending: the terminal may be gone
   if (!force && (ed.exec.macroRunning > 0 || ed.exec.kbdMacro == KbdMacroState::Playing || keyWaiting(ed))) return;
   if (ds.updateCounter < 0) {
     ++ds.updateCounter;

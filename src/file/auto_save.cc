@@ -1,5 +1,6 @@
-// Auto-save files: "name#" beside the file, enciphered like the file itself;
-// in the user's own directory when that place is another user's.
+// Auto-save files: "name#" beside the file, enciphered like the file itself,
+// written when a changed buffer's deadline on timer 0 has passed; in the
+// user's own directory when that place is another user's.
 #include "file/auto_save.hh"
 
 #include "core/editor.hh"
@@ -7,14 +8,25 @@
 #include "file/file_io.hh"
 #include "file/file_names.hh"
 #include "file/side_files.hh"
+#include "input/input_state.hh"
+#include "input/timers.hh"
 #include "platform/platform.hh"
 
 namespace jo {
 
 namespace {
 
-// Deadlines are kept in 32 bits, as milliseconds since start-up.
-int32_t nowMs(Editor& ed) { return static_cast<int32_t>(ed.platform.nowMs() & 0x7fffffff); }
+// Deadlines are kept in 31 bits, as milliseconds since start-up; the clock
+// wraps after 24.8 days.
+constexpr int32_t kClockMask = 0x7fffffff;
+int32_t nowMs(Editor& ed) { return static_cast<int32_t>(ed.platform.nowMs() & kClockMask); }
+
+// Milliseconds from now until the deadline (0 or less: it has passed),
+// across a wrap of the clock.
+int32_t untilDue(int32_t due, int32_t now) {
+  int32_t d = (due - now) & kClockMask;
+  return d >= 0x40000000 ? d - kClockMask - 1 : d;
+}
 
 bool writeAutoSave(Editor& ed, Buffer& bp, const std::string& name) {
   return sideFileOwner(ed, name) != SideOwner::Foreign && writeBufferFile(ed, &name, WF_AUTOSAVE, bp) > 0;
@@ -59,21 +71,23 @@ void removeAutoSaveFile(Editor& ed, Buffer& bp) {
 
 void scheduleAutoSave(Editor& ed, Buffer& bp) {
   if (ed.files.autoTime <= 0 || bp.autoSaveDue >= 0 || !bp.hasMode(Mode::Autosv) || bp.isInternal()) return;
-  bp.autoSaveDue = nowMs(ed) + ed.files.autoTime * 1000;
-  if (ed.files.autoSaveTimer < 0 || ed.files.autoSaveTimer > bp.autoSaveDue) ed.files.autoSaveTimer = bp.autoSaveDue;
+  int64_t delay = static_cast<int64_t>(ed.files.autoTime) * 1000;
+  bp.autoSaveDue = static_cast<int32_t>((nowMs(ed) + delay) & kClockMask);
+  const Timers& t = ed.input.timers;
+  int64_t at = ed.platform.nowMs() + delay;
+  if (timerExpired(ed, TIMER_AUTOSAVE) || (timerArmed(ed, TIMER_AUTOSAVE) && t.due[TIMER_AUTOSAVE] <= at)) return;
+  timer_arm(ed, TIMER_AUTOSAVE, at, delay);
 }
 
-int64_t autoSaveTimerExpired(Editor& ed) {
+int64_t autoSaveDueBuffers(Editor& ed) {
   int32_t now = nowMs(ed);
   int64_t next = -1;
   for (Buffer* bp = ed.buffers; bp; bp = bp->next) {
     if (bp->autoSaveDue < 0) continue;
-    if (bp->autoSaveDue <= now)
-      autoSaveBuffer(ed, *bp);
-    else if (next < 0 || bp->autoSaveDue < next)
-      next = bp->autoSaveDue;
+    int32_t left = untilDue(bp->autoSaveDue, now);
+    if (left <= 0) autoSaveBuffer(ed, *bp);
+    else if (next < 0 || left < next) next = left;
   }
-  ed.files.autoSaveTimer = next;
   return next;
 }
 

@@ -13,10 +13,11 @@ int autoSaveBuffer(Editor& ed, Buffer& bp);
 // Removes the buffer's auto-save file, if any.
 void removeAutoSaveFile(Editor& ed, Buffer& bp);
 
-// Called when a buffer changes: gives it a deadline and arms timer 0.
+// Called when a buffer is about to change: gives it a deadline unless it
+// has one, and arms timer 0 unless that is due sooner.
 void scheduleAutoSave(Editor& ed, Buffer& bp);
 // What timer 0 runs when it expires: saves every buffer that is due and
-// returns the next deadline (ms since start-up), or -1 to disarm.
-int64_t autoSaveTimerExpired(Editor& ed);
+// returns the milliseconds until the next deadline, or -1 when none is left.
+int64_t autoSaveDueBuffers(Editor& ed);
 
 }  // namespace jo

@@ -853,6 +853,18 @@ int writeBufferFile(Editor& ed, const std::string* name, unsigned flags, Buffer&
   return 1;
 }
 
+void abandonFileTransfer(Editor& ed) {
+  Transfer& t = xf(ed);
+  if (t.sink == Sink::Rename && !t.temp.empty()) ::unlink(t.temp.c_str());
+  if (t.fd >= 0 && t.sink != Sink::Stdout) ::close(t.fd);
+  t.fd = -1;
+  t.sink = Sink::None;
+  t.temp.clear();
+  std::string().swap(t.memory);
+  t.used = 0;
+  t.ioUsed = t.ioStart = 0;
+}
+
 int copyFile(Editor& ed, const std::string& from, const std::string* to, unsigned flags, int attributes) {
   Transfer& t = xf(ed);
   if (!to) {

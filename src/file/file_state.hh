@@ -32,7 +32,6 @@ struct FileState {
   FileListCache fileList;
   int autoTime = 300;     // $auto-time, seconds
   int keptVersions = 0;   // $kept-versions
-  int64_t autoSaveTimer = -1;  // when timer 0 should fire (ms), -1 disarmed
   uint32_t lineCounter = 0;  // shared by reader and auto-saver for abort polls
   std::unique_ptr<Transfer> xfer;
   std::string lastDirectory;  // for promptFileName without a buffer file

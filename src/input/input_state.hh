@@ -6,11 +6,13 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "input/key_code.hh"
 #include "input/key_queue.hh"
+#include "platform/platform.hh"
 
 namespace jo {
 
@@ -83,6 +85,13 @@ struct InputState {
   bool messageLineReading = false;
 
   KeyCode lastCommandKey;
+
+  // Typed text that was refused while keys typed before it were still queued.
+  std::optional<InputEvent> heldRefusal;
+
+  // The signal the editor is ending on (0: none). From then on nothing
+  // polls the terminal or rings the bell.
+  int hangupSignal = 0;
 };
 
 }  // namespace jo

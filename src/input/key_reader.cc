@@ -2,13 +2,16 @@
 // macros and command keys.
 #include "input/key_reader.hh"
 
-#include <signal.h>
+#include <unistd.h>
+
+#include <cstdio>
 
 #include "core/editor.hh"
 #include "core/loop.hh"
 #include "display/message_line.hh"
 #include "display/screen_update.hh"
 #include "file/auto_save.hh"
+#include "file/file_io.hh"
 #include "input/bindings.hh"
 #include "input/key_names.hh"
 #include "input/paste.hh"
@@ -21,14 +24,40 @@ namespace {
 
 KeyCode withMods(KeyCode base, uint16_t mods) { return KeyCode(static_cast<uint16_t>(base.v | mods)); }
 
-// The terminal is closing under us: save what would be lost, then go.
-[[noreturn]] void hangup(Editor& ed, int sig) {
-  for (Buffer* bp = ed.buffers; bp; bp = bp->next)
-    if (bp->hasMode(Mode::Edit) && !bp->isInternal()) autoSaveBuffer(ed, *bp);
+// The terminal is closing under us, or another process ends the editor:
+// save every changed buffer once, then go. A terminal that has gone away
+// reports the hang-up at every poll, so nothing polls or rings from here on.
+void hangup(Editor& ed, int sig) {
+  InputState& in = ed.input;
+  if (in.hangupSignal) return;
+  in.hangupSignal = sig;
+  in.queue.clear();
+  ed.exec.kbdMacro = KbdMacroState::Stopped;
+  ed.display.mlDisabled = true;
+  ed.platform.noteProgress();
+  // A save this interrupted leaves no temporary file behind.
+  abandonFileTransfer(ed);
+  for (Buffer* bp = ed.buffers; bp; bp = bp->next) {
+    if (!bp->hasMode(Mode::Edit) || bp->isInternal()) continue;
+    autoSaveBuffer(ed, *bp);
+    ed.platform.noteProgress();
+  }
   ed.platform.close();
-  ::signal(sig, SIG_DFL);
-  ::raise(sig);
-  std::_Exit(128 + sig);
+  ::_exit(128 + sig);
+}
+
+// Typed text the 8-bit set cannot hold is refused, never changed or dropped
+// unseen.
+void refuse(Editor& ed, const InputEvent& ev) {
+  std::string what = "malformed UTF-8";
+  if (ev.codepoint != InputEvent::kMalformedText) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "U+%04X in 8-bit text", static_cast<unsigned>(ev.codepoint));
+    what = buf;
+  }
+  bool paste = ev.kind == InputEvent::Kind::Paste;
+  mlWriteText(ed, 0, (paste ? "[Paste refused: cannot enter " : "[Cannot enter ") + what + "]");
+  mlRing(ed, false);
 }
 
 void mouseEvent(Editor& ed, const InputEvent& ev) {
@@ -64,7 +93,29 @@ void mouseEvent(Editor& ed, const InputEvent& ev) {
   }
 }
 
-void handleEvent(Editor& ed, InputEvent& ev) {
+// Shows a refusal that waited for the keys typed before it.
+void releaseRefusal(Editor& ed) {
+  InputState& in = ed.input;
+  if (!in.heldRefusal) return;
+  InputEvent ev = std::move(*in.heldRefusal);
+  in.heldRefusal.reset();
+  refuse(ed, ev);
+}
+
+// False when the caller should stop taking events for now: in order, a
+// refusal waits for the keys already queued, so that its message comes after
+// them.
+bool handleEvent(Editor& ed, InputEvent& ev, bool inOrder = true) {
+  bool refused = ev.kind == InputEvent::Kind::Refused || (ev.kind == InputEvent::Kind::Paste && ev.codepoint);
+  if (refused) {
+    releaseRefusal(ed);
+    if (!inOrder || ed.input.queue.empty()) {
+      refuse(ed, ev);
+      return true;
+    }
+    ed.input.heldRefusal = std::move(ev);
+    return false;
+  }
   switch (ev.kind) {
     case InputEvent::Kind::Key:
       ed.input.mouseLastEvent = false;
@@ -85,10 +136,18 @@ void handleEvent(Editor& ed, InputEvent& ev) {
         queue_key(ed, kPasteKey);
       }
       break;
-    case InputEvent::Kind::Hangup: hangup(ed, ev.signal);
-    case InputEvent::Kind::Refused: ed.platform.bell(); break;
+    case InputEvent::Kind::Hangup: hangup(ed, ev.signal); break;
+    case InputEvent::Kind::Refused:
     case InputEvent::Kind::None: break;
   }
+  return true;
+}
+
+// Takes what else is waiting while the queue has room.
+void drainEvents(Editor& ed, bool inOrder = true) {
+  InputEvent ev;
+  while (!ed.input.queue.full() && ed.platform.inputPending() && ed.platform.waitInput(ev, 0))
+    if (!handleEvent(ed, ev, inOrder)) break;
 }
 
 // Keeps the terminal's mouse reporting in step with $mouse and the bindings.
@@ -107,6 +166,7 @@ void syncMouse(Editor& ed) {
 // nothing came in time or the input is exhausted.
 bool waitForKeys(Editor& ed, int timeoutMs) {
   InputState& in = ed.input;
+  if (in.hangupSignal) return false;
   Platform& p = ed.platform;
   int64_t start = p.nowMs();
   int before = in.queue.count();
@@ -126,11 +186,10 @@ bool waitForKeys(Editor& ed, int timeoutMs) {
     int64_t due = timers_next_due(ed);
     if (due >= 0 && (wait < 0 || due < wait)) wait = due;
     if (in.queue.full()) return true;
+    releaseRefusal(ed);
     InputEvent ev;
     if (p.waitInput(ev, static_cast<int>(wait))) {
-      handleEvent(ed, ev);
-      // Take whatever else is waiting while the queue has room.
-      while (!in.queue.full() && p.inputPending() && p.waitInput(ev, 0)) handleEvent(ed, ev);
+      if (handleEvent(ed, ev)) drainEvents(ed);
     } else if (wait < 0) {
       return false;  // an input source that can give nothing more
     }
@@ -340,9 +399,9 @@ KeyCode read_command_key(Editor& ed, bool showArg, int arg, unsigned flags) {
 
 bool keyWaiting(Editor& ed) {
   if (!ed.input.queue.empty()) return true;
+  if (ed.input.hangupSignal) return false;
   if (ed.exec.kbdMacro == KbdMacroState::Playing) return true;
-  InputEvent ev;
-  while (!ed.input.queue.full() && ed.platform.inputPending() && ed.platform.waitInput(ev, 0)) handleEvent(ed, ev);
+  drainEvents(ed);
   return !ed.input.queue.empty();
 }
 
@@ -351,19 +410,29 @@ void ungetKey(Editor& ed, KeyCode k) {
 }
 
 bool pollAbort(Editor& ed) {
-  InputEvent ev;
-  while (!ed.input.queue.full() && ed.platform.inputPending() && ed.platform.waitInput(ev, 0)) handleEvent(ed, ev);
+  if (ed.input.hangupSignal) {
+    // The long loops that poll are the save's sign of life.
+    ed.platform.noteProgress();
+    return false;
+  }
+  // A long command polls: the abort key must get through whatever came before.
+  drainEvents(ed, false);
   timers_fire(ed);
   return ed.input.abortFlag;
 }
 
 void flushInput(Editor& ed) {
   InputEvent ev;
-  while (ed.platform.inputPending() && ed.platform.waitInput(ev, 0)) {
+  while (!ed.input.hangupSignal && ed.platform.inputPending() && ed.platform.waitInput(ev, 0)) {
     if (ev.kind == InputEvent::Kind::Hangup) handleEvent(ed, ev);
   }
   ed.input.queue.clear();
+  ed.input.heldRefusal.reset();
   ed.input.abortFlag = false;
+}
+
+void takeInputEvent(Editor& ed, InputEvent& ev) {
+  if (!handleEvent(ed, ev)) releaseRefusal(ed);
 }
 
 std::string takePaste(Editor& ed) {
@@ -389,6 +458,7 @@ std::string recentKeys(const Editor& ed) {
 void clearRecentKeys(Editor& ed) { ed.input.queue.forgetRecent(); }
 
 void bell(Editor& ed, int kind) {
+  if (ed.input.hangupSignal) return;
   if (const KeyBinding* b = lookupBinding(ed, specialKey(2))) {
     KeyBinding copy = *b;
     executeBinding(ed, specialKey(2), copy.command, copy.arg);
@@ -412,6 +482,7 @@ void bell(Editor& ed, int kind) {
 }
 
 void bell_abort(Editor& ed) {
+  if (ed.input.hangupSignal) return;
   if (ed.exec.kbdMacro == KbdMacroState::Playing) {
     ed.exec.kbdMacro = KbdMacroState::Stopped;
     mlWrite(ed, 0, "Macro terminated by ringing the bell");

@@ -41,6 +41,9 @@ void ungetKey(Editor& ed, KeyCode k);
 bool pollAbort(Editor& ed);
 // Throws away every queued key.
 void flushInput(Editor& ed);
+// What the key reader does with an event that a wait outside it received
+// (keys queued, a hangup served).
+void takeInputEvent(Editor& ed, InputEvent& ev);
 // The text of a paste a prompt should insert; empty when none.
 std::string takePaste(Editor& ed);
 

@@ -33,18 +33,8 @@ bool runBoundKey(Editor& ed, KeyCode k) {
 }
 
 void serviceAutoSave(Editor& ed) {
-  int64_t t = now(ed);
-  int64_t next = -1;
-  for (Buffer* bp = ed.buffers; bp; bp = bp->next) {
-    if (bp->autoSaveDue < 0) continue;
-    if (bp->autoSaveDue <= t) {
-      int32_t was = bp->autoSaveDue;
-      autoSaveBuffer(ed, *bp);
-      if (bp->autoSaveDue == was) bp->autoSaveDue = -1;
-    }
-    if (bp->autoSaveDue >= 0 && (next < 0 || bp->autoSaveDue < next)) next = bp->autoSaveDue;
-  }
-  if (next >= 0) timer_arm(ed, TIMER_AUTOSAVE, next, 0);
+  int64_t next = autoSaveDueBuffers(ed);
+  if (next >= 0) timer_arm(ed, TIMER_AUTOSAVE, 0, next);
 }
 
 void serviceCallbacks(Editor& ed) {

@@ -55,7 +55,8 @@ inline constexpr uint8_t MOUSE_LEFT = 1, MOUSE_RIGHT = 2, MOUSE_MIDDLE = 4;
 // What the terminal hands the key reader. Keys are raw: translation of
 // fixed escape sequences happens above the platform, in the key reader.
 struct InputEvent {
-  // Hangup: SIGHUP or SIGTERM arrived; signal says which.
+  // Hangup: SIGHUP, SIGTERM, SIGINT or SIGQUIT arrived, or the terminal went
+  // away; signal says which. Refused: typed text the 8-bit set cannot hold.
   enum class Kind : uint8_t { None, Key, Mouse, Paste, Resize, Hangup, Refused };
   Kind kind = Kind::None;
   KeyCode key;        // Key; Mouse: a ready key code (else built from the fields below)
@@ -64,6 +65,10 @@ struct InputEvent {
   uint8_t button = 0;       // Mouse: the button that changed, or held while moving (0: none)
   uint16_t modifiers = 0;   // Mouse: KeyCode modifier bits
   int signal = 0;           // Hangup
+  // Refused, or a Paste that is refused: the first character the 8-bit set
+  // cannot hold (kMalformedText: bytes that are no UTF-8). 0 in a good Paste.
+  uint32_t codepoint = 0;
+  static constexpr uint32_t kMalformedText = 0xffffffff;
   std::string text;   // Paste: the text in the 8-bit set, line breaks as '\n'
 };
 
@@ -113,6 +118,9 @@ class Platform {
   virtual void setCursorColor(std::optional<uint32_t> /*rgb*/) {}
   virtual void setColorMode(ColorMode) {}
   virtual bool trueColor() { return false; }
+  // Called while the editor saves after a hangup: it is still making
+  // progress, so repeated terminate signals keep waiting for it.
+  virtual void noteProgress() {}
   // Key sequences the terminal sends that the translation table starts with.
   virtual std::vector<KeyTranslation> defaultTranslations() { return {}; }
 

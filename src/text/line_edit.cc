@@ -9,6 +9,7 @@
 #include "core/editor.hh"
 #include "core/loop.hh"
 #include "display/message_line.hh"
+#include "file/auto_save.hh"
 #include "input/prompt.hh"
 #include "text/kill_ring.hh"
 #include "text/undo.hh"
@@ -165,6 +166,8 @@ int mustBeEditable(Editor& ed) {
     forEachWindow(ed, [](Window& w) { w.updateFlags |= UPD_MODE; });
     undoUnchanged(ed);
   }
+  // Again after each auto-save, which clears the deadline.
+  scheduleAutoSave(ed, *bp);
   return 1;
 }
 

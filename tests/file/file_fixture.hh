@@ -70,6 +70,13 @@ class FileTest : public ::testing::Test {
     return bp;
   }
   int save(Buffer& bp, const std::string& p, unsigned flags = 0) { return writeBufferFile(ed(), &p, flags, bp); }
+  // A key the user presses once the clock reaches at (ms).
+  void keyAt(int64_t at, KeyCode k) {
+    InputEvent ev;
+    ev.kind = InputEvent::Kind::Key;
+    ev.key = k;
+    d.term().pushEventAt(at, ev);
+  }
 
   std::vector<std::string> lines(const Buffer& bp) {
     std::vector<std::string> out;

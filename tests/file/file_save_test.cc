@@ -11,6 +11,8 @@
 namespace jo::test {
 namespace {
 
+constexpr KeyCode kForward{0x06};  // C-f
+
 Buffer* bufferWith(Editor& ed, const std::string& name, const std::string& text) {
   Buffer* bp = findBuffer(ed, name, BFND_CREATE | BFND_RESET);
   bp->lineCount += addLinesBefore(bp->head, text);
@@ -152,11 +154,24 @@ TEST_F(FileTest, SaveReportsAndMarksTheBufferSaved) {
 TEST_F(FileTest, AutoSaveFilesAreNoMoreOpenThanTheFileAndRecoverable) {
   put(path("doc"), "saved\n");
   ::chmod(path("doc").c_str(), 0640);
-  Buffer* bp = load(path("doc"));
-  bp->firstLine()->text()[0] = 'S';
-  bp->modes.set(Mode::Edit);
-  ASSERT_EQ(autoSaveBuffer(ed(), *bp), 1);
+  ed().files.autoTime = 3;
+  ed().globalModes.set(Mode::Autosv);  // the reduced build starts without it
+  // Typed, then the user waits: the timer writes "doc#" once its time has come.
+  d.keys("C-x C-f");
+  d.type(path("doc") + "\n");
+  d.keys("C-d \"S\"");
+  keyAt(d.term().nowMs() + 2900, kForward);
+  d.run();
+  EXPECT_FALSE(exists(path("doc#")));
+  keyAt(d.term().nowMs() + 200, kForward);
+  d.run();
   EXPECT_EQ(get(path("doc#")), "Saved\n");
+  // The next change sets a new deadline.
+  d.keys("\"T\"");
+  keyAt(d.term().nowMs() + 3100, kForward);
+  d.run();
+  EXPECT_EQ(get(path("doc#")), "SavTed\n");
+  Buffer* bp = ed().curBuffer();
   EXPECT_EQ(modeOf(path("doc#")) & 077, 0u);
   // The auto-save file is newer: reading offers it.
   struct timespec old[2] = {{1000000, 0}, {1000000, 0}};
@@ -164,10 +179,27 @@ TEST_F(FileTest, AutoSaveFilesAreNoMoreOpenThanTheFileAndRecoverable) {
   deleteBuffer(ed(), *findBuffer(ed(), bp->name, 0), true);
   d.keys("y");
   Buffer* again = load(path("doc"));
-  EXPECT_EQ(lines(*again), std::vector<std::string>{"Saved"});
+  EXPECT_EQ(lines(*again), std::vector<std::string>{"SavTed"});
   EXPECT_TRUE(again->hasMode(Mode::Edit));
   removeAutoSaveFile(ed(), *again);
   EXPECT_FALSE(exists(path("doc#")));
+}
+
+TEST_F(FileTest, AutoSaveDueBeforeTheClockWrapsIsWrittenAfterIt) {
+  // Deadlines live on a millisecond clock that wraps after 24.8 days; the
+  // editor is busy (or stopped) while it wraps.
+  put(path("doc"), "saved\n");
+  ed().files.autoTime = 3;
+  ed().globalModes.set(Mode::Autosv);
+  d.term().advanceClock(0x7fffffff - 4000);
+  d.keys("C-x C-f");
+  d.type(path("doc") + "\n");
+  d.keys("\"X\"");
+  d.run();
+  d.term().advanceClock(10000);
+  keyAt(d.term().nowMs() + 1, kForward);
+  d.run();
+  EXPECT_EQ(get(path("doc#")), "Xsaved\n");
 }
 
 }  // namespace

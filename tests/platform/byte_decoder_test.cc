@@ -13,9 +13,14 @@ namespace {
 std::string describe(const InputEvent& ev) {
   PrefixKeys p;
   switch (ev.kind) {
-    case InputEvent::Kind::Key: return key_string(p, ev.key);
-    case InputEvent::Kind::Refused: return "<refused>";
-    case InputEvent::Kind::Paste: return "<paste " + ev.text + ">";
+    case InputEvent::Kind::Key:
+      return key_string(p, ev.key);
+    case InputEvent::Kind::Refused:
+      if (ev.codepoint == InputEvent::kMalformedText) return "<refused>";
+      return "<refused " + std::to_string(ev.codepoint) + ">";
+    case InputEvent::Kind::Paste:
+      if (ev.codepoint) return "<paste refused " + std::to_string(ev.codepoint) + ">";
+      return "<paste " + ev.text + ">";
     case InputEvent::Kind::Mouse: {
       static const char* kActions[] = {"press", "release", "move", "wup", "wdown"};
       std::string s = std::string("<") + kActions[static_cast<int>(ev.action)] + " " + std::to_string(ev.button) +
@@ -100,7 +105,19 @@ TEST(ByteDecoder, BytesBecomeEvents) {
       {{"\xc3\xa9"}, "\\xE9"},
       {{"\xe2\x82\xac"}, "\\x80"},
       {{"\xc5\x93"}, "\\x9C"},
-      {{"\xe2\x98\x83"}, "<refused>"},
+      {{"\xe2\x98\x83"}, "<refused 9731>"},
+      {{"\xc3\xa9\xe6\x97\xa5x"}, "\\xE9 <refused 26085> x"},
+      {{"\xf0\x9f\x98\x80"}, "<refused 128512>"},
+      {{"\x1b[26085u"}, "<refused 26085>"},
+      {{"\x1b[233u"}, "\\xE9"},
+      // A paste with one such character is refused whole.
+      {{"\x1b[200~a\xc3\xa9\xe6\x97\xa5"
+        "b\x1b[201~"},
+       "<paste refused 26085>"},
+      {{"\x1b[200~a\xff"
+        "b\x1b[201~x"},
+       "<paste refused 4294967295> x"},
+      {{"\x1b[200~\xc3\xa9\xe2\x82\xac\x1b[201~"}, "<paste \xe9\x80>"},
       {{"\xc3", "\xa9"}, "\\xE9"},
       {{"\xff"}, "<refused>"},
       {{"\xc3"}, "<refused>"},

@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/editor.hh"
 #include "core/loop.hh"
+#include "core/startup.hh"
 #include "display/frames.hh"
 #include "input/key_names.hh"
 #include "input/key_reader.hh"
@@ -199,6 +202,55 @@ TEST(PosixTerminal, PasteInAPromptWaitsToBeTaken) {
   EXPECT_EQ(get_key(t.ed), kPasteKey);
   EXPECT_EQ(takePaste(t.ed), "a\nb");
   EXPECT_EQ(takePaste(t.ed), "");
+}
+
+// The whole editor, started as jo starts, on the fake tty.
+struct StartedOnTty : Tty {
+  StartedOnTty() : ed(*term) {
+    firstPass(ed, {"jo"});
+    startEditor(ed);
+  }
+  // Types the bytes, then C-l a second later; runs the main loop until all
+  // of it is used up.
+  void type(std::string_view bytes) {
+    fake->arrive(std::string(bytes));
+    fake->arrive("\x0c", 1000);
+    while (!fake->input.empty() || term->inputPending() || !ed.input.queue.empty()) mainLoopStep(ed);
+  }
+  std::string text() const {
+    std::string s;
+    Buffer* bp = ed.curBuffer();
+    for (Line* lp = bp->firstLine(); lp != bp->head; lp = lp->next) s += std::string(lp->text(), lp->length) + "|";
+    return s;
+  }
+  Editor ed;
+};
+
+TEST(PosixTerminal, TypedTextThe8BitSetCannotHoldIsRefusedAndSaid) {
+  const struct {
+    const char* bytes;
+    const char* text;
+    const char* message;
+  } cases[] = {
+      {"\xc3\xa9\xe6\x97\xa5x", "\xe9x|", "[Cannot enter U+65E5 in 8-bit text]"},
+      {"a\xf0\x9f\x98\x80", "a|", "[Cannot enter U+1F600 in 8-bit text]"},
+      {"\xe2\x82\xac\xff", "\x80|", "[Cannot enter malformed UTF-8]"},
+      {"\x1b[200~a\xe6\x97\xa5"
+       "b\x1b[201~",
+       "", "[Paste refused: cannot enter U+65E5 in 8-bit text]"},
+      // While the translation table waits for the rest of a sequence.
+      {"\x1b\xe6\x97\xa5", "", "[Cannot enter U+65E5 in 8-bit text]"},
+  };
+  for (const auto& c : cases) {
+    StartedOnTty t;
+    t.ed.globalModes.clear(Mode::Quiet);  // the bell sounds
+    t.type(c.bytes);
+    EXPECT_EQ(t.text(), c.text) << c.bytes;
+    const auto& log = t.ed.display.messageLog;
+    EXPECT_NE(std::find(log.begin(), log.end(), c.message), log.end()) << c.bytes;
+    EXPECT_NE(t.fake->allWritten().find('\a'), std::string::npos) << c.bytes;
+    EXPECT_FALSE(t.fake->starved) << c.bytes;
+  }
 }
 
 TEST(PosixTerminal, ResizeAsksForARedraw) {

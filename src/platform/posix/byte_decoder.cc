@@ -114,7 +114,8 @@ void ByteDecoder::pasteByte(uint8_t c) {
   auto lead = static_cast<uint8_t>(pasteUtf8_[0]);
   int len = utf8Length(lead);
   if (len == 0 || (pasteUtf8_.size() > 1 && (c & 0xc0) != 0x80)) {
-    pasteUtf8_.clear();  // not text the map can hold: left out
+    pasteUtf8_.clear();
+    if (!pasteRefused_) pasteRefused_ = InputEvent::kMalformedText;
     return;
   }
   if (static_cast<int>(pasteUtf8_.size()) < len) return;
@@ -122,7 +123,10 @@ void ByteDecoder::pasteByte(uint8_t c) {
   for (size_t i = 1; i < pasteUtf8_.size(); ++i) u = (u << 6) | (static_cast<uint8_t>(pasteUtf8_[i]) & 0x3f);
   pasteUtf8_.clear();
   int b = byteOfGlyph(u);
-  if (b >= 0) paste_ += static_cast<char>(b);
+  if (b >= 0)
+    paste_ += static_cast<char>(b);
+  else if (!pasteRefused_)
+    pasteRefused_ = u;
 }
 
 bool ByteDecoder::pasteStep(InputEvent& ev) {
@@ -149,7 +153,28 @@ bool ByteDecoder::pasteStep(InputEvent& ev) {
   ev.kind = InputEvent::Kind::Paste;
   ev.text = std::move(paste_);
   paste_.clear();
+  // One character the 8-bit set cannot hold refuses the whole paste: half
+  // of it would be text the user did not paste.
+  ev.codepoint = pasteRefused_;
+  if (ev.codepoint) ev.text.clear();
+  pasteRefused_ = 0;
   return true;
+}
+
+ByteDecoder::Csi ByteDecoder::codepointKey(int code, int mods, InputEvent& ev) {
+  if (code < 0) return Csi::Consumed;
+  auto u = static_cast<uint32_t>(code);
+  KeyCode k = keyFromCodepoint(u, mods);
+  ev = InputEvent{};
+  if (!k.valid()) {
+    if (u < 0x80 || byteOfGlyph(u) >= 0) return Csi::Consumed;
+    ev.kind = InputEvent::Kind::Refused;
+    ev.codepoint = u;
+    return Csi::Event;
+  }
+  ev.kind = InputEvent::Kind::Key;
+  ev.key = k;
+  return Csi::Event;
 }
 
 ByteDecoder::Csi ByteDecoder::parseCsi(size_t start, size_t& end, InputEvent& ev) {
@@ -221,21 +246,11 @@ ByteDecoder::Csi ByteDecoder::parseCsi(size_t start, size_t& end, InputEvent& ev
         event = paramAt(rest.substr(colon + 1), 0, 1);
     }
     if (event == 3) return Csi::Consumed;  // key release
-    KeyCode k = code >= 0 ? keyFromCodepoint(static_cast<uint32_t>(code), mods) : KeyCode(0);
-    if (!k.valid()) return Csi::Consumed;
-    ev = InputEvent{};
-    ev.kind = InputEvent::Kind::Key;
-    ev.key = k;
-    return Csi::Event;
+    return codepointKey(code, mods, ev);
   }
   if (final == '~' && body.rfind("27;", 0) == 0) {
     int mods = paramAt(body, 1, 1), code = paramAt(body, 2, -1);
-    KeyCode k = code >= 0 ? keyFromCodepoint(static_cast<uint32_t>(code), mods) : KeyCode(0);
-    if (!k.valid()) return Csi::Consumed;
-    ev = InputEvent{};
-    ev.kind = InputEvent::Kind::Key;
-    ev.key = k;
-    return Csi::Event;
+    return codepointKey(code, mods, ev);
   }
   return Csi::Raw;
 }
@@ -284,6 +299,7 @@ bool ByteDecoder::next(InputEvent& ev, int64_t now) {
     if (len == 0 || have < static_cast<size_t>(len)) {
       pos_ += have;
       ev.kind = InputEvent::Kind::Refused;
+      ev.codepoint = InputEvent::kMalformedText;
       return true;
     }
     uint32_t u = c & (0x7f >> len);
@@ -292,6 +308,7 @@ bool ByteDecoder::next(InputEvent& ev, int64_t now) {
     int b = byteOfGlyph(u);
     if (b < 0) {
       ev.kind = InputEvent::Kind::Refused;
+      ev.codepoint = u;
       return true;
     }
     ev.key = KeyCode(static_cast<uint16_t>(b));

@@ -37,6 +37,8 @@ class ByteDecoder {
  private:
   enum class Csi { Incomplete, Raw, Consumed, Event };
   Csi parseCsi(size_t start, size_t& end, InputEvent& ev);
+  // A key named by its code point (CSI u, modifyOtherKeys).
+  static Csi codepointKey(int code, int mods, InputEvent& ev);
   bool pasteStep(InputEvent& ev);
   void pasteByte(uint8_t c);
   // Length of the UTF-8 sequence led by c, 0 when c cannot lead one.
@@ -51,7 +53,8 @@ class ByteDecoder {
   bool inPaste_ = false;
   bool pasteCr_ = false;
   std::string paste_;
-  std::string pasteUtf8_;  // a character split between reads
+  std::string pasteUtf8_;      // a character split between reads
+  uint32_t pasteRefused_ = 0;  // the first character of the paste the 8-bit set cannot hold
 };
 
 // The key a CSI-u or modifyOtherKeys report names: code point and the

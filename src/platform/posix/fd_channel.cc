@@ -1,5 +1,7 @@
 // Signal handlers only write to the self-pipe or, for fatal signals, put the
 // terminal back with async-signal-safe calls and die as the signal asked.
+// The signals that end the editor (SIGHUP, SIGTERM, SIGINT, SIGQUIT) only
+// wake it: it auto-saves and leaves on its own.
 #include "platform/posix/fd_channel.hh"
 
 #include <fcntl.h>
@@ -7,6 +9,7 @@
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <termios.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -23,6 +26,11 @@ int gTtyIn = 0, gTtyOut = 1;
 int gPipe[2] = {-1, -1};
 volatile sig_atomic_t gWakeups = 0;
 volatile sig_atomic_t gHangupSignal = 0;
+// Monotonic seconds of the last sign of life of the save a hangup started.
+volatile sig_atomic_t gProgressAt = 0;
+// A save that has not moved for this long no longer holds off a repeat.
+constexpr int kStallSeconds = 30;
+constexpr int kEndingSignals[] = {SIGHUP, SIGTERM, SIGINT, SIGQUIT};
 bool gJobControl = true;
 bool gHandlersInstalled = false;
 char gRestore[512];
@@ -50,15 +58,26 @@ void onWinch(int) { wake(WAKE_RESIZE); }
 void onCont(int) { wake(WAKE_CONTINUED); }
 void onTstp(int) { wake(WAKE_STOP); }
 
+sig_atomic_t monotonicSeconds() {
+  timespec ts{};
+  ::clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<sig_atomic_t>(ts.tv_sec);
+}
+
 void onHangup(int sig) {
+  int saved = errno;
   if (gHangupSignal) {
-    // A second one while the first is served: give up at once.
+    // A closing terminal often sends more than one: the save the first one
+    // started goes on, unless it has stopped moving.
+    bool stalled = monotonicSeconds() - gProgressAt >= kStallSeconds;
+    errno = saved;
+    if (!stalled) return;
     putBack();
-    ::signal(sig, SIG_DFL);
-    ::raise(sig);
-    return;
+    ::_exit(128 + sig);
   }
+  gProgressAt = monotonicSeconds();
   gHangupSignal = sig;
+  errno = saved;
   wake(WAKE_HANGUP);
 }
 
@@ -94,12 +113,16 @@ void installHandlers() {
     sa.sa_handler = onTstp;
     ::sigaction(SIGTSTP, &sa, nullptr);
   }
-  sa.sa_handler = onHangup;
-  ::sigaction(SIGHUP, &sa, nullptr);
-  ::sigaction(SIGTERM, &sa, nullptr);
+  // In raw mode the keys send none of these: they come from another process.
+  // Each blocks the others while its handler runs, so the first one to
+  // arrive is the one the editor ends on.
+  struct sigaction hup = sa;
+  hup.sa_handler = onHangup;
+  for (int sig : kEndingSignals) sigaddset(&hup.sa_mask, sig);
+  for (int sig : kEndingSignals) ::sigaction(sig, &hup, nullptr);
   sa.sa_handler = onFatal;
   sa.sa_flags = SA_RESETHAND;
-  for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGINT, SIGQUIT}) ::sigaction(sig, &sa, nullptr);
+  for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) ::sigaction(sig, &sa, nullptr);
   ::signal(SIGXFSZ, SIG_IGN);
   std::atexit(atExitRestore);
 }
@@ -207,6 +230,8 @@ unsigned FdChannel::takeWakeups(int& signal) {
   ::sigprocmask(SIG_SETMASK, &old, nullptr);
   return w;
 }
+
+void FdChannel::noteProgress() { gProgressAt = monotonicSeconds(); }
 
 bool FdChannel::stopProcess() {
   if (!gJobControl) return false;

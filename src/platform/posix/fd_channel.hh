@@ -1,5 +1,5 @@
 // The real terminal: termios raw mode on file descriptors, poll(), a
-// self-pipe for SIGWINCH, SIGHUP, SIGTERM, SIGTSTP and SIGCONT, and the
+// self-pipe for SIGWINCH, SIGHUP, SIGTERM, SIGINT, SIGQUIT, SIGTSTP and SIGCONT, and the
 // terminal put back from fatal signals and at process exit.
 #pragma once
 
@@ -22,6 +22,7 @@ class FdChannel : public TtyChannel {
   unsigned takeWakeups(int& signal) override;
   bool stopProcess() override;
   void setEmergencyRestore(std::string_view bytes) override;
+  void noteProgress() override;
 
  private:
   int in_, out_;

@@ -271,6 +271,8 @@ void PosixTerminal::setCursorColor(std::optional<uint32_t> rgb) {
 
 std::vector<KeyTranslation> PosixTerminal::defaultTranslations() { return xtermTranslations(); }
 
+void PosixTerminal::noteProgress() { ch_->noteProgress(); }
+
 bool PosixTerminal::pump() {
   char buf[4096];
   for (int rounds = 0; rounds < 16; ++rounds) {

@@ -38,6 +38,7 @@ class PosixTerminal : public Platform {
   void setColorMode(ColorMode mode) override;
   bool trueColor() override;
   std::vector<KeyTranslation> defaultTranslations() override;
+  void noteProgress() override;
   int64_t nowMs() override;
   std::optional<std::string> getEnv(std::string_view name) override;
   bool setEnv(std::string_view name, std::string_view value) override;

@@ -13,7 +13,7 @@ namespace jo {
 
 // What woke a wait besides input.
 inline constexpr unsigned WAKE_RESIZE = 0x01;
-inline constexpr unsigned WAKE_HANGUP = 0x02;  // SIGHUP, SIGTERM or the tty gone
+inline constexpr unsigned WAKE_HANGUP = 0x02;  // SIGHUP, SIGTERM, SIGINT, SIGQUIT or the tty gone
 inline constexpr unsigned WAKE_STOP = 0x04;    // SIGTSTP from outside
 inline constexpr unsigned WAKE_CONTINUED = 0x08;
 
@@ -41,6 +41,8 @@ class TtyChannel {
   // The bytes that undo everything the layer may have switched on; the
   // channel writes them itself when the process dies without closing.
   virtual void setEmergencyRestore(std::string_view) {}
+  // The save a hangup started is still moving; see Platform::noteProgress.
+  virtual void noteProgress() {}
 };
 
 }  // namespace jo

@@ -66,6 +66,12 @@ void VirtualTerminal::setCursor(int row, int col, bool visible) {
 void VirtualTerminal::pushSnapshot() { events_.push_back(Timed{now_, InputEvent{}, true}); }
 
 bool VirtualTerminal::waitInput(InputEvent& ev, int timeoutMs) {
+  if (hungUp()) {
+    ev = InputEvent{};
+    ev.kind = InputEvent::Kind::Hangup;
+    ev.signal = hangup_;
+    return true;
+  }
   while (!events_.empty() && events_.front().snapshot) {
     snapshots_.push_back(screenText());
     events_.pop_front();

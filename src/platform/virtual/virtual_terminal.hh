@@ -26,6 +26,12 @@ class VirtualTerminal : public Platform {
   const std::vector<std::string>& snapshots() const { return snapshots_; }
   void resize(int rows, int cols);
   void advanceClock(int64_t ms) { now_ += ms; }
+  // The terminal goes away as a closed one does: once the clock reaches at,
+  // every poll and wait reports a hangup with this signal.
+  void hangUp(int signal, int64_t at = 0) {
+    hangup_ = signal;
+    hangupAt_ = at;
+  }
   const std::vector<std::vector<Cell>>& cells() const { return grid_; }
   std::string rowText(int row) const;  // trailing blanks dropped
   std::string screenText() override;   // all rows, one per line
@@ -51,8 +57,10 @@ class VirtualTerminal : public Platform {
   void flush() override { ++flushes_; }
   void bell() override { ++bells_; }
   bool waitInput(InputEvent& ev, int timeoutMs) override;
-  bool inputPending() override { return !events_.empty() && !events_.front().snapshot && events_.front().at <= now_; }
-  bool inputExhausted() override { return events_.empty(); }
+  bool inputPending() override {
+    return hungUp() || (!events_.empty() && !events_.front().snapshot && events_.front().at <= now_);
+  }
+  bool inputExhausted() override { return !hangup_ && events_.empty(); }
   int64_t nowMs() override { return now_; }
   std::optional<std::string> getEnv(std::string_view name) override;
   bool setEnv(std::string_view name, std::string_view value) override;
@@ -81,6 +89,9 @@ class VirtualTerminal : public Platform {
   int cellsWritten_ = 0;
   bool open_ = false;
   FileStatus* files_ = nullptr;
+  int hangup_ = 0;
+  int64_t hangupAt_ = 0;
+  bool hungUp() const { return hangup_ && now_ >= hangupAt_; }
 };
 
 }  // namespace jo
