@@ -162,7 +162,7 @@ class Matcher {
         auto [s, e] = caps_[n.c1];
         if (s < 0) return -1;
         int l = e - s;
-        if (p + l > len_ || std::memcmp(t_ + s, t_ + p, l) != 0) return -1;
+        if (p + l > len_ || (l > 0 && std::memcmp(t_ + s, t_ + p, l) != 0)) return -1;
         return l;
       }
       case RxNode::BufStart:

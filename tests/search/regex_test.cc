@@ -126,6 +126,16 @@ TEST(Regex, MatchesSpansAndGroups) {
   }
 }
 
+// An empty line may have no text at all: matching there must not touch it.
+TEST(Regex, EmptyBackReferenceOnALineWithoutText) {
+  RegexPattern rp;
+  RegexEnv env;
+  ASSERT_EQ(compilePattern(rp, "\\(\\)*\\1", false, env), 0);
+  EXPECT_EQ(matchPattern(rp, nullptr, 0, 0, 0, 0, env), 1);
+  EXPECT_EQ(rp.positions[0].first, 0);
+  EXPECT_EQ(rp.positions[0].second, 0);
+}
+
 TEST(Regex, CompileErrors) {
   const struct {
     const char* pattern;
