@@ -10,6 +10,7 @@
 #include "display/frames.hh"
 #include "display/message_line.hh"
 #include "display/windows.hh"
+#include "file/cipher.hh"
 #include "file/file_names.hh"
 #include "file/file_read.hh"
 #include "macro/execute_file.hh"
@@ -82,11 +83,7 @@ void secondPass(Editor& ed, int& buffersLoaded) {
     if (hasKey || a == "-") {
       for (Buffer* bp = ed.buffers; bp; bp = bp->next) {
         if (bp->historyStamp != ed.historyCounter) continue;
-        if (hasKey) {
-          bp->cryptKey = key;
-          bp->hasCryptKey = true;
-          bp->modes.set(Mode::Crypt);
-        }
+        if (hasKey) storeBufferKey(ed, *bp, key);
         // Standard input is read now, while it is still there.
         if (a == "-" && ed.curWindow()) {
           Buffer* prev = ed.curWindow()->buffer;

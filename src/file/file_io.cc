@@ -16,6 +16,7 @@
 #include "display/message_line.hh"
 #include "file/cipher.hh"
 #include "file/file_names.hh"
+#include "file/sealed_file.hh"
 #include "input/key_reader.hh"
 #include "macro/variables.hh"
 
@@ -49,6 +50,14 @@ struct Transfer {
   uid_t uid = static_cast<uid_t>(-1);
   gid_t gid = static_cast<gid_t>(-1);
   CipherState cipher;
+  // The sealed format: a file read is opened whole before any line is made,
+  // so a damaged one gives no partial text; written text is sealed in chunks.
+  bool fromMemory = false;
+  std::string plain;
+  size_t plainPos = 0;
+  bool sealing = false;
+  SealWriter sealer;
+  std::string sealOut;
   // The system is asked for more than a block at a time; blocks are cut
   // from here so the block rules stay as they are.
   std::vector<char> io = std::vector<char>(kIoSize);
@@ -112,18 +121,25 @@ bool appendBytes(Line*& lp, const char* p, int n) {
 
 int readFileBlock(Editor& ed) {
   Transfer& t = xf(ed);
-  if (t.ioStart == t.ioUsed) {
-    ssize_t got;
-    do got = ::read(t.fd, t.io.data(), t.io.size());
-    while (got < 0 && errno == EINTR);
-    t.ioStart = 0;
-    t.ioUsed = got > 0 ? static_cast<size_t>(got) : 0;
-    if (got < 0) t.error = errno;
-  }
-  ssize_t n = t.error ? -1 : static_cast<ssize_t>(std::min<size_t>(kBlockSize, t.ioUsed - t.ioStart));
-  if (n > 0) {
-    std::memcpy(t.block, t.io.data() + t.ioStart, static_cast<size_t>(n));
-    t.ioStart += static_cast<size_t>(n);
+  ssize_t n;
+  if (t.fromMemory) {
+    n = static_cast<ssize_t>(std::min<size_t>(kBlockSize, t.plain.size() - t.plainPos));
+    std::memcpy(t.block, t.plain.data() + t.plainPos, static_cast<size_t>(n));
+    t.plainPos += static_cast<size_t>(n);
+  } else {
+    if (t.ioStart == t.ioUsed) {
+      ssize_t got;
+      do got = ::read(t.fd, t.io.data(), t.io.size());
+      while (got < 0 && errno == EINTR);
+      t.ioStart = 0;
+      t.ioUsed = got > 0 ? static_cast<size_t>(got) : 0;
+      if (got < 0) t.error = errno;
+    }
+    n = t.error ? -1 : static_cast<ssize_t>(std::min<size_t>(kBlockSize, t.ioUsed - t.ioStart));
+    if (n > 0) {
+      std::memcpy(t.block, t.io.data() + t.ioStart, static_cast<size_t>(n));
+      t.ioStart += static_cast<size_t>(n);
+    }
   }
   if (n < 0) {
     t.remaining = -1;
@@ -210,6 +226,83 @@ int readPackedLine(Editor& ed, Line*& out) {
   return 1;
 }
 
+void dropPlainText(Transfer& t) {
+  wipeBytes(t.plain.data(), t.plain.size());
+  std::string().swap(t.plain);
+  t.fromMemory = false;
+  t.plainPos = 0;
+}
+
+// Reads up to n bytes, fewer only at the end of the file; -1 on error.
+ptrdiff_t readFully(Transfer& t, unsigned char* p, size_t n) {
+  size_t done = 0;
+  while (done < n) {
+    ssize_t r = ::read(t.fd, p + done, n - done);
+    if (r < 0 && errno == EINTR) continue;
+    if (r < 0) {
+      t.error = errno;
+      return -1;
+    }
+    if (r == 0) break;
+    done += static_cast<size_t>(r);
+  }
+  return static_cast<ptrdiff_t>(done);
+}
+
+// Looks at the start of a crypt buffer's file: a sealed file is opened
+// whole here; the first bytes of a legacy one stay in the read-ahead for
+// the block reader.
+int beginDecipher(Editor& ed, Transfer& t, Buffer& bp, unsigned flags, const std::string& name) {
+  auto* io = reinterpret_cast<unsigned char*>(t.io.data());
+  ptrdiff_t got = readFully(t, io, kSealHeaderSize);
+  if (got < 0) return mlWrite(ed, ML_ERROR, "[File read error %d]", t.error) - 1;
+  size_t peeked = static_cast<size_t>(got);
+  t.ioStart = 0;
+  t.ioUsed = peeked;
+  const bool insert = flags & RF_INSERT;
+  std::string_view first(t.io.data(), peeked);
+  if (!claimsSealedFormat(first)) {
+    if (!insert && peeked > 0) bp.cryptFormat = CRYPT_FORMAT_LEGACY;
+    return 1;
+  }
+  SealHeader h;
+  SealStatus headerStatus = parseSealHeader(first, h);
+  size_t served = 0;
+  auto source = [&](unsigned char* p, size_t n) -> ptrdiff_t {
+    size_t k = std::min(n, peeked - served);
+    std::memcpy(p, io + served, k);
+    served += k;
+    if (k == n) return static_cast<ptrdiff_t>(k);
+    ptrdiff_t more = readFully(t, p + k, n - k);
+    return more < 0 ? -1 : static_cast<ptrdiff_t>(k) + more;
+  };
+  SealStatus s = openSealed(bp.cryptKey.view(), bp.sealKey, source, t.plain);
+  t.ioStart = t.ioUsed = 0;
+  switch (s) {
+    case SealStatus::Ok:
+      t.fromMemory = true;
+      t.plainPos = 0;
+      t.cipherOn = false;
+      if (!insert) bp.cryptFormat = CRYPT_FORMAT_SEALED;
+      return 1;
+    case SealStatus::WrongKeyOrDamaged:
+      // The next try asks again (an insert keeps the buffer's own key).
+      if (!insert) forgetBufferKey(bp);
+      return mlWrite(ed, ML_ERROR, "wrong key or damaged file") - 1;
+    case SealStatus::BadVersion: {
+      int version = headerStatus == SealStatus::BadVersion ? h.version : 0;
+      return mlWrite(ed, ML_ERROR, "[%s: encryption format version %d is not known]", name.c_str(), version) - 1;
+    }
+    case SealStatus::BadHeader:
+      return mlWrite(ed, ML_ERROR, "[%s: damaged encryption header]", name.c_str()) - 1;
+    case SealStatus::OutOfMemory:
+      return mlWrite(ed, ML_ERROR, "[Not enough memory to derive the file key]") - 1;
+    case SealStatus::ReadError:
+      break;
+  }
+  return mlWrite(ed, ML_ERROR, "[File read error %d]", t.error) - 1;
+}
+
 }  // namespace
 
 int openFileRead(Editor& ed, const std::string& name, unsigned flags, Buffer* bp) {
@@ -222,6 +315,7 @@ int openFileRead(Editor& ed, const std::string& name, unsigned flags, Buffer* bp
   t.crLines = t.lfLines = 0;
   t.error = 0;
   t.ioUsed = t.ioStart = 0;
+  dropPlainText(t);
   if (bp) {
     t.detect = bp->hasMode(Mode::Auto);
     t.packing = bp->hasMode(Mode::Binary) ? 16 : bp->hasMode(Mode::Rbin) ? 256 : 0;
@@ -244,6 +338,11 @@ int openFileRead(Editor& ed, const std::string& name, unsigned flags, Buffer* bp
     t.error = errno;
     if (!(flags & RF_QUIET)) mlWrite(ed, ML_NOTMACRO, "[%s: No such file]", name.c_str());
     return -2;
+  }
+  if (t.cipherOn && bp && beginDecipher(ed, t, *bp, flags, name) < 0) {
+    ::close(t.fd);
+    t.fd = -1;
+    return -1;
   }
   return 1;
 }
@@ -307,6 +406,7 @@ int readFileLine(Editor& ed, Line*& out) {
 
 int closeFileRead(Editor& ed, const std::string&, unsigned flags) {
   Transfer& t = xf(ed);
+  dropPlainText(t);
   if (t.fd < 0) return 1;
   int r = ::close(t.fd);
   t.fd = -1;
@@ -323,7 +423,7 @@ int readFileLines(Editor& ed, const std::string& name, unsigned flags, Buffer* b
   if (length > 0) {
     if (offset < 0) {
       struct stat st;
-      int64_t size = ::fstat(t.fd, &st) == 0 ? st.st_size : 0;
+      int64_t size = t.fromMemory ? static_cast<int64_t>(t.plain.size()) : ::fstat(t.fd, &st) == 0 ? st.st_size : 0;
       offset = size - length < 0 ? 0 : size - length;
     }
     if (t.packing) {
@@ -331,7 +431,15 @@ int readFileLines(Editor& ed, const std::string& name, unsigned flags, Buffer* b
       offset -= cut;
       length += cut;
     }
-    if (::lseek(t.fd, static_cast<off_t>(offset), SEEK_SET) < 0) offset = 0;
+    if (t.fromMemory) {
+      // A sealed file's offsets are those of its text.
+      t.plainPos = static_cast<size_t>(std::min<int64_t>(offset, static_cast<int64_t>(t.plain.size())));
+      offset = static_cast<int64_t>(t.plainPos);
+    } else if (::lseek(t.fd, static_cast<off_t>(offset), SEEK_SET) < 0) {
+      offset = 0;
+    } else {
+      t.ioUsed = t.ioStart = 0;  // what was looked at before the seek
+    }
     t.startOffset = offset;
   }
   int32_t n = 0;
@@ -510,6 +618,26 @@ void makeBackup(Editor& ed, const std::string& name, bool mustCopy, const struct
     mlWrite(ed, ML_ERROR | ML_PAUSE, "[Unable to backup file to %s (%d - %s)]", bak.c_str(), err, std::strerror(err));
 }
 
+// Chooses the buffer's format and, for the sealed one, has the key and
+// the header ready before anything on disk changes: a failure leaves the
+// file alone and never falls back to the legacy cipher.
+int beginSeal(Editor& ed, Transfer& t, Buffer& bp, const std::string* name, unsigned flags) {
+  int format = bp.cryptFormat ? bp.cryptFormat : ed.files.cryptFormat;
+  if (format != CRYPT_FORMAT_SEALED) return 1;
+  struct stat st;
+  if (name && (flags & WF_APPEND) && ::stat(name->c_str(), &st) == 0 && st.st_size > 0)
+    return mlWrite(ed, ML_ERROR, "[Cannot append to encrypted file %s]", name->c_str()) - 3;
+  SealCost cost = sealCostForLevel(ed.files.cryptCost);
+  SealKey& key = bp.sealKey;
+  bool reuse = !key.key.empty() && key.opsLimit == cost.opsLimit && key.memLimit == cost.memLimit;
+  if (!reuse && newSealKey(bp.cryptKey.view(), cost, key) != SealStatus::Ok)
+    return mlWrite(ed, ML_ERROR, "[Not enough memory to derive the file key]") - 1;
+  if (!t.sealer.start(key, t.sealOut)) return mlWrite(ed, ML_ERROR, "Warning! Malloc failure") - 1;
+  t.sealing = true;
+  t.cipherOn = false;
+  return 1;
+}
+
 void ignoreFileSizeSignal() {
   static bool done = false;
   if (!done) {
@@ -532,11 +660,18 @@ int openFileWrite(Editor& ed, const std::string* name, unsigned flags, Buffer* b
   t.memory.clear();
   t.temp.clear();
   t.ioUsed = t.ioStart = 0;
+  t.sealing = false;
+  t.sealer.reset();
+  t.sealOut.clear();
   t.cipherOn = bp ? bp->hasMode(Mode::Crypt) : (flags & WF_CRYPT) != 0;
   if (bp && t.cipherOn) {
     int r = keyCipherForBuffer(ed, *bp, t.cipher);
     if (r <= 0) return 0;
     t.cipherOn = bp->hasMode(Mode::Crypt);
+    if (t.cipherOn && (flags & WF_WRITE)) {
+      r = beginSeal(ed, t, *bp, name, flags);
+      if (r <= 0) return r;
+    }
   }
   if (name && isFtpName(*name)) return mlWrite(ed, ML_ERROR | ML_PAUSE, "[No url support in this version]") - 1;
   struct stat st{};
@@ -640,8 +775,17 @@ bool stageOutput(Transfer& t, const char* p, size_t n) {
     if (!writeAll(t.fd, t.io.data(), t.ioUsed, t.error)) return false;
     t.ioUsed = 0;
   }
+  // A sealed chunk is bigger than the staging buffer.
+  if (n > t.io.size()) return writeAll(t.fd, p, n, t.error);
   std::memcpy(t.io.data() + t.ioUsed, p, n);
   t.ioUsed += n;
+  return true;
+}
+
+// Sends bytes on their way to the file.
+bool emitOutput(Transfer& t, const char* p, size_t n) {
+  if (t.sink != Sink::InPlace) return stageOutput(t, p, n);
+  t.memory.append(p, n);
   return true;
 }
 
@@ -661,9 +805,14 @@ int flushFileBlock(Editor& ed) {
     return t.writeFailed ? -1 : 1;
   }
   if (t.cipherOn) cipherApply(t.cipher, t.block, static_cast<size_t>(t.used));
-  bool ok = true;
-  if (t.sink == Sink::InPlace) t.memory.append(t.block, static_cast<size_t>(t.used));
-  else ok = stageOutput(t, t.block, static_cast<size_t>(t.used));
+  bool ok;
+  if (t.sealing) {
+    t.sealer.push(t.block, static_cast<size_t>(t.used), t.sealOut);
+    ok = emitOutput(t, t.sealOut.data(), t.sealOut.size());
+    t.sealOut.clear();
+  } else {
+    ok = emitOutput(t, t.block, static_cast<size_t>(t.used));
+  }
   t.used = 0;
   if (!ok) {
     t.writeFailed = true;
@@ -741,6 +890,16 @@ int closeFileWrite(Editor& ed, unsigned, Buffer*) {
   Transfer& t = xf(ed);
   if (!t.writeFailed && t.ctrlz) putBytes(ed, "\x1a", 1);
   if (!t.writeFailed) flushFileBlock(ed);
+  if (!t.writeFailed && t.sealing) {
+    t.sealer.finish(t.sealOut);
+    if (!emitOutput(t, t.sealOut.data(), t.sealOut.size())) {
+      t.writeFailed = true;
+      mlWrite(ed, ML_ERROR, "[Write failed - %d]", t.error);
+    }
+  }
+  t.sealer.reset();
+  t.sealOut.clear();
+  t.sealing = false;
   if (!t.writeFailed && !drainOutput(t)) {
     t.writeFailed = true;
     mlWrite(ed, ML_ERROR, "[Write failed - %d]", t.error);

@@ -122,6 +122,9 @@ class Platform {
   virtual std::optional<std::string> currentDir() = 0;
   virtual bool changeDir(std::string_view dir) = 0;
   virtual std::string platformName() = 0;  // "linux"
+  // A file key is in memory from now on: no core dumps, no debugger
+  // attaching without privilege.
+  virtual void keepSecretsFromDumps() = 0;
 };
 
 }  // namespace jo

@@ -55,6 +55,8 @@ class VirtualTerminal : public Platform {
   std::optional<std::string> currentDir() override { return cwd_; }
   bool changeDir(std::string_view dir) override;
   std::string platformName() override { return "linux"; }
+  void keepSecretsFromDumps() override { secretsKept_ = true; }
+  bool secretsKept() const { return secretsKept_; }
 
  private:
   int rows_, cols_;
@@ -72,6 +74,7 @@ class VirtualTerminal : public Platform {
   int bells_ = 0, flushes_ = 0;
   int cellsWritten_ = 0;
   bool open_ = false;
+  bool secretsKept_ = false;
 };
 
 }  // namespace jo

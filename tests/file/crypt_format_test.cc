@@ -1,0 +1,278 @@
+// Encrypted files as a user meets them: a key set and the buffer saved,
+// the bytes on disk checked, the file opened again with its key; wrong
+// keys, damaged files, auto-saves, the legacy cipher and out of memory.
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+#include <fstream>
+#include <random>
+
+#include "file/auto_save.hh"
+#include "file/cipher.hh"
+#include "file/file_fixture.hh"
+#include "file/sealed_file.hh"
+#include "macro/macro_exec.hh"
+
+namespace jo::test {
+namespace {
+
+std::string legacyBytes(std::string_view key, std::string text) {
+  CipherState c;
+  cipherKey(c, key);
+  cipherApply(c, text.data(), text.size());
+  return text;
+}
+
+bool isSealed(const std::string& bytes) { return bytes.rfind("JOTCRYPT", 0) == 0; }
+
+// The text a file holds, whichever format it is in; "?" when it does not open.
+std::string textOf(const std::string& bytes, std::string_view key) {
+  if (!isSealed(bytes)) return legacyBytes(key, bytes);
+  std::string text;
+  return unsealText(key, bytes, text) == SealStatus::Ok ? text : "?";
+}
+
+// The least the format allows: a file written with it makes the saving
+// editor derive a new key at its own cost.
+constexpr SealCost kCheapCost{1, 8192};
+
+std::string typed(std::string_view s) { return "\"" + std::string(s) + "\""; }
+
+class CryptTest : public FileTest {
+ protected:
+  void SetUp() override {
+    FileTest::SetUp();
+    if constexpr (!kHasCry) GTEST_SKIP() << "the reduced build has no file encryption";
+  }
+  // Opens the file in a fresh editor, as "jo -kKEY file" does (no key: "jo file").
+  std::unique_ptr<EditorDriver> open(const std::string& p, std::string_view key, std::string_view setup = "") {
+    auto e = std::make_unique<EditorDriver>();
+    e->term().changeDir(dir);
+    if (key.empty())
+      EXPECT_TRUE(e->start({p}));
+    else
+      EXPECT_TRUE(e->start({"-k" + std::string(key), p}));
+    if (!setup.empty()) {
+      EXPECT_EQ(runMacroText(e->ed(), setup, "test"), 1);
+    }
+    return e;
+  }
+  void setKey(EditorDriver& e, std::string_view key) {
+    e.press("esc x " + typed("set-encryption-key") + " return " + (key.empty() ? "" : typed(key) + " ") + "return");
+  }
+};
+
+TEST_F(CryptTest, RoundTripsInBothFormats) {
+  std::string big;
+  std::mt19937 rng(5);
+  for (int i = 0; i < 4000; ++i) big += "line " + std::to_string(rng()) + " of a text of several chunks\n";
+  const std::vector<std::pair<std::string, std::string>> texts = {
+      {"empty", ""},
+      {"nul bytes and no final line end", std::string("a\0b\nc\0\0d", 8)},
+      {"crlf ends", "one\r\ntwo\r\n"},
+      {"several chunks", big},
+  };
+  for (int format : {CRYPT_FORMAT_SEALED, CRYPT_FORMAT_LEGACY}) {
+    for (const auto& [what, text] : texts) {
+      SCOPED_TRACE(what + (format == CRYPT_FORMAT_SEALED ? " sealed" : " legacy"));
+      put(path("f"), text);
+      EditorDriver e;
+      e.term().changeDir(dir);
+      ASSERT_TRUE(e.start({path("f")}));
+      ASSERT_EQ(runMacroText(e.ed(), "set-variable $crypt-format " + std::to_string(format), "test"), 1);
+      setKey(e, "pass word");
+      e.press("C-x C-s");
+      std::string onDisk = get(path("f"));
+      EXPECT_EQ(isSealed(onDisk), format == CRYPT_FORMAT_SEALED);
+      if (format == CRYPT_FORMAT_LEGACY) {
+        EXPECT_EQ(onDisk.size(), text.size());
+      }
+      EXPECT_TRUE(textOf(onDisk, "pass word") == text);
+      // Opened again with the key and written out in clear: the same bytes.
+      auto back = open(path("f"), "pass word");
+      setKey(*back, "");
+      back->press("C-x C-s");
+      EXPECT_TRUE(get(path("f")) == text) << back->message();
+    }
+  }
+}
+
+TEST_F(CryptTest, LegacyFilesFromOtherProgramsReadAndWriteByteExact) {
+  // As another program enciphers "first line\r\n\0second\n" with "pass word".
+  const std::string file = "\x99\x9e\x9e\xa5\x9e\xfc\xb6\xc6\xb1\xc9\x0d\x3f\xdd\x39\x53\x5c\x68\x60\x60\x9f";
+  ASSERT_EQ(legacyBytes("pass word", std::string("first line\r\n\0second\n", 20)), file);
+  put(path("old"), file);
+  auto e = open(path("old"), "pass word");
+  EXPECT_EQ(e->text(), std::string("first line\r\n\0second\n", 20));
+  e->press("C-u 0 C-x C-s");  // saved although unchanged
+  EXPECT_EQ(get(path("old")), file);
+}
+
+TEST_F(CryptTest, FormatIsKeptPerFileAndChosenAgainWithANewKey) {
+  const std::string text = "abc\n";
+  struct Case {
+    std::string what;
+    std::string start;  // on disk before
+    int setting;        // $crypt-format
+    bool newKey;        // set-encryption-key again before saving
+    bool wantSealed;
+  };
+  std::string sealedFile;
+  ASSERT_EQ(sealText("k", sealCostForLevel(1), text, sealedFile), SealStatus::Ok);
+  const Case cases[] = {
+      {"legacy file stays legacy", legacyBytes("k", text), CRYPT_FORMAT_SEALED, false, false},
+      {"sealed file stays sealed", sealedFile, CRYPT_FORMAT_LEGACY, false, true},
+      {"a new key takes the setting: sealed", legacyBytes("k", text), CRYPT_FORMAT_SEALED, true, true},
+      {"a new key takes the setting: legacy", sealedFile, CRYPT_FORMAT_LEGACY, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    put(path("f"), c.start);
+    auto e = open(path("f"), "k", "set-variable $crypt-format " + std::to_string(c.setting));
+    ASSERT_EQ(e->text(), text);
+    if (c.newKey) setKey(*e, "k");
+    e->press("\"x\" C-x C-s");
+    std::string onDisk = get(path("f"));
+    EXPECT_EQ(isSealed(onDisk), c.wantSealed);
+    EXPECT_EQ(textOf(onDisk, "k"), "x" + text);
+  }
+}
+
+TEST_F(CryptTest, WrongKeyOrDamagedFileShowsNothing) {
+  const std::string text = "secret text\nmore\n";
+  for (std::string key : {"k1", "k2"}) {
+    put(path(key), text);
+    auto e = open(path(key), "");
+    setKey(*e, key);
+    e->press("C-x C-s");
+  }
+  // Keys with the same first byte give different files, and neither opens the other.
+  const std::string k1 = get(path("k1"));
+  EXPECT_NE(k1.substr(kSealHeaderSize), get(path("k2")).substr(kSealHeaderSize));
+  std::string flipped = k1;
+  flipped[kSealHeaderSize + 3] ^= 0x20;
+  std::string versioned = k1;
+  versioned[8] = 9;
+  std::string costly = k1;
+  costly[12] = 0x7f;  // passes beyond anything written
+  struct Case {
+    std::string what, bytes, key, message;
+  };
+  const std::string wrong = "wrong key or damaged file";
+  const Case cases[] = {
+      {"other key", k1, "k2", wrong},
+      {"one byte changed", flipped, "k1", wrong},
+      {"cut short", k1.substr(0, k1.size() - 5), "k1", wrong},
+      {"magic damaged", "JOTCRYPX" + k1.substr(8), "k1", wrong},
+      {"unknown version", versioned, "k1", "[" + path("f") + ": encryption format version 9 is not known]"},
+      {"costs out of range", costly, "k1", "[" + path("f") + ": damaged encryption header]"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    put(path("f"), c.bytes);
+    auto e = open(path("f"), c.key);
+    EXPECT_EQ(e->text(), "");
+    EXPECT_EQ(e->ed().curBuffer()->lineCount, 0);
+    EXPECT_FALSE(e->ed().curBuffer()->hasMode(Mode::Edit));
+    const auto& log = e->ed().display.messageLog;
+    EXPECT_NE(std::find(log.begin(), log.end(), c.message), log.end()) << e->message();
+    EXPECT_EQ(get(path("f")), c.bytes);
+  }
+  // Another try asks for the key again, and the right one opens the file.
+  put(path("f"), k1);
+  auto e = open(path("f"), "k2");
+  e->press("C-u 4 esc x " + typed("read-file") + " return " + typed(path("f")) + " return " + typed("k1") + " return");
+  EXPECT_EQ(e->text(), text);
+}
+
+TEST_F(CryptTest, AutoSaveIsSealedWithTheKeyAndPrivate) {
+  put(path("doc"), "body\n");
+  ::chmod(path("doc").c_str(), 0644);
+  {
+    auto e = open(path("doc"), "");
+    setKey(*e, "pw");
+    e->press("C-x C-s");
+    ASSERT_TRUE(isSealed(get(path("doc"))));
+    e->press("\"new \"");
+    // What the auto-save timer runs when it expires.
+    ASSERT_EQ(autoSaveBuffer(e->ed(), *e->ed().curBuffer()), 1) << e->message();
+    ASSERT_TRUE(exists(path("doc#")));
+    std::string autoSaved = get(path("doc#"));
+    EXPECT_TRUE(isSealed(autoSaved));
+    EXPECT_EQ(autoSaved.find("new"), std::string::npos);
+    EXPECT_EQ(textOf(autoSaved, "pw"), "new body\n");
+    EXPECT_EQ(modeOf(path("doc#")) & 077, 0u);
+    // The backup kept the file as it was on disk: sealed too.
+    e->press("C-x C-s");
+    ASSERT_TRUE(exists(path("doc~")));
+    EXPECT_TRUE(isSealed(get(path("doc~"))));
+  }
+}
+
+// Setting a key used to leave the buffer unchanged, so the next save said
+// "[No changes made]" and the file stayed in clear.
+TEST_F(CryptTest, SettingAKeyMakesTheNextSaveEncryptTheFile) {
+  put(path("f"), "in clear\n");
+  auto e = open(path("f"), "");
+  setKey(*e, "pw");
+  e->press("C-x C-s");
+  EXPECT_EQ(e->message(), "[Wrote 2 lines]");
+  EXPECT_TRUE(isSealed(get(path("f"))));
+  // Taking the key away writes it in clear again.
+  setKey(*e, "");
+  e->press("C-x C-s");
+  EXPECT_EQ(get(path("f")), "in clear\n");
+}
+
+TEST_F(CryptTest, NoCoreDumpsOnceAKeyIsSet) {
+  put(path("f"), "x\n");
+  EditorDriver e;
+  e.term().changeDir(dir);
+  ASSERT_TRUE(e.start({path("f")}));
+  EXPECT_FALSE(e.term().secretsKept());
+  setKey(e, "pw");
+  EXPECT_TRUE(e.term().secretsKept());
+  EXPECT_TRUE(open(path("f"), "pw")->term().secretsKept());
+}
+
+TEST_F(CryptTest, AppendingToASealedFileIsRefused) {
+  std::string sealedFile;
+  ASSERT_EQ(sealText("k", sealCostForLevel(1), "old\n", sealedFile), SealStatus::Ok);
+  put(path("log"), sealedFile);
+  auto e = open(path("new"), "k");
+  e->press("\"more\" esc x " + typed("append-buffer") + " return " + typed(path("log")) + " return");
+  EXPECT_EQ(e->message(), "[Cannot append to encrypted file " + path("log") + "]");
+  EXPECT_EQ(get(path("log")), sealedFile);
+}
+
+#if !defined(__SANITIZE_ADDRESS__)
+TEST_F(CryptTest, KeyDerivationOutOfMemoryFailsTheSaveWithoutFallingBack) {
+  std::string before;
+  ASSERT_EQ(sealText("pw", kCheapCost, "before\n", before), SealStatus::Ok);
+  put(path("f"), before);
+  auto e = open(path("f"), "pw");
+  ASSERT_EQ(e->text(), "before\n");
+  e->press("\"x\"");
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    // Room for the editor as it is, not for the derivation's 64 MiB.
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0;
+    statm >> pages;
+    rlim_t limit = static_cast<rlim_t>(pages) * ::sysconf(_SC_PAGESIZE) + 16 * 1024 * 1024;
+    struct rlimit rl {
+      limit, limit
+    };
+    ::setrlimit(RLIMIT_AS, &rl);
+    e->press("C-x C-s");
+    ::_exit(e->message() == "[Not enough memory to derive the file key]" ? 0 : 1);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(get(path("f")), before);
+}
+#endif
+
+}  // namespace
+}  // namespace jo::test
