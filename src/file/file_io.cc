@@ -50,11 +50,11 @@ struct Transfer {
   uid_t uid = static_cast<uid_t>(-1);
   gid_t gid = static_cast<gid_t>(-1);
   CipherState cipher;
-  // The sealed format: a file read is opened whole before any line is made,
-  // so a damaged one gives no partial text; written text is sealed in chunks.
-  bool fromMemory = false;
-  std::string plain;
-  size_t plainPos = 0;
+  // The sealed format, read and written in authenticated chunks. A damage
+  // found after the first chunk fails the read, and its lines are dropped.
+  bool sealReading = false;
+  bool sealFailed = false;
+  SealReader sealIn;
   bool sealing = false;
   SealWriter sealer;
   std::string sealOut;
@@ -119,13 +119,33 @@ bool appendBytes(Line*& lp, const char* p, int n) {
   return true;
 }
 
+int sealMessage(Editor& ed, Transfer& t, SealStatus s) {
+  if (s == SealStatus::ReadError) return mlWrite(ed, ML_ERROR, "[File read error %d]", t.error) - 1;
+  t.sealFailed = true;
+  return mlWrite(ed, ML_ERROR, "wrong key or damaged file") - 1;
+}
+
+// The next authenticated chunk of a sealed file into the read-ahead.
+int fillFromSeal(Editor& ed, Transfer& t) {
+  static_assert(Transfer::kIoSize >= kSealChunkText);
+  size_t got = 0;
+  SealStatus s = t.sealIn.next(t.io.data(), got);
+  t.ioStart = 0;
+  t.ioUsed = got;
+  return s == SealStatus::Ok ? 1 : sealMessage(ed, t, s);
+}
+
 int readFileBlock(Editor& ed) {
   Transfer& t = xf(ed);
   ssize_t n;
-  if (t.fromMemory) {
-    n = static_cast<ssize_t>(std::min<size_t>(kBlockSize, t.plain.size() - t.plainPos));
-    std::memcpy(t.block, t.plain.data() + t.plainPos, static_cast<size_t>(n));
-    t.plainPos += static_cast<size_t>(n);
+  if (t.sealReading) {
+    if (t.ioStart == t.ioUsed && fillFromSeal(ed, t) < 0) {
+      t.remaining = -1;
+      return -1;
+    }
+    n = static_cast<ssize_t>(std::min<size_t>(kBlockSize, t.ioUsed - t.ioStart));
+    std::memcpy(t.block, t.io.data() + t.ioStart, static_cast<size_t>(n));
+    t.ioStart += static_cast<size_t>(n);
   } else {
     if (t.ioStart == t.ioUsed) {
       ssize_t got;
@@ -226,11 +246,9 @@ int readPackedLine(Editor& ed, Line*& out) {
   return 1;
 }
 
-void dropPlainText(Transfer& t) {
-  wipeBytes(t.plain.data(), t.plain.size());
-  std::string().swap(t.plain);
-  t.fromMemory = false;
-  t.plainPos = 0;
+void endSealedRead(Transfer& t) {
+  t.sealIn.reset();
+  t.sealReading = false;
 }
 
 // Reads up to n bytes, fewer only at the end of the file; -1 on error.
@@ -249,9 +267,9 @@ ptrdiff_t readFully(Transfer& t, unsigned char* p, size_t n) {
   return static_cast<ptrdiff_t>(done);
 }
 
-// Looks at the start of a crypt buffer's file: a sealed file is opened
-// whole here; the first bytes of a legacy one stay in the read-ahead for
-// the block reader.
+// Looks at the start of a crypt buffer's file: a sealed file's header and
+// first chunk are checked here, so a wrong key fails before any line is
+// made; the first bytes of a legacy one stay in the read-ahead.
 int beginDecipher(Editor& ed, Transfer& t, Buffer& bp, unsigned flags, const std::string& name) {
   auto* io = reinterpret_cast<unsigned char*>(t.io.data());
   ptrdiff_t got = readFully(t, io, kSealHeaderSize);
@@ -267,8 +285,8 @@ int beginDecipher(Editor& ed, Transfer& t, Buffer& bp, unsigned flags, const std
   }
   SealHeader h;
   SealStatus headerStatus = parseSealHeader(first, h);
-  size_t served = 0;
-  auto source = [&](unsigned char* p, size_t n) -> ptrdiff_t {
+  // Kept by the reader for every chunk: the looked-at bytes first, then the file.
+  auto source = [&t, io, peeked, served = size_t{0}](unsigned char* p, size_t n) mutable -> ptrdiff_t {
     size_t k = std::min(n, peeked - served);
     std::memcpy(p, io + served, k);
     served += k;
@@ -276,12 +294,11 @@ int beginDecipher(Editor& ed, Transfer& t, Buffer& bp, unsigned flags, const std
     ptrdiff_t more = readFully(t, p + k, n - k);
     return more < 0 ? -1 : static_cast<ptrdiff_t>(k) + more;
   };
-  SealStatus s = openSealed(bp.cryptKey.view(), bp.sealKey, source, t.plain);
+  SealStatus s = t.sealIn.begin(bp.cryptKey.view(), bp.sealKey, std::move(source));
   t.ioStart = t.ioUsed = 0;
   switch (s) {
     case SealStatus::Ok:
-      t.fromMemory = true;
-      t.plainPos = 0;
+      t.sealReading = true;
       t.cipherOn = false;
       if (!insert) bp.cryptFormat = CRYPT_FORMAT_SEALED;
       return 1;
@@ -315,7 +332,8 @@ int openFileRead(Editor& ed, const std::string& name, unsigned flags, Buffer* bp
   t.crLines = t.lfLines = 0;
   t.error = 0;
   t.ioUsed = t.ioStart = 0;
-  dropPlainText(t);
+  endSealedRead(t);
+  t.sealFailed = false;
   if (bp) {
     t.detect = bp->hasMode(Mode::Auto);
     t.packing = bp->hasMode(Mode::Binary) ? 16 : bp->hasMode(Mode::Rbin) ? 256 : 0;
@@ -406,7 +424,8 @@ int readFileLine(Editor& ed, Line*& out) {
 
 int closeFileRead(Editor& ed, const std::string&, unsigned flags) {
   Transfer& t = xf(ed);
-  dropPlainText(t);
+  endSealedRead(t);
+  t.sealFailed = false;
   if (t.fd < 0) return 1;
   int r = ::close(t.fd);
   t.fd = -1;
@@ -423,7 +442,8 @@ int readFileLines(Editor& ed, const std::string& name, unsigned flags, Buffer* b
   if (length > 0) {
     if (offset < 0) {
       struct stat st;
-      int64_t size = t.fromMemory ? static_cast<int64_t>(t.plain.size()) : ::fstat(t.fd, &st) == 0 ? st.st_size : 0;
+      int64_t size = ::fstat(t.fd, &st) == 0 ? st.st_size : 0;
+      if (t.sealReading) size = static_cast<int64_t>(SealReader::textSize(static_cast<uint64_t>(size)));
       offset = size - length < 0 ? 0 : size - length;
     }
     if (t.packing) {
@@ -431,10 +451,16 @@ int readFileLines(Editor& ed, const std::string& name, unsigned flags, Buffer* b
       offset -= cut;
       length += cut;
     }
-    if (t.fromMemory) {
-      // A sealed file's offsets are those of its text.
-      t.plainPos = static_cast<size_t>(std::min<int64_t>(offset, static_cast<int64_t>(t.plain.size())));
-      offset = static_cast<int64_t>(t.plainPos);
+    if (t.sealReading) {
+      // A sealed file's offsets are those of its text: the text before is opened and passed over.
+      int64_t skipped = 0;
+      while (skipped < offset) {
+        if (t.ioStart == t.ioUsed && (fillFromSeal(ed, t) < 0 || t.ioUsed == 0)) break;
+        size_t k = static_cast<size_t>(std::min<int64_t>(offset - skipped, static_cast<int64_t>(t.ioUsed - t.ioStart)));
+        t.ioStart += k;
+        skipped += static_cast<int64_t>(k);
+      }
+      offset = skipped;
     } else if (::lseek(t.fd, static_cast<off_t>(offset), SEEK_SET) < 0) {
       offset = 0;
     } else {
@@ -467,6 +493,24 @@ int readFileLines(Editor& ed, const std::string& name, unsigned flags, Buffer* b
       break;
     }
     if (length > 0 && t.total - (t.remaining > 0 ? t.remaining : 0) >= length) break;
+  }
+  if (t.sealFailed) {
+    // Damage found part way: none of the file's text stays.
+    result = -1;
+    if (first) {
+      Line* rest = prev->next;
+      after->next = rest;
+      rest->prev = after;
+      for (Line* lp = first; lp != rest;) {
+        Line* next = lp->next;
+        lineFree(lp);
+        lp = next;
+      }
+    }
+    first = nullptr;
+    prev = after;
+    n = 0;
+    if (bp && !(flags & RF_INSERT)) forgetBufferKey(*bp);
   }
   int64_t consumed = t.startOffset + t.total - (t.remaining > 0 ? t.remaining : 0);
   if (closeFileRead(ed, name, flags) < 0) result = -1;

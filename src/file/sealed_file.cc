@@ -3,7 +3,9 @@
 
 #include <sodium.h>
 
+#include <algorithm>
 #include <cstring>
+#include <new>
 
 namespace jo {
 namespace {
@@ -156,51 +158,87 @@ void SealWriter::reset() {
   state_.clear();
 }
 
-SealStatus openSealed(std::string_view password, SealKey& key, const SealSource& source, std::string& text) {
-  auto fail = [&](SealStatus s) {
-    wipeBytes(text.data(), text.size());
-    text.clear();
-    return s;
-  };
-  text.clear();
-  unsigned char header[kSealHeaderSize];
-  ptrdiff_t got = source(header, sizeof header);
+SealStatus SealReader::fail(SealStatus s) {
+  reset();
+  return s;
+}
+
+void SealReader::reset() {
+  state_.clear();
+  source_ = nullptr;
+  textLen_ = 0;
+  final_ = false;
+  first_ = true;
+}
+
+uint64_t SealReader::textSize(uint64_t fileSize) {
+  constexpr uint64_t kChunk = kSealChunkText + kSealChunkExtra;
+  if (fileSize <= kSealHeaderSize) return 0;
+  uint64_t body = fileSize - kSealHeaderSize;
+  uint64_t chunks = (body + kChunk - 1) / kChunk;
+  return body > chunks * kSealChunkExtra ? body - chunks * kSealChunkExtra : 0;
+}
+
+SealStatus SealReader::begin(std::string_view password, SealKey& key, SealSource source) {
+  reset();
+  source_ = std::move(source);
+  ptrdiff_t got = source_(header_, sizeof header_);
   if (got < 0) return fail(SealStatus::ReadError);
   SealHeader h;
-  std::string_view hv(reinterpret_cast<const char*>(header), static_cast<size_t>(got));
+  std::string_view hv(reinterpret_cast<const char*>(header_), static_cast<size_t>(got));
   if (SealStatus s = parseSealHeader(hv, h); s != SealStatus::Ok) return fail(s);
   if (SealStatus s = deriveSealKey(password, h.salt, h.cost, key); s != SealStatus::Ok) return fail(s);
-  SecretBytes state;
-  if (!state.allocate(sizeof(StreamState))) return fail(SealStatus::OutOfMemory);
-  auto* st = reinterpret_cast<StreamState*>(state.data());
-  if (crypto_secretstream_xchacha20poly1305_init_pull(st, h.stream.data(), key.key.data()) != 0)
+  if (!state_.allocate(sizeof(StreamState))) return fail(SealStatus::OutOfMemory);
+  if (!chunk_) chunk_.reset(new (std::nothrow) unsigned char[kSealChunkText + kSealChunkExtra]);
+  if (!text_) text_.reset(new (std::nothrow) char[kSealChunkText]);
+  if (!chunk_ || !text_) return fail(SealStatus::OutOfMemory);
+  if (crypto_secretstream_xchacha20poly1305_init_pull(reinterpret_cast<StreamState*>(state_.data()),
+                                                      h.stream.data(), key.key.data()) != 0)
     return fail(SealStatus::WrongKeyOrDamaged);
-  std::string chunk(kSealChunkText + kSealChunkExtra, '\0');
-  bool first = true;
-  for (;;) {
-    auto* c = reinterpret_cast<unsigned char*>(chunk.data());
-    got = source(c, chunk.size());
+  // A wrong key shows here, before any text is given out.
+  return pull();
+}
+
+SealStatus SealReader::pull() {
+  constexpr size_t kChunk = kSealChunkText + kSealChunkExtra;
+  ptrdiff_t got = source_(chunk_.get(), kChunk);
+  if (got < 0) return fail(SealStatus::ReadError);
+  // Nothing more before the final tag: the file was cut short.
+  if (got < static_cast<ptrdiff_t>(kSealChunkExtra)) return fail(SealStatus::WrongKeyOrDamaged);
+  unsigned long long n = 0;
+  unsigned char tag = 0;
+  if (crypto_secretstream_xchacha20poly1305_pull(reinterpret_cast<StreamState*>(state_.data()),
+                                                 reinterpret_cast<unsigned char*>(text_.get()), &n, &tag,
+                                                 chunk_.get(), static_cast<size_t>(got), first_ ? header_ : nullptr,
+                                                 first_ ? sizeof header_ : 0) != 0)
+    return fail(SealStatus::WrongKeyOrDamaged);
+  first_ = false;
+  textLen_ = static_cast<size_t>(n);
+  final_ = tag == crypto_secretstream_xchacha20poly1305_TAG_FINAL;
+  if (final_) {
+    unsigned char extra;
+    got = source_(&extra, 1);
     if (got < 0) return fail(SealStatus::ReadError);
-    // Nothing more before the final tag: the file was cut short.
-    if (got < static_cast<ptrdiff_t>(kSealChunkExtra)) return fail(SealStatus::WrongKeyOrDamaged);
-    size_t at = text.size();
-    text.resize(at + static_cast<size_t>(got) - kSealChunkExtra);
-    unsigned long long n = 0;
-    unsigned char tag = 0;
-    if (crypto_secretstream_xchacha20poly1305_pull(st, reinterpret_cast<unsigned char*>(text.data()) + at, &n, &tag, c,
-                                                   static_cast<size_t>(got), first ? header : nullptr,
-                                                   first ? sizeof header : 0) != 0)
-      return fail(SealStatus::WrongKeyOrDamaged);
-    first = false;
-    text.resize(at + static_cast<size_t>(n));
-    if (tag == crypto_secretstream_xchacha20poly1305_TAG_FINAL) {
-      unsigned char extra;
-      got = source(&extra, 1);
-      if (got < 0) return fail(SealStatus::ReadError);
-      return got == 0 ? SealStatus::Ok : fail(SealStatus::WrongKeyOrDamaged);
-    }
-    if (tag != 0 || got < static_cast<ptrdiff_t>(chunk.size())) return fail(SealStatus::WrongKeyOrDamaged);
+    if (got != 0) return fail(SealStatus::WrongKeyOrDamaged);
+  } else if (tag != 0 || got < static_cast<ptrdiff_t>(kChunk)) {
+    return fail(SealStatus::WrongKeyOrDamaged);
   }
+  return SealStatus::Ok;
+}
+
+SealStatus SealReader::next(char* out, size_t& n) {
+  n = 0;
+  if (!active()) return SealStatus::Ok;
+  std::memcpy(out, text_.get(), textLen_);
+  n = textLen_;
+  textLen_ = 0;
+  if (final_) {
+    reset();
+    return SealStatus::Ok;
+  }
+  SealStatus s = pull();
+  if (s != SealStatus::Ok) n = 0;
+  return s;
 }
 
 SealStatus sealText(std::string_view password, SealCost cost, std::string_view text, std::string& out) {
@@ -217,15 +255,21 @@ SealStatus sealText(std::string_view password, SealCost cost, std::string_view t
 SealStatus unsealText(std::string_view password, std::string_view file, std::string& text) {
   SealKey key;
   size_t at = 0;
-  return openSealed(
-      password, key,
-      [&](unsigned char* p, size_t n) {
-        size_t k = std::min(n, file.size() - at);
-        std::memcpy(p, file.data() + at, k);
-        at += k;
-        return static_cast<ptrdiff_t>(k);
-      },
-      text);
+  text.clear();
+  SealReader r;
+  SealStatus s = r.begin(password, key, [&](unsigned char* p, size_t n) {
+    size_t k = std::min(n, file.size() - at);
+    std::memcpy(p, file.data() + at, k);
+    at += k;
+    return static_cast<ptrdiff_t>(k);
+  });
+  std::string piece(kSealChunkText, '\0');
+  for (size_t n = 1; s == SealStatus::Ok && n > 0;) {
+    s = r.next(piece.data(), n);
+    text.append(piece, 0, n);
+  }
+  if (s != SealStatus::Ok) text.clear();
+  return s;
 }
 
 }  // namespace jo

@@ -18,6 +18,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -85,9 +86,37 @@ class SealWriter {
 };
 
 // Reading: source(buf, n) fills up to n bytes (fewer only at the end), -1
-// on error. On anything but Ok, text is wiped and left empty.
+// on error.
 using SealSource = std::function<ptrdiff_t(unsigned char*, size_t)>;
-SealStatus openSealed(std::string_view password, SealKey& key, const SealSource& source, std::string& text);
+
+// Opens the text chunk by chunk. A chunk is given out only once it has
+// been authenticated; a file cut short is known at its end, so a reader
+// that keeps what it was given must drop it all when next() fails.
+class SealReader {
+ public:
+  // Reads and checks the header, derives the key (reusing key when it
+  // matches) and authenticates the first chunk.
+  SealStatus begin(std::string_view password, SealKey& key, SealSource source);
+  // The next authenticated text (up to kSealChunkText bytes) into out;
+  // n = 0 at the end of the file.
+  SealStatus next(char* out, size_t& n);
+  void reset();
+  bool active() const { return !state_.empty(); }
+  // The text length of a whole sealed file of fileSize bytes.
+  static uint64_t textSize(uint64_t fileSize);
+
+ private:
+  SealStatus pull();
+  SealStatus fail(SealStatus s);
+  SecretBytes state_;
+  SealSource source_;
+  std::unique_ptr<unsigned char[]> chunk_;
+  std::unique_ptr<char[]> text_;  // the chunk opened but not given out yet
+  size_t textLen_ = 0;
+  bool final_ = false;
+  unsigned char header_[kSealHeaderSize] = {};
+  bool first_ = true;
+};
 
 // Whole-string forms, for tools and tests.
 SealStatus sealText(std::string_view password, SealCost cost, std::string_view text, std::string& out);
