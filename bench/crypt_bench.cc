@@ -2,9 +2,9 @@
 // format, each in a fresh editor as "jo -kKEY file" would; prints the
 // median wall time of each and of one Argon2id key derivation alone.
 #include <algorithm>
-#include <cstring>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -162,8 +162,8 @@ int main(int argc, char** argv) {
   }
   std::printf("%zu bytes, %d runs, medians\n", original.size(), runs);
   for (const Row& row : rows)
-    std::printf("%-14s open %7.1f ms  save %7.1f ms  total %7.1f ms\n", row.name, median(row.open),
-                median(row.save), median(row.total));
+    std::printf("%-14s open %7.1f ms  save %7.1f ms  total %7.1f ms\n", row.name, median(row.open), median(row.save),
+                median(row.total));
   double argon = median(derive);
   double clear = median(rows[0].total), sealedTotal = median(rows[2].total);
   std::printf("Argon2id (2 passes, 64 MiB) %.1f ms\n", argon);

@@ -192,8 +192,8 @@ SealStatus SealReader::begin(std::string_view password, SealKey& key, SealSource
   if (!chunk_) chunk_.reset(new (std::nothrow) unsigned char[kSealChunkText + kSealChunkExtra]);
   if (!text_) text_.reset(new (std::nothrow) char[kSealChunkText]);
   if (!chunk_ || !text_) return fail(SealStatus::OutOfMemory);
-  if (crypto_secretstream_xchacha20poly1305_init_pull(reinterpret_cast<StreamState*>(state_.data()),
-                                                      h.stream.data(), key.key.data()) != 0)
+  if (crypto_secretstream_xchacha20poly1305_init_pull(reinterpret_cast<StreamState*>(state_.data()), h.stream.data(),
+                                                      key.key.data()) != 0)
     return fail(SealStatus::WrongKeyOrDamaged);
   // A wrong key shows here, before any text is given out.
   return pull();
@@ -207,10 +207,9 @@ SealStatus SealReader::pull() {
   if (got < static_cast<ptrdiff_t>(kSealChunkExtra)) return fail(SealStatus::WrongKeyOrDamaged);
   unsigned long long n = 0;
   unsigned char tag = 0;
-  if (crypto_secretstream_xchacha20poly1305_pull(reinterpret_cast<StreamState*>(state_.data()),
-                                                 reinterpret_cast<unsigned char*>(text_.get()), &n, &tag,
-                                                 chunk_.get(), static_cast<size_t>(got), first_ ? header_ : nullptr,
-                                                 first_ ? sizeof header_ : 0) != 0)
+  if (crypto_secretstream_xchacha20poly1305_pull(
+          reinterpret_cast<StreamState*>(state_.data()), reinterpret_cast<unsigned char*>(text_.get()), &n, &tag,
+          chunk_.get(), static_cast<size_t>(got), first_ ? header_ : nullptr, first_ ? sizeof header_ : 0) != 0)
     return fail(SealStatus::WrongKeyOrDamaged);
   first_ = false;
   textLen_ = static_cast<size_t>(n);

@@ -178,6 +178,42 @@ TEST_F(CryptTest, WrongKeyOrDamagedFileShowsNothing) {
     EXPECT_NE(std::find(log.begin(), log.end(), c.message), log.end()) << e->message();
     EXPECT_EQ(get(path("f")), c.bytes);
   }
+  // Damage past the first chunk is found only when the read gets there (a
+  // file cut at a chunk edge only at its end): the lines read are dropped.
+  std::string big;
+  for (int i = 0; big.size() < 3 * kSealChunkText; ++i) big += "line " + std::to_string(i) + "\n";
+  std::string bigFile;
+  ASSERT_EQ(sealText("k1", kCheapCost, big, bigFile), SealStatus::Ok);
+  const size_t chunk = kSealChunkText + kSealChunkExtra;
+  std::string late = bigFile;
+  late[kSealHeaderSize + 2 * chunk + 10] ^= 1;
+  std::string swapped = bigFile.substr(0, kSealHeaderSize + chunk) +
+                        bigFile.substr(kSealHeaderSize + 2 * chunk, chunk) +
+                        bigFile.substr(kSealHeaderSize + chunk, chunk) + bigFile.substr(kSealHeaderSize + 3 * chunk);
+  const std::pair<std::string, std::string> later[] = {
+      {"third chunk changed", late},
+      {"cut at the third chunk's edge", bigFile.substr(0, kSealHeaderSize + 2 * chunk)},
+      {"second and third chunk swapped", swapped},
+  };
+  std::string keep;
+  ASSERT_EQ(sealText("k1", kCheapCost, "keep\n", keep), SealStatus::Ok);
+  for (const auto& [what, bytes] : later) {
+    SCOPED_TRACE(what);
+    put(path("big"), bytes);
+    auto e = open(path("big"), "k1");
+    EXPECT_EQ(e->ed().curBuffer()->lineCount, 0);
+    EXPECT_EQ(e->message(), wrong);
+    // Inserted into another buffer with the same key: that buffer stays as it was.
+    put(path("keep"), keep);
+    auto k = open(path("keep"), "k1");
+    k->press("esc x " + typed("insert-file") + " return " + typed(path("big")) + " return");
+    EXPECT_EQ(k->text(), "keep\n");
+    const auto& log = k->ed().display.messageLog;
+    EXPECT_NE(std::find(log.begin(), log.end(), wrong), log.end());
+  }
+  put(path("big"), bigFile);
+  EXPECT_EQ(open(path("big"), "k1")->text(), big);
+
   // Another try asks for the key again, and the right one opens the file.
   put(path("f"), k1);
   auto e = open(path("f"), "k2");
