@@ -36,6 +36,16 @@ std::string textOf(const std::string& bytes, std::string_view key) {
 // editor derive a new key at its own cost.
 constexpr SealCost kCheapCost{1, 8192};
 
+std::string sixtyMegabytes() {
+  std::string s;
+  s.reserve(61 << 20);
+  char line[80];
+  for (int i = 1; s.size() < (60u << 20); ++i)
+    s.append(line, static_cast<size_t>(
+                       std::snprintf(line, sizeof line, "%07d the quick brown fox jumps over the lazy dog\n", i)));
+  return s;
+}
+
 std::string typed(std::string_view s) { return "\"" + std::string(s) + "\""; }
 
 class CryptTest : public FileTest {
@@ -71,6 +81,7 @@ TEST_F(CryptTest, RoundTripsInBothFormats) {
       {"nul bytes and no final line end", std::string("a\0b\nc\0\0d", 8)},
       {"crlf ends", "one\r\ntwo\r\n"},
       {"several chunks", big},
+      {"60 MB", sixtyMegabytes()},
   };
   for (int format : {CRYPT_FORMAT_SEALED, CRYPT_FORMAT_LEGACY}) {
     for (const auto& [what, text] : texts) {
@@ -219,6 +230,29 @@ TEST_F(CryptTest, WrongKeyOrDamagedFileShowsNothing) {
   auto e = open(path("f"), "k2");
   e->press("C-u 4 esc x " + typed("read-file") + " return " + typed(path("f")) + " return " + typed("k1") + " return");
   EXPECT_EQ(e->text(), text);
+}
+
+TEST_F(CryptTest, PartsOfASealedFileAreInsertedByTheirTextOffsets) {
+  std::string text;
+  for (int i = 0; text.size() < kSealChunkText + 100; ++i) text += "row " + std::to_string(i) + "\n";
+  std::string file;
+  ASSERT_EQ(sealText("k", kCheapCost, text, file), SealStatus::Ok);
+  put(path("part"), file);
+  // Whole lines from the offset until the length is used up; a negative
+  // offset counts from the end of the text.
+  auto part = [&](long offset, size_t length) {
+    size_t at = offset < 0 ? text.size() - length : static_cast<size_t>(offset), end = at;
+    while (end - at < length) end = text.find('\n', end) + 1;
+    return text.substr(at, end - at);
+  };
+  const std::pair<long, size_t> cases[] = {{4, 6}, {-6, 6}, {static_cast<long>(kSealChunkText) - 2, 3}};
+  for (auto [offset, length] : cases) {
+    SCOPED_TRACE(offset);
+    auto e = open(path("new"), "k");
+    e->press("C-u \"-1\" esc x " + typed("insert-file") + " return " + typed(path("part")) + " return " +
+             typed(std::to_string(offset)) + " return " + typed(std::to_string(length)) + " return");
+    EXPECT_EQ(e->text(), part(offset, length)) << e->message();
+  }
 }
 
 TEST_F(CryptTest, AutoSaveIsSealedWithTheKeyAndPrivate) {
