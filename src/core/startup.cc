@@ -2,6 +2,7 @@
 #include "core/startup.hh"
 
 #include <cstdio>
+#include <cstring>
 
 #include "core/commands.hh"
 #include "core/editor.hh"
@@ -295,6 +296,9 @@ int jotterMain(Platform& platform, int argc, char** argv) {
   kept = new Editor(platform);
   Editor& ed = *kept;
   std::vector<std::string> args(argv, argv + argc);
+  // A key given with -k would stay in the process list for every user to read.
+  for (int i = 1; i < argc; ++i)
+    if (argv[i][0] == '-' && argv[i][1] == 'k') wipeBytes(argv[i] + 2, std::strlen(argv[i] + 2));
   FirstPassResult r = firstPass(ed, args);
   if (r.exit) {
     std::fputs(r.err.c_str(), stderr);
