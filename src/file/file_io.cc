@@ -673,7 +673,9 @@ int beginSeal(Editor& ed, Transfer& t, Buffer& bp, const std::string* name, unsi
     return mlWrite(ed, ML_ERROR, "[Cannot append to encrypted file %s]", name->c_str()) - 3;
   SealCost cost = sealCostForLevel(ed.files.cryptCost);
   SealKey& key = bp.sealKey;
-  bool reuse = !key.key.empty() && key.opsLimit == cost.opsLimit && key.memLimit == cost.memLimit;
+  // The key of the file as read (or last saved) serves again unless the
+  // setting asks for more: a file's costs are never lowered silently.
+  bool reuse = !key.key.empty() && key.opsLimit >= cost.opsLimit && key.memLimit >= cost.memLimit;
   if (!reuse && newSealKey(bp.cryptKey.view(), cost, key) != SealStatus::Ok)
     return mlWrite(ed, ML_ERROR, "[Not enough memory to derive the file key]") - 1;
   if (!t.sealer.start(key, t.sealOut)) return mlWrite(ed, ML_ERROR, "Warning! Malloc failure") - 1;

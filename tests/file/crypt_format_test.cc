@@ -149,6 +149,34 @@ TEST_F(CryptTest, FormatIsKeptPerFileAndChosenAgainWithANewKey) {
   }
 }
 
+TEST_F(CryptTest, SavingNeverLowersTheCostOfAFile) {
+  auto costOf = [](const std::string& file) {
+    SealHeader h;
+    EXPECT_EQ(parseSealHeader(file, h), SealStatus::Ok);
+    return h.cost;
+  };
+  const SealCost stronger{3, sealCostForLevel(1).memLimit};
+  struct Case {
+    std::string what;
+    SealCost file, want;
+  };
+  const Case cases[] = {
+      {"a cheaper file gets the setting's cost", kCheapCost, sealCostForLevel(1)},
+      {"a costlier file keeps its own", stronger, stronger},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string file;
+    ASSERT_EQ(sealText("k", c.file, "abc\n", file), SealStatus::Ok);
+    put(path("f"), file);
+    auto e = open(path("f"), "k");
+    e->press("\"x\" C-x C-s");
+    std::string saved = get(path("f"));
+    EXPECT_EQ(costOf(saved), c.want);
+    EXPECT_EQ(textOf(saved, "k"), "xabc\n");
+  }
+}
+
 TEST_F(CryptTest, WrongKeyOrDamagedFileShowsNothing) {
   const std::string text = "secret text\nmore\n";
   for (std::string key : {"k1", "k2"}) {
