@@ -119,10 +119,12 @@ bool appendBytes(Line*& lp, const char* p, int n) {
   return true;
 }
 
+constexpr const char* kWrongKey = "wrong key or damaged file";
+
 int sealMessage(Editor& ed, Transfer& t, SealStatus s) {
   if (s == SealStatus::ReadError) return mlWrite(ed, ML_ERROR, "[File read error %d]", t.error) - 1;
   t.sealFailed = true;
-  return mlWrite(ed, ML_ERROR, "wrong key or damaged file") - 1;
+  return mlWrite(ed, ML_ERROR, kWrongKey) - 1;
 }
 
 // The next authenticated chunk of a sealed file into the read-ahead.
@@ -305,7 +307,7 @@ int beginDecipher(Editor& ed, Transfer& t, Buffer& bp, unsigned flags, const std
     case SealStatus::WrongKeyOrDamaged:
       // The next try asks again (an insert keeps the buffer's own key).
       if (!insert) forgetBufferKey(bp);
-      return mlWrite(ed, ML_ERROR, "wrong key or damaged file") - 1;
+      return mlWrite(ed, ML_ERROR, kWrongKey) - 1;
     case SealStatus::BadVersion: {
       int version = headerStatus == SealStatus::BadVersion ? h.version : 0;
       return mlWrite(ed, ML_ERROR, "[%s: encryption format version %d is not known]", name.c_str(), version) - 1;
