@@ -12,6 +12,7 @@
 #include <cstring>
 #include <vector>
 
+#include "core/build_options.hh"
 #include "core/editor.hh"
 #include "display/message_line.hh"
 #include "file/cipher.hh"
@@ -274,9 +275,10 @@ ptrdiff_t readFully(Transfer& t, unsigned char* p, size_t n) {
 // made; the first bytes of a legacy one stay in the read-ahead.
 int beginDecipher(Editor& ed, Transfer& t, Buffer& bp, unsigned flags, const std::string& name) {
   auto* io = reinterpret_cast<unsigned char*>(t.io.data());
-  ptrdiff_t got = readFully(t, io, kSealHeaderSize);
+  size_t have = t.ioUsed;  // looked at already
+  ptrdiff_t got = readFully(t, io + have, kSealHeaderSize - have);
   if (got < 0) return mlWrite(ed, ML_ERROR, "[File read error %d]", t.error) - 1;
-  size_t peeked = static_cast<size_t>(got);
+  size_t peeked = have + static_cast<size_t>(got);
   t.ioStart = 0;
   t.ioUsed = peeked;
   const bool insert = flags & RF_INSERT;
@@ -322,6 +324,26 @@ int beginDecipher(Editor& ed, Transfer& t, Buffer& bp, unsigned flags, const std
   return mlWrite(ed, ML_ERROR, "[File read error %d]", t.error) - 1;
 }
 
+// A file read without a key that is a sealed file: the key is asked for,
+// rather than showing the sealed bytes (and saving them mangled later).
+// 1 to read on (deciphered or, with an empty key, as it is), -1 when refused.
+int askKeyForSealedFile(Editor& ed, Transfer& t, Buffer& bp) {
+  constexpr std::string_view kMark("JOTCRYPT\x01", 9);
+  ptrdiff_t got = readFully(t, reinterpret_cast<unsigned char*>(t.io.data()), kMark.size());
+  if (got < 0) return mlWrite(ed, ML_ERROR, "[File read error %d]", t.error) - 1;
+  t.ioStart = 0;
+  t.ioUsed = static_cast<size_t>(got);
+  if (std::string_view(t.io.data(), t.ioUsed) != kMark) return 1;
+  bp.modes.set(Mode::Crypt);
+  int r = keyCipherForBuffer(ed, bp, t.cipher);
+  if (r <= 0) {
+    bp.modes.clear(Mode::Crypt);
+    return -1;
+  }
+  t.cipherOn = bp.hasMode(Mode::Crypt);
+  return 1;
+}
+
 }  // namespace
 
 int openFileRead(Editor& ed, const std::string& name, unsigned flags, Buffer* bp) {
@@ -358,6 +380,11 @@ int openFileRead(Editor& ed, const std::string& name, unsigned flags, Buffer* bp
     t.error = errno;
     if (!(flags & RF_QUIET)) mlWrite(ed, ML_NOTMACRO, "[%s: No such file]", name.c_str());
     return -2;
+  }
+  if (kHasCry && bp && !t.cipherOn && !t.packing && !(flags & RF_INSERT) && askKeyForSealedFile(ed, t, *bp) < 0) {
+    ::close(t.fd);
+    t.fd = -1;
+    return -1;
   }
   if (t.cipherOn && bp && beginDecipher(ed, t, *bp, flags, name) < 0) {
     ::close(t.fd);

@@ -149,6 +149,37 @@ TEST_F(CryptTest, FormatIsKeptPerFileAndChosenAgainWithANewKey) {
   }
 }
 
+// A sealed file found without a key used to be shown as its sealed bytes,
+// and saving them after an edit destroyed it.
+TEST_F(CryptTest, ASealedFileOpenedWithoutAKeyAsksForIt) {
+  std::string file;
+  ASSERT_EQ(sealText("k", kCheapCost, "hidden\n", file), SealStatus::Ok);
+  put(path("f"), file);
+  {
+    EditorDriver e;
+    e.term().changeDir(dir);
+    ASSERT_TRUE(e.start());
+    e.press("C-x C-f " + typed(path("f")) + " return " + typed("k") + " return");
+    EXPECT_EQ(e.text(), "hidden\n");
+    EXPECT_TRUE(e.ed().curBuffer()->hasMode(Mode::Crypt));
+    e.press("\"x\" C-x C-s");
+    EXPECT_EQ(textOf(get(path("f")), "k"), "xhidden\n");
+  }
+  const std::string before = get(path("f"));
+  {
+    // Refused: nothing shown, nothing to save over the file.
+    EditorDriver e;
+    e.term().changeDir(dir);
+    ASSERT_TRUE(e.start());
+    e.press("C-x C-f " + typed(path("f")) + " return C-g");
+    EXPECT_EQ(e.ed().curBuffer()->lineCount, 0);
+    EXPECT_EQ(get(path("f")), before);
+  }
+  // Text that only starts like the format is just text.
+  put(path("t"), "JOTCRYPT is a word\n");
+  EXPECT_EQ(open(path("t"), "")->text(), "JOTCRYPT is a word\n");
+}
+
 TEST_F(CryptTest, SavingNeverLowersTheCostOfAFile) {
   auto costOf = [](const std::string& file) {
     SealHeader h;
