@@ -118,6 +118,7 @@ int main(int argc, char** argv) {
     // The cipher alone, in memory: what no editor work can take away.
     {
       std::string file;
+      file.reserve(original.size() + (original.size() / jo::kSealChunkText + 1) * jo::kSealChunkExtra + 64);
       auto a = Clock::now();
       jo::SealWriter w;
       if (!w.start(streamKey, file)) return 1;
