@@ -331,6 +331,15 @@ TEST_F(CryptTest, AutoSaveIsSealedWithTheKeyAndPrivate) {
     EXPECT_EQ(autoSaved.find("new"), std::string::npos);
     EXPECT_EQ(textOf(autoSaved, "pw"), "new body\n");
     EXPECT_EQ(modeOf(path("doc#")) & 077, 0u);
+    // Recovered in another editor: the auto-save file asks for its key too.
+    struct timespec old[2] = {{1000000, 0}, {1000000, 0}};
+    ::utimensat(AT_FDCWD, path("doc").c_str(), old, 0);
+    EditorDriver other;
+    other.term().changeDir(dir);
+    ASSERT_TRUE(other.start());
+    other.press("C-x C-f " + typed(path("doc")) + " return y " + typed("pw") + " return");
+    EXPECT_EQ(other.text(), "new body\n");
+    EXPECT_TRUE(other.ed().curBuffer()->hasMode(Mode::Edit));
     // The backup kept the file as it was on disk: sealed too.
     e->press("C-x C-s");
     ASSERT_TRUE(exists(path("doc~")));
