@@ -305,6 +305,10 @@ int jotterMain(Platform& platform, int argc, char** argv) {
     return r.code;
   }
   if (!startEditor(ed)) return 1;
+  // The copies of the arguments have done their work; keys leave memory.
+  for (auto* list : {&args, &ed.start.fileArgs})
+    for (std::string& a : *list)
+      if (a.rfind("-k", 0) == 0) wipeBytes(a.data(), a.size());
   if (ed.start.piped) {
     // Without a screen nothing can type; the start-up file has done the work.
     if (!ed.exitRequested) ed.exitCode = 0;
