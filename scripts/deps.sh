@@ -3,12 +3,14 @@
 # running as root, otherwise says exactly what to install.
 # Usage: scripts/deps.sh build|test
 set -u
-need=(cmake:cmake ninja:ninja-build g++:g++)
+need=(cmake:cmake ninja:ninja-build g++:g++ pkg-config:pkg-config)
 [[ ${1:-build} == test ]] && need+=(tmux:tmux)
 missing=()
 for pair in "${need[@]}"; do
   command -v "${pair%%:*}" >/dev/null 2>&1 || missing+=("${pair#*:}")
 done
+# File encryption links the crypto library.
+[[ -e /usr/include/sodium.h ]] || missing+=(libsodium-dev)
 if [[ ${1:-build} == test ]]; then
   [[ -e /usr/include/gtest/gtest.h ]] || missing+=(libgtest-dev)
   # The fuzzers want clang with its libFuzzer runtime; without them they are skipped.

@@ -9,6 +9,7 @@
 #include "core/line.hh"
 #include "core/modes.hh"
 #include "platform/file_status.hh"
+#include "core/secret_bytes.hh"
 
 namespace jo {
 
@@ -58,8 +59,10 @@ struct Buffer {
   std::string name;
   std::string modeLineFormat;  // empty with hasModeLineFormat false: use $mode-line
   bool hasModeLineFormat = false;
-  std::string cryptKey;
+  SecretBytes cryptKey;  // the password, in locked memory
   bool hasCryptKey = false;
+  uint8_t cryptFormat = 0;  // CRYPT_FORMAT_* the file was found in; 0: $crypt-format decides
+  SealKey sealKey;          // derived from cryptKey, reused while salt and costs stay
   UndoRecord* undoList = nullptr;
   uint32_t undoStamp = 0;
   int32_t autoSaveDue = -1;

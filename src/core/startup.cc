@@ -2,6 +2,7 @@
 #include "core/startup.hh"
 
 #include <cstdio>
+#include <cstring>
 
 #include "core/commands.hh"
 #include "core/editor.hh"
@@ -10,6 +11,7 @@
 #include "display/frames.hh"
 #include "display/message_line.hh"
 #include "display/windows.hh"
+#include "file/cipher.hh"
 #include "file/file_names.hh"
 #include "file/file_read.hh"
 #include "macro/execute_file.hh"
@@ -82,11 +84,7 @@ void secondPass(Editor& ed, int& buffersLoaded) {
     if (hasKey || a == "-") {
       for (Buffer* bp = ed.buffers; bp; bp = bp->next) {
         if (bp->historyStamp != ed.historyCounter) continue;
-        if (hasKey) {
-          bp->cryptKey = key;
-          bp->hasCryptKey = true;
-          bp->modes.set(Mode::Crypt);
-        }
+        if (hasKey) storeBufferKey(ed, *bp, key);
         // Standard input is read now, while it is still there.
         if (a == "-" && ed.curWindow()) {
           Buffer* prev = ed.curWindow()->buffer;
@@ -298,12 +296,19 @@ int jotterMain(Platform& platform, int argc, char** argv) {
   kept = new Editor(platform);
   Editor& ed = *kept;
   std::vector<std::string> args(argv, argv + argc);
+  // A key given with -k would stay in the process list for every user to read.
+  for (int i = 1; i < argc; ++i)
+    if (argv[i][0] == '-' && argv[i][1] == 'k') wipeBytes(argv[i] + 2, std::strlen(argv[i] + 2));
   FirstPassResult r = firstPass(ed, args);
   if (r.exit) {
     std::fputs(r.err.c_str(), stderr);
     return r.code;
   }
   if (!startEditor(ed)) return 1;
+  // The copies of the arguments have done their work; keys leave memory.
+  for (auto* list : {&args, &ed.start.fileArgs})
+    for (std::string& a : *list)
+      if (a.rfind("-k", 0) == 0) wipeBytes(a.data(), a.size());
   if (ed.start.piped) {
     // Without a screen nothing can type; the start-up file has done the work.
     if (!ed.exitRequested) ed.exitCode = 0;

@@ -3,7 +3,10 @@
 
 #include "core/commands.hh"
 #include "core/editor.hh"
+#include "display/message_line.hh"
+#include "file/auto_save.hh"
 #include "macro/argument.hh"
+#include "platform/platform.hh"
 
 namespace jo {
 namespace {
@@ -49,34 +52,45 @@ void cipherKey(CipherState& c, std::string_view key) {
     key.remove_prefix(n);
   }
   // The transformed key must not linger on the stack.
-  volatile char* v = b;
-  for (size_t i = 0; i < sizeof b; ++i) v[i] = 0;
+  wipeBytes(b, sizeof b);
 }
 
-int setBufferKey(Editor& ed, Buffer& bp, const std::string_view* key) {
-  std::string answer;
-  if (key) {
-    answer = std::string(*key);
-  } else {
-    std::string prompt = (bp.hasFile() ? bp.fileName : bp.name) + " password";
-    int r = fetchArgument(ed, prompt, kSecretPrompt, answer, 1024);
-    if (r < 0) return r;
-  }
-  if (answer.empty()) {
-    bp.cryptKey.assign(bp.cryptKey.size(), '\0');
-    bp.cryptKey.clear();
-    bp.hasCryptKey = false;
+void forgetBufferKey(Buffer& bp) {
+  bp.cryptKey.clear();
+  bp.sealKey.key.clear();
+  bp.hasCryptKey = false;
+}
+
+int storeBufferKey(Editor& ed, Buffer& bp, std::string_view key) {
+  forgetBufferKey(bp);
+  // A new key may be meant for another format: $crypt-format decides again.
+  bp.cryptFormat = 0;
+  if (key.empty()) {
     bp.modes.clear(Mode::Crypt);
   } else {
-    bp.cryptKey = answer;
+    // Once a key has been typed, parts of it may sit in freed memory, so
+    // core dumps stay off for the rest of the run.
+    ed.platform.keepSecretsFromDumps();
+    if (!bp.cryptKey.assign(key)) return mlWrite(ed, ML_ERROR, "Warning! Malloc failure") - 1;
     bp.hasCryptKey = true;
     bp.modes.set(Mode::Crypt);
   }
-  answer.assign(answer.size(), '\0');
   forEachWindow(ed, [&](Window& w) {
     if (w.buffer == &bp) w.updateFlags |= UPD_MODE;
   });
   return 1;
+}
+
+int setBufferKey(Editor& ed, Buffer& bp, const std::string_view* key) {
+  if (key) return storeBufferKey(ed, bp, *key);
+  std::string prompt = (bp.hasFile() ? bp.fileName : bp.name) + " password";
+  std::string answer;
+  // Room for the longest answer, so the string never moves and leaves a copy behind.
+  answer.reserve(1025);
+  int r = fetchArgument(ed, prompt, kSecretPrompt, answer, 1024);
+  if (r >= 0) r = storeBufferKey(ed, bp, answer);
+  wipeBytes(answer.data(), answer.size());
+  return r;
 }
 
 int keyCipherForBuffer(Editor& ed, Buffer& bp, CipherState& c) {
@@ -86,7 +100,7 @@ int keyCipherForBuffer(Editor& ed, Buffer& bp, CipherState& c) {
     // An empty answer leaves the file in clear.
     if (!bp.hasCryptKey) return 1;
   }
-  cipherKey(c, bp.cryptKey);
+  cipherKey(c, bp.cryptKey.view());
   return 1;
 }
 
@@ -94,7 +108,15 @@ namespace cmd {
 
 int setEncryptionKey(Editor& ed, int, int) {
   Buffer* bp = ed.curBuffer();
-  return bp ? setBufferKey(ed, *bp, nullptr) : 0;
+  if (!bp) return 0;
+  int r = setBufferKey(ed, *bp, nullptr);
+  // The file on disk no longer matches the buffer's key: a save must
+  // write it, not say there is nothing to save and leave it in clear.
+  if (r > 0 && bp->hasFile() && !bp->isInternal() && !bp->hasMode(Mode::Nact) && !bp->hasMode(Mode::Edit)) {
+    bp->modes.set(Mode::Edit);
+    scheduleAutoSave(ed, *bp);
+  }
+  return r;
 }
 
 }  // namespace cmd

@@ -21,6 +21,17 @@ void cipherApply(CipherState& c, char* bytes, size_t count);
 // Keys the cipher from a key text.
 void cipherKey(CipherState& c, std::string_view key);
 
+// How a buffer's file is enciphered (Buffer::cryptFormat, $crypt-format).
+inline constexpr uint8_t CRYPT_FORMAT_LEGACY = 1;  // the stream cipher above, for other programs
+inline constexpr uint8_t CRYPT_FORMAT_SEALED = 2;  // the sealed format, the default
+
+// Keeps key as the buffer's key (empty: no key, crypt mode off) and
+// wipes what was derived from the old one. 0 when no locked memory could
+// be had for it.
+int storeBufferKey(Editor& ed, Buffer& bp, std::string_view key);
+// Forgets the buffer's key (after it failed to open the file), keeping crypt mode.
+void forgetBufferKey(Buffer& bp);
+
 // Prompts for the key when none is given; 1, or 0/-1 when the prompt is
 // refused. An empty key turns crypt mode off.
 int setBufferKey(Editor& ed, Buffer& bp, const std::string_view* key);

@@ -12,12 +12,14 @@
 #include <cstring>
 #include <vector>
 
+#include "core/build_options.hh"
 #include "core/editor.hh"
 #include "display/message_line.hh"
 #include "file/backup_file.hh"
 #include "file/cipher.hh"
 #include "file/file_names.hh"
 #include "file/side_files.hh"
+#include "file/sealed_file.hh"
 #include "input/key_reader.hh"
 #include "macro/variables.hh"
 #include "platform/platform.hh"
@@ -53,6 +55,14 @@ struct Transfer {
   uid_t uid = static_cast<uid_t>(-1);
   gid_t gid = static_cast<gid_t>(-1);
   CipherState cipher;
+  // The sealed format, read and written in authenticated chunks. A damage
+  // found after the first chunk fails the read, and its lines are dropped.
+  bool sealReading = false;
+  bool sealFailed = false;
+  SealReader sealIn;
+  bool sealing = false;
+  SealWriter sealer;
+  std::string sealOut;
   // The system is asked for more than a block at a time; blocks are cut
   // from here so the block rules stay as they are.
   std::vector<char> io = std::vector<char>(kIoSize);
@@ -114,20 +124,49 @@ bool appendBytes(Line*& lp, const char* p, int n) {
   return true;
 }
 
+constexpr const char* kWrongKey = "wrong key or damaged file";
+
+int sealMessage(Editor& ed, Transfer& t, SealStatus s) {
+  if (s == SealStatus::ReadError) return mlWrite(ed, ML_ERROR, "[File read error %d]", t.error) - 1;
+  t.sealFailed = true;
+  return mlWrite(ed, ML_ERROR, kWrongKey) - 1;
+}
+
+// The next authenticated chunk of a sealed file into the read-ahead.
+int fillFromSeal(Editor& ed, Transfer& t) {
+  static_assert(Transfer::kIoSize >= kSealChunkText);
+  size_t got = 0;
+  SealStatus s = t.sealIn.next(t.io.data(), got);
+  t.ioStart = 0;
+  t.ioUsed = got;
+  return s == SealStatus::Ok ? 1 : sealMessage(ed, t, s);
+}
+
 int readFileBlock(Editor& ed) {
   Transfer& t = xf(ed);
-  if (t.ioStart == t.ioUsed) {
-    ssize_t got;
-    do got = ::read(t.fd, t.io.data(), t.io.size());
-    while (got < 0 && errno == EINTR);
-    t.ioStart = 0;
-    t.ioUsed = got > 0 ? static_cast<size_t>(got) : 0;
-    if (got < 0) t.error = errno;
-  }
-  ssize_t n = t.error ? -1 : static_cast<ssize_t>(std::min<size_t>(kBlockSize, t.ioUsed - t.ioStart));
-  if (n > 0) {
+  ssize_t n;
+  if (t.sealReading) {
+    if (t.ioStart == t.ioUsed && fillFromSeal(ed, t) < 0) {
+      t.remaining = -1;
+      return -1;
+    }
+    n = static_cast<ssize_t>(std::min<size_t>(kBlockSize, t.ioUsed - t.ioStart));
     std::memcpy(t.block, t.io.data() + t.ioStart, static_cast<size_t>(n));
     t.ioStart += static_cast<size_t>(n);
+  } else {
+    if (t.ioStart == t.ioUsed) {
+      ssize_t got;
+      do got = ::read(t.fd, t.io.data(), t.io.size());
+      while (got < 0 && errno == EINTR);
+      t.ioStart = 0;
+      t.ioUsed = got > 0 ? static_cast<size_t>(got) : 0;
+      if (got < 0) t.error = errno;
+    }
+    n = t.error ? -1 : static_cast<ssize_t>(std::min<size_t>(kBlockSize, t.ioUsed - t.ioStart));
+    if (n > 0) {
+      std::memcpy(t.block, t.io.data() + t.ioStart, static_cast<size_t>(n));
+      t.ioStart += static_cast<size_t>(n);
+    }
   }
   if (n < 0) {
     t.remaining = -1;
@@ -214,6 +253,101 @@ int readPackedLine(Editor& ed, Line*& out) {
   return 1;
 }
 
+void endSealedRead(Transfer& t) {
+  t.sealIn.reset();
+  t.sealReading = false;
+}
+
+// Reads up to n bytes, fewer only at the end of the file; -1 on error.
+ptrdiff_t readFully(Transfer& t, unsigned char* p, size_t n) {
+  size_t done = 0;
+  while (done < n) {
+    ssize_t r = ::read(t.fd, p + done, n - done);
+    if (r < 0 && errno == EINTR) continue;
+    if (r < 0) {
+      t.error = errno;
+      return -1;
+    }
+    if (r == 0) break;
+    done += static_cast<size_t>(r);
+  }
+  return static_cast<ptrdiff_t>(done);
+}
+
+// Looks at the start of a crypt buffer's file: a sealed file's header and
+// first chunk are checked here, so a wrong key fails before any line is
+// made; the first bytes of a legacy one stay in the read-ahead.
+int beginDecipher(Editor& ed, Transfer& t, Buffer& bp, unsigned flags, const std::string& name) {
+  auto* io = reinterpret_cast<unsigned char*>(t.io.data());
+  size_t have = t.ioUsed;  // looked at already
+  ptrdiff_t got = readFully(t, io + have, kSealHeaderSize - have);
+  if (got < 0) return mlWrite(ed, ML_ERROR, "[File read error %d]", t.error) - 1;
+  size_t peeked = have + static_cast<size_t>(got);
+  t.ioStart = 0;
+  t.ioUsed = peeked;
+  const bool insert = flags & RF_INSERT;
+  std::string_view first(t.io.data(), peeked);
+  if (!claimsSealedFormat(first)) {
+    if (!insert && peeked > 0) bp.cryptFormat = CRYPT_FORMAT_LEGACY;
+    return 1;
+  }
+  SealHeader h;
+  SealStatus headerStatus = parseSealHeader(first, h);
+  // Kept by the reader for every chunk: the looked-at bytes first, then the file.
+  auto source = [&t, io, peeked, served = size_t{0}](unsigned char* p, size_t n) mutable -> ptrdiff_t {
+    size_t k = std::min(n, peeked - served);
+    std::memcpy(p, io + served, k);
+    served += k;
+    if (k == n) return static_cast<ptrdiff_t>(k);
+    ptrdiff_t more = readFully(t, p + k, n - k);
+    return more < 0 ? -1 : static_cast<ptrdiff_t>(k) + more;
+  };
+  SealStatus s = t.sealIn.begin(bp.cryptKey.view(), bp.sealKey, std::move(source));
+  t.ioStart = t.ioUsed = 0;
+  switch (s) {
+    case SealStatus::Ok:
+      t.sealReading = true;
+      t.cipherOn = false;
+      if (!insert) bp.cryptFormat = CRYPT_FORMAT_SEALED;
+      return 1;
+    case SealStatus::WrongKeyOrDamaged:
+      // The next try asks again (an insert keeps the buffer's own key).
+      if (!insert) forgetBufferKey(bp);
+      return mlWrite(ed, ML_ERROR, kWrongKey) - 1;
+    case SealStatus::BadVersion: {
+      int version = headerStatus == SealStatus::BadVersion ? h.version : 0;
+      return mlWrite(ed, ML_ERROR, "[%s: encryption format version %d is not known]", name.c_str(), version) - 1;
+    }
+    case SealStatus::BadHeader:
+      return mlWrite(ed, ML_ERROR, "[%s: damaged encryption header]", name.c_str()) - 1;
+    case SealStatus::OutOfMemory:
+      return mlWrite(ed, ML_ERROR, "[Not enough memory to derive the file key]") - 1;
+    case SealStatus::ReadError:
+      break;
+  }
+  return mlWrite(ed, ML_ERROR, "[File read error %d]", t.error) - 1;
+}
+
+// A file read without a key that is a sealed file: the key is asked for,
+// rather than showing the sealed bytes (and saving them mangled later).
+// 1 to read on (deciphered or, with an empty key, as it is), -1 when refused.
+int askKeyForSealedFile(Editor& ed, Transfer& t, Buffer& bp) {
+  constexpr std::string_view kMark("JOTCRYPT\x01", 9);
+  ptrdiff_t got = readFully(t, reinterpret_cast<unsigned char*>(t.io.data()), kMark.size());
+  if (got < 0) return mlWrite(ed, ML_ERROR, "[File read error %d]", t.error) - 1;
+  t.ioStart = 0;
+  t.ioUsed = static_cast<size_t>(got);
+  if (std::string_view(t.io.data(), t.ioUsed) != kMark) return 1;
+  bp.modes.set(Mode::Crypt);
+  int r = keyCipherForBuffer(ed, bp, t.cipher);
+  if (r <= 0) {
+    bp.modes.clear(Mode::Crypt);
+    return -1;
+  }
+  t.cipherOn = bp.hasMode(Mode::Crypt);
+  return 1;
+}
+
 }  // namespace
 
 int openFileRead(Editor& ed, const std::string& name, unsigned flags, Buffer* bp) {
@@ -226,6 +360,8 @@ int openFileRead(Editor& ed, const std::string& name, unsigned flags, Buffer* bp
   t.crLines = t.lfLines = 0;
   t.error = 0;
   t.ioUsed = t.ioStart = 0;
+  endSealedRead(t);
+  t.sealFailed = false;
   if (bp) {
     t.detect = bp->hasMode(Mode::Auto);
     t.packing = bp->hasMode(Mode::Binary) ? 16 : bp->hasMode(Mode::Rbin) ? 256 : 0;
@@ -248,6 +384,16 @@ int openFileRead(Editor& ed, const std::string& name, unsigned flags, Buffer* bp
     t.error = errno;
     if (!(flags & RF_QUIET)) mlWrite(ed, ML_NOTMACRO, "[%s: No such file]", name.c_str());
     return -2;
+  }
+  if (kHasCry && bp && !t.cipherOn && !t.packing && !(flags & RF_INSERT) && askKeyForSealedFile(ed, t, *bp) < 0) {
+    ::close(t.fd);
+    t.fd = -1;
+    return -1;
+  }
+  if (t.cipherOn && bp && beginDecipher(ed, t, *bp, flags, name) < 0) {
+    ::close(t.fd);
+    t.fd = -1;
+    return -1;
   }
   return 1;
 }
@@ -311,6 +457,8 @@ int readFileLine(Editor& ed, Line*& out) {
 
 int closeFileRead(Editor& ed, const std::string&, unsigned flags) {
   Transfer& t = xf(ed);
+  endSealedRead(t);
+  t.sealFailed = false;
   if (t.fd < 0) return 1;
   int r = ::close(t.fd);
   t.fd = -1;
@@ -328,6 +476,7 @@ int readFileLines(Editor& ed, const std::string& name, unsigned flags, Buffer* b
     if (offset < 0) {
       struct stat st;
       int64_t size = ::fstat(t.fd, &st) == 0 ? st.st_size : 0;
+      if (t.sealReading) size = static_cast<int64_t>(SealReader::textSize(static_cast<uint64_t>(size)));
       offset = size - length < 0 ? 0 : size - length;
     }
     if (t.packing) {
@@ -335,7 +484,21 @@ int readFileLines(Editor& ed, const std::string& name, unsigned flags, Buffer* b
       offset -= cut;
       length += cut;
     }
-    if (::lseek(t.fd, static_cast<off_t>(offset), SEEK_SET) < 0) offset = 0;
+    if (t.sealReading) {
+      // A sealed file's offsets are those of its text: the text before is opened and passed over.
+      int64_t skipped = 0;
+      while (skipped < offset) {
+        if (t.ioStart == t.ioUsed && (fillFromSeal(ed, t) < 0 || t.ioUsed == 0)) break;
+        size_t k = static_cast<size_t>(std::min<int64_t>(offset - skipped, static_cast<int64_t>(t.ioUsed - t.ioStart)));
+        t.ioStart += k;
+        skipped += static_cast<int64_t>(k);
+      }
+      offset = skipped;
+    } else if (::lseek(t.fd, static_cast<off_t>(offset), SEEK_SET) < 0) {
+      offset = 0;
+    } else {
+      t.ioUsed = t.ioStart = 0;  // what was looked at before the seek
+    }
     t.startOffset = offset;
   }
   int32_t n = 0;
@@ -363,6 +526,24 @@ int readFileLines(Editor& ed, const std::string& name, unsigned flags, Buffer* b
       break;
     }
     if (length > 0 && t.total - (t.remaining > 0 ? t.remaining : 0) >= length) break;
+  }
+  if (t.sealFailed) {
+    // Damage found part way: none of the file's text stays.
+    result = -1;
+    if (first) {
+      Line* rest = prev->next;
+      after->next = rest;
+      rest->prev = after;
+      for (Line* lp = first; lp != rest;) {
+        Line* next = lp->next;
+        lineFree(lp);
+        lp = next;
+      }
+    }
+    first = nullptr;
+    prev = after;
+    n = 0;
+    if (bp && !(flags & RF_INSERT)) forgetBufferKey(*bp);
   }
   int64_t consumed = t.startOffset + t.total - (t.remaining > 0 ? t.remaining : 0);
   if (closeFileRead(ed, name, flags) < 0) result = -1;
@@ -418,6 +599,27 @@ void syncDirectory(const std::string& file) {
     ::fsync(fd);
     ::close(fd);
   }
+}
+
+// Chooses the buffer's format and, for the sealed one, has the key and
+// the header ready before anything on disk changes: a failure leaves the
+// file alone and never falls back to the legacy cipher.
+int beginSeal(Editor& ed, Transfer& t, Buffer& bp, const std::string* name, unsigned flags) {
+  int format = bp.cryptFormat ? bp.cryptFormat : ed.files.cryptFormat;
+  if (format != CRYPT_FORMAT_SEALED) return 1;
+  if (name && (flags & WF_APPEND) && ed.platform.fileStatus().status(*name, true).size > 0)
+    return mlWrite(ed, ML_ERROR, "[Cannot append to encrypted file %s]", name->c_str()) - 3;
+  SealCost cost = sealCostForLevel(ed.files.cryptCost);
+  SealKey& key = bp.sealKey;
+  // The key of the file as read (or last saved) serves again unless the
+  // setting asks for more: a file's costs are never lowered silently.
+  bool reuse = !key.key.empty() && key.opsLimit >= cost.opsLimit && key.memLimit >= cost.memLimit;
+  if (!reuse && newSealKey(bp.cryptKey.view(), cost, key) != SealStatus::Ok)
+    return mlWrite(ed, ML_ERROR, "[Not enough memory to derive the file key]") - 1;
+  if (!t.sealer.start(key, t.sealOut)) return mlWrite(ed, ML_ERROR, "Warning! Malloc failure") - 1;
+  t.sealing = true;
+  t.cipherOn = false;
+  return 1;
 }
 
 void ignoreFileSizeSignal() {
@@ -500,11 +702,18 @@ int openFileWrite(Editor& ed, const std::string* name, unsigned flags, Buffer* b
   t.temp.clear();
   t.staging.clear();
   t.ioUsed = t.ioStart = 0;
+  t.sealing = false;
+  t.sealer.reset();
+  t.sealOut.clear();
   t.cipherOn = bp ? bp->hasMode(Mode::Crypt) : (flags & WF_CRYPT) != 0;
   if (bp && t.cipherOn) {
     int r = keyCipherForBuffer(ed, *bp, t.cipher);
     if (r <= 0) return 0;
     t.cipherOn = bp->hasMode(Mode::Crypt);
+    if (t.cipherOn && (flags & WF_WRITE)) {
+      r = beginSeal(ed, t, *bp, name, flags);
+      if (r <= 0) return r;
+    }
   }
   if (name && isFtpName(*name)) return mlWrite(ed, ML_ERROR | ML_PAUSE, "[No url support in this version]") - 1;
   FileStatus& files = ed.platform.fileStatus();
@@ -612,9 +821,21 @@ bool stageOutput(Transfer& t, const char* p, size_t n) {
     if (!writeAll(t.fd, t.io.data(), t.ioUsed, t.error)) return false;
     t.ioUsed = 0;
   }
+  // A sealed chunk is bigger than the staging buffer.
+  if (n > t.io.size()) return writeAll(t.fd, p, n, t.error);
   std::memcpy(t.io.data() + t.ioUsed, p, n);
   t.ioUsed += n;
   return true;
+}
+
+// Sends bytes on their way to the file.
+bool emitOutput(Transfer& t, const char* p, size_t n) {
+  // In place with nowhere to stage: the text waits in memory.
+  if (t.sink == Sink::InPlace && t.fd < 0) {
+    t.memory.append(p, n);
+    return true;
+  }
+  return stageOutput(t, p, n);
 }
 
 bool drainOutput(Transfer& t) {
@@ -633,9 +854,14 @@ int flushFileBlock(Editor& ed) {
     return t.writeFailed ? -1 : 1;
   }
   if (t.cipherOn) cipherApply(t.cipher, t.block, static_cast<size_t>(t.used));
-  bool ok = true;
-  if (t.sink == Sink::InPlace && t.fd < 0) t.memory.append(t.block, static_cast<size_t>(t.used));
-  else ok = stageOutput(t, t.block, static_cast<size_t>(t.used));
+  bool ok;
+  if (t.sealing) {
+    t.sealer.push(t.block, static_cast<size_t>(t.used), t.sealOut);
+    ok = emitOutput(t, t.sealOut.data(), t.sealOut.size());
+    t.sealOut.clear();
+  } else {
+    ok = emitOutput(t, t.block, static_cast<size_t>(t.used));
+  }
   t.used = 0;
   if (!ok) {
     t.writeFailed = true;
@@ -770,6 +996,16 @@ int closeFileWrite(Editor& ed, unsigned, Buffer*) {
   Transfer& t = xf(ed);
   if (!t.writeFailed && t.ctrlz) putBytes(ed, "\x1a", 1);
   if (!t.writeFailed) flushFileBlock(ed);
+  if (!t.writeFailed && t.sealing) {
+    t.sealer.finish(t.sealOut);
+    if (!emitOutput(t, t.sealOut.data(), t.sealOut.size())) {
+      t.writeFailed = true;
+      mlWrite(ed, ML_ERROR, "[Write failed - %d]", t.error);
+    }
+  }
+  t.sealer.reset();
+  t.sealOut.clear();
+  t.sealing = false;
   if (!t.writeFailed && !drainOutput(t)) {
     t.writeFailed = true;
     mlWrite(ed, ML_ERROR, "[Write failed - %d]", t.error);

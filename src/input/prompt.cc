@@ -9,6 +9,7 @@
 #include "core/commands.hh"
 #include "core/editor.hh"
 #include "core/loop.hh"
+#include "core/secret_bytes.hh"
 #include "display/message_line.hh"
 #include "display/screen_update.hh"
 #include "display/windows.hh"
@@ -48,7 +49,14 @@ bool startsWith(std::string_view s, std::string_view p, bool noCase) {
 
 struct Prompt {
   Prompt(Editor& e, std::string_view t, unsigned f, int m, const std::vector<std::string>* l)
-      : ed(e), text(t), flags(f), maxLen(m), list(l) {}
+      : ed(e), text(t), flags(f), maxLen(m), list(l) {
+    // A secret answer is never moved while typed, so no copy of it is left
+    // behind in freed memory; it is wiped when the prompt ends.
+    if (secret()) ans.reserve(static_cast<size_t>(maxLen));
+  }
+  ~Prompt() {
+    if (secret()) wipeBytes(ans.data(), ans.capacity());
+  }
   Editor& ed;
   std::string_view text;
   unsigned flags;

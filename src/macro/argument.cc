@@ -2,6 +2,7 @@
 #include "macro/argument.hh"
 
 #include "core/editor.hh"
+#include "core/secret_bytes.hh"
 #include "input/prompt.hh"
 #include "macro/macro_exec.hh"
 #include "macro/tokenizer.hh"
@@ -27,6 +28,7 @@ int promptFor(Editor& ed, std::string_view prompt, unsigned flags, std::string& 
     r = 1;
   }
   if (r >= 0) out = (flags & ARG_APPEND) ? out + answer : answer;
+  if (flags & MLI_SECRET) wipeBytes(answer.data(), answer.size());
   return r;
 }
 

@@ -21,7 +21,9 @@
 #include "display/mode_line.hh"
 #include "display/screen_update.hh"
 #include "display/windows.hh"
+#include "file/cipher.hh"
 #include "file/file_io.hh"
+#include "file/sealed_file.hh"
 #include "input/key_reader.hh"
 #include "macro/name_lists.hh"
 #include "macro/variables.hh"
@@ -291,6 +293,10 @@ constexpr SysVar kAllVars[] = {
     {"buffer-scheme", Opt::None, Check::Scheme, RD_BUFFER, GET(num(buf(ed).scheme / 8)), SET(return setScheme(ed, buf(ed).scheme, v);), ""},
     {"buffer-tab-width", Opt::None, Check::MinOne, RD_WINDOWS, GET(num(buf(ed).tabWidth)), SET(buf(ed).tabWidth = static_cast<uint8_t>(val(v)); return 1;), ""},
     {"command-names", Opt::Ext, Check::None, RD_NONE, GET(readNameList(ed, NameListKind::Commands)), SET(return writeNameList(ed, NameListKind::Commands, v);), ""},
+    {"crypt-cost", Opt::Cry, Check::None, RD_NONE, GET(num(ed.files.cryptCost)),
+     SET(int32_t c = val(v); if (c < 1 || c > kSealCostLevels) return 0; ed.files.cryptCost = c; return 1;), ""},
+    {"crypt-format", Opt::Cry, Check::None, RD_NONE, GET(num(ed.files.cryptFormat)),
+     SET(int32_t f = val(v); if (f != CRYPT_FORMAT_LEGACY && f != CRYPT_FORMAT_SEALED) return 0; ed.files.cryptFormat = f; return 1;), ""},
     {"cursor-blink", Opt::None, Check::NonNeg, RD_NONE, GET(num(ed.input.cursorBlink)), SET(setCursorBlink(ed, static_cast<uint32_t>(val(v))); return 1;), ""},
     {"cursor-color", Opt::None, Check::NonNeg, RD_NONE, GET(num(ed.display.cursorColor)),
      SET(int c = val(v); ed.display.cursorColor = c < static_cast<int>(ed.display.colors.size()) ? c : 0; return 1;), ""},
@@ -395,7 +401,8 @@ constexpr SysVar kAllVars[] = {
 #undef SET
 
 constexpr int kAllVarCount = sizeof(kAllVars) / sizeof(kAllVars[0]);
-static_assert(kAllVarCount == 108, "the full build has 108 system variables");
+// 108 of the editor's own, and $crypt-cost and $crypt-format of the sealed format.
+static_assert(kAllVarCount == 110, "the full build has 110 system variables");
 
 constexpr bool varsSorted() {
   for (int i = 1; i < kAllVarCount; ++i)
@@ -409,7 +416,7 @@ constexpr int builtVarCount() {
   for (const auto& v : kAllVars) c += hasOption(v.option);
   return c;
 }
-static_assert(kReducedBuild ? builtVarCount() == 43 : builtVarCount() == 108);
+static_assert(kReducedBuild ? builtVarCount() == 43 : builtVarCount() == 110);
 
 // Reduced-build membership follows each row's option; rows of options the
 // build lacks are left out of the search.

@@ -133,6 +133,9 @@ class Platform {
   virtual std::string platformName() = 0;  // "linux"
   // Every question about a file's kind, owner and identity goes here.
   virtual FileStatus& fileStatus() { return systemFileStatus(); }
+  // A file key is in memory from now on: no core dumps, no debugger
+  // attaching without privilege.
+  virtual void keepSecretsFromDumps() = 0;
 };
 
 }  // namespace jo

@@ -273,7 +273,6 @@ int deleteBuffer(Editor& ed, Buffer& bp, bool quiet) {
   unlink(ed, bp);
   for (Frame* fp = ed.frames; fp; fp = fp->next)
     if (fp->curBuffer == &bp) fp->curBuffer = fp->curWindow ? fp->curWindow->buffer : nullptr;
-  bp.cryptKey.assign(bp.cryptKey.size(), '\0');
   delete &bp;
   if (!quiet) mlWrite(ed, 0, "[buffer %s killed]", name.c_str());
   return 1;

@@ -283,12 +283,12 @@ TEST(SecretPrompt, LeavesNoTrace) {
   ASSERT_EQ(s.ed().exec.kbdMacro, KbdMacroState::Recording);
   s.ed().exec.kbdMacro = KbdMacroState::Stopped;
   ASSERT_TRUE(s.ed().curBuffer()->hasCryptKey) << s.d.message();
-  EXPECT_EQ(s.ed().curBuffer()->cryptKey, "pw1");
+  EXPECT_EQ(s.ed().curBuffer()->cryptKey.view(), "pw1");
   EXPECT_EQ(s.ed().input.kbdText.find("pw1"), std::string::npos);
   EXPECT_NE(s.ed().input.kbdText.find("set-encryption-key"), std::string::npos);
   playKeys(s.ed(), std::string(s.ed().input.kbdText), 1);
   s.d.press("\"pw2\" return");
-  EXPECT_EQ(s.ed().curBuffer()->cryptKey, "pw2");
+  EXPECT_EQ(s.ed().curBuffer()->cryptKey.view(), "pw2");
   // The macro goes on after the answer ("z" is still to come).
   ASSERT_EQ(s.ed().exec.kbdMacro, KbdMacroState::Playing);
   mainLoopStep(s.ed());

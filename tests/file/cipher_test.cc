@@ -37,6 +37,8 @@ TEST(Cipher, SameOperationBothWaysAndAcrossBlocks) {
 }
 
 TEST_F(FileTest, EncryptedFileReadsBackWithItsKey) {
+  // The legacy cipher, as $crypt-format 1 chooses it (ku has no such variable).
+  ed().files.cryptFormat = CRYPT_FORMAT_LEGACY;
   Buffer* bp = findBuffer(ed(), "c", BFND_CREATE | BFND_CRYPT);
   bp->modes.clear(Mode::Nact);
   std::string text;
@@ -76,7 +78,7 @@ TEST_F(FileTest, KeyPromptIsSecretAndAbortFailsTheRead) {
   EXPECT_EQ(bp->lineCount, 0);
   d.keys("\"typed\" return");
   EXPECT_EQ(cmd::setEncryptionKey(ed(), 0, 1), 1);
-  EXPECT_EQ(d.ed().curBuffer()->cryptKey, "typed");
+  EXPECT_EQ(d.ed().curBuffer()->cryptKey.view(), "typed");
   EXPECT_EQ(d.message().find("typed"), std::string::npos);
 }
 

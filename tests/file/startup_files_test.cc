@@ -37,7 +37,7 @@ TEST_F(FileTest, CommandLineFilesAndPositions) {
     ASSERT_TRUE(e.start({"-ksecret", path("new")}));
     Buffer* bp = e.ed().curBuffer();
     EXPECT_TRUE(bp->hasMode(Mode::Crypt));
-    EXPECT_EQ(bp->cryptKey, "secret");
+    EXPECT_EQ(bp->cryptKey.view(), "secret");
   }
 }
 

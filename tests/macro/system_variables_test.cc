@@ -30,6 +30,32 @@ TEST(SystemVariables, InputSettingsLiveInTheKeyReader) {
   EXPECT_EQ(evaluateToken(ed, "$mouse"), "18");
 }
 
+TEST(SystemVariables, EncryptionSettingsTakeOnlyTheirValues) {
+  if constexpr (!kHasCry) GTEST_SKIP() << "no file encryption";
+  EditorDriver d;
+  ASSERT_TRUE(d.start());
+  Editor& ed = d.ed();
+  EXPECT_EQ(evaluateToken(ed, "$crypt-format"), "2");
+  EXPECT_EQ(evaluateToken(ed, "$crypt-cost"), "1");
+  struct Case {
+    std::string_view setting;
+    bool ok;
+    std::string_view format, cost;
+  };
+  const Case cases[] = {
+      {"$crypt-format 1", true, "1", "1"}, {"$crypt-format 3", false, "1", "1"}, {"$crypt-format 0", false, "1", "1"},
+      {"$crypt-cost 3", true, "1", "3"},   {"$crypt-cost 4", false, "1", "3"},   {"$crypt-cost 0", false, "1", "3"},
+      {"$crypt-format 2", true, "2", "3"},
+  };
+  for (const Case& c : cases) {
+    std::string macro = "!force set-variable " + std::string(c.setting) + "\nset-variable %s $status";
+    EXPECT_EQ(runMacroText(ed, macro, "test"), 1);
+    EXPECT_EQ(evaluateToken(ed, "%s"), c.ok ? "1" : "0") << c.setting;
+    EXPECT_EQ(evaluateToken(ed, "$crypt-format"), c.format) << c.setting;
+    EXPECT_EQ(evaluateToken(ed, "$crypt-cost"), c.cost) << c.setting;
+  }
+}
+
 TEST(SystemVariables, RecentKeysAreTheKeyRing) {
   if constexpr (kReducedBuild) GTEST_SKIP() << "no $recent-keys";
   EditorDriver d;

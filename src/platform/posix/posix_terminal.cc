@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "platform/posix/char_map.hh"
+#include "platform/posix/core_dumps.hh"
 #include "platform/posix/fd_channel.hh"
 #include "platform/posix/xterm_keys.hh"
 
@@ -383,6 +384,8 @@ std::optional<std::string> PosixTerminal::currentDir() {
 }
 
 bool PosixTerminal::changeDir(std::string_view dir) { return ::chdir(std::string(dir).c_str()) == 0; }
+
+void PosixTerminal::keepSecretsFromDumps() { disableCoreDumps(); }
 
 std::string PosixTerminal::platformName() {
   utsname u{};

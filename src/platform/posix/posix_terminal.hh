@@ -45,6 +45,7 @@ class PosixTerminal : public Platform {
   std::optional<std::string> currentDir() override;
   bool changeDir(std::string_view dir) override;
   std::string platformName() override;
+  void keepSecretsFromDumps() override;
 
   bool syncOutput() const { return syncConfirmed_; }
 

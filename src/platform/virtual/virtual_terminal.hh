@@ -69,6 +69,8 @@ class VirtualTerminal : public Platform {
   std::string platformName() override { return "linux"; }
   FileStatus& fileStatus() override { return files_ ? *files_ : systemFileStatus(); }
   void bindFileStatus(FileStatus* fs) { files_ = fs; }
+  void keepSecretsFromDumps() override { secretsKept_ = true; }
+  bool secretsKept() const { return secretsKept_; }
 
  private:
   int rows_, cols_;
@@ -92,6 +94,7 @@ class VirtualTerminal : public Platform {
   int hangup_ = 0;
   int64_t hangupAt_ = 0;
   bool hungUp() const { return hangup_ && now_ >= hangupAt_; }
+  bool secretsKept_ = false;
 };
 
 }  // namespace jo
