@@ -19,6 +19,7 @@
 #include "macro/macro_exec.hh"
 #include "text/buffer_list.hh"
 #include "text/line_edit.hh"
+#include "text/undo.hh"
 
 namespace jo {
 namespace {
@@ -68,7 +69,12 @@ bool sameFileChecks(Editor& ed, const Buffer& bp, const std::string& name, bool 
 int writeOutBuffer(Editor& ed, Buffer& bp, unsigned flags, const std::string* name) {
   if (bp.hasMode(Mode::Backup) && name) flags |= WF_BACKUP;
   if (writeBufferFile(ed, name, flags, bp) <= 0) return 0;
-  // The undo list survives a save; the next change marks the saved state.
+  // Kept, the history learns that the saved text is the unchanged one; the
+  // next change records that state anew.
+  if (ed.settings.system & 0x8000)
+    undoMarkSaved(bp);
+  else
+    freeUndo(ed, bp);
   removeAutoSaveFile(ed, bp);
   bp.modes.clear(Mode::Edit);
   bp.modes.clear(Mode::Save);
