@@ -821,12 +821,15 @@ int writeBufferFile(Editor& ed, const std::string* name, unsigned flags, Buffer&
   int r = openFileWrite(ed, name, flags | WF_WRITE, &bp);
   if (r <= 0) return r;
   int32_t written = 0, skipped = 0;
+  // Typing into an empty buffer makes a line; emptied again, it stands for
+  // the empty file it came from, not for a line end.
+  bool emptyAgain = bp.fileSize == 0 && bp.lineCount == 1 && bp.firstLine()->length == 0;
   for (Line* lp = bp.firstLine(); lp != bp.head; lp = lp->next) {
     if (lp->flags & LINE_NARROW_MARKER) {
       ++skipped;
       continue;
     }
-    if (writeFileLine(ed, lp->text(), lp->length, !(lp->flags & LINE_NO_EOL)) < 0) break;
+    if (writeFileLine(ed, lp->text(), lp->length, !(lp->flags & LINE_NO_EOL) && !emptyAgain) < 0) break;
     ++written;
     if (++ed.files.lineCounter % 100 == 0 && (flags & WF_AUTOSAVE) && pollAbort(ed)) {
       xf(ed).writeFailed = true;
