@@ -23,6 +23,8 @@ inline constexpr uint8_t BUF_CHECK_DISK = 0x02;
 inline constexpr uint8_t BUF_NO_LOAD = 0x08;
 inline constexpr uint8_t BUF_FROM_FILE = 0x10;
 inline constexpr uint8_t BUF_NO_HOOK = 0x40;
+// The file was not read in full: the buffer is not the file's text.
+inline constexpr uint8_t BUF_READ_FAILED = 0x80;
 
 // Values that new buffers copy from the editor's settings.
 struct BufferDefaults {

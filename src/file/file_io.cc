@@ -10,12 +10,15 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <new>
 #include <vector>
 
 #include "core/editor.hh"
+#include "core/out_of_memory.hh"
 #include "display/message_line.hh"
 #include "file/cipher.hh"
 #include "file/file_names.hh"
+#include "file/special_files.hh"
 #include "input/key_reader.hh"
 #include "macro/variables.hh"
 
@@ -127,7 +130,7 @@ int readFileBlock(Editor& ed) {
   }
   if (n < 0) {
     t.remaining = -1;
-    return mlWrite(ed, ML_ERROR, "[File read error %d]", t.error) - 1;
+    return mlWrite(ed, ML_ERROR, "[File read error %d - %s]", t.error, std::strerror(t.error)) - 1;
   }
   if (n == 0) {
     t.remaining = -1;
@@ -180,7 +183,7 @@ int readPackedLine(Editor& ed, Line*& out) {
   const int chunk = t.packing;
   const int width = chunk == 16 ? 78 : 512;
   Line* lp = lineAlloc(width, false);
-  if (!lp) return mlWrite(ed, ML_ERROR, "Warning! Malloc failure") - 1;
+  if (!lp) return reportOutOfMemory(ed) - 1;
   int count = 0;
   while (count < chunk) {
     if (t.remaining <= 0) {
@@ -208,6 +211,20 @@ int readPackedLine(Editor& ed, Line*& out) {
   if (chunk != 16) setLength(lp, 2 * count);
   out = lp;
   return 1;
+}
+
+// Standard input may be a file or a stream from another program; of the
+// devices only /dev/null, which ends at once.
+bool streamReadable(const struct stat& st) {
+  if (S_ISREG(st.st_mode) || S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode)) return true;
+  struct stat null;
+  return S_ISCHR(st.st_mode) && ::stat("/dev/null", &null) == 0 && S_ISCHR(null.st_mode) && null.st_rdev == st.st_rdev;
+}
+
+int refuseToRead(Editor& ed, std::string_view name, mode_t mode) {
+  xf(ed).remaining = -1;
+  if (S_ISDIR(mode)) return mlWrite(ed, ML_ERROR, "[%s: %s]", std::string(name).c_str(), std::strerror(EISDIR)) - 2;
+  return refuseSpecialFile(ed, name, mode) - 2;
 }
 
 }  // namespace
@@ -239,12 +256,32 @@ int openFileRead(Editor& ed, const std::string& name, unsigned flags, Buffer* bp
   if (t.packing) t.detect = false;
   if (isHttpName(name) || isFtpName(name)) return mlWrite(ed, ML_ERROR | ML_PAUSE, "[No url support in this version]") - 1;
   // An empty name is standard input (the *stdin* buffer).
-  t.fd = name.empty() ? ::dup(STDIN_FILENO) : ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+  bool fromStdin = name.empty();
+  struct stat st;
+  if (fromStdin) {
+    t.fd = ::dup(STDIN_FILENO);
+  } else {
+    // Looked at before opening: opening a FIFO waits for a writer, and
+    // opening a device may do anything.
+    if (::stat(name.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return refuseToRead(ed, name, st.st_mode);
+    t.fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  }
   if (t.fd < 0) {
     t.error = errno;
-    if (!(flags & RF_QUIET)) mlWrite(ed, ML_NOTMACRO, "[%s: No such file]", name.c_str());
+    if (t.error != ENOENT)
+      mlWrite(ed, ML_ERROR, "[%s: %s]", name.c_str(), std::strerror(t.error));
+    else if (!(flags & RF_QUIET))
+      mlWrite(ed, ML_NOTMACRO, "[%s: No such file]", name.c_str());
     return -2;
   }
+  // What was opened is checked again, in case the name changed meanwhile.
+  bool readable = ::fstat(t.fd, &st) == 0 && (fromStdin ? streamReadable(st) : S_ISREG(st.st_mode));
+  if (!readable) {
+    ::close(t.fd);
+    t.fd = -1;
+    return refuseToRead(ed, fromStdin ? "stdin" : name, st.st_mode);
+  }
+  if (!fromStdin) ::fcntl(t.fd, F_SETFL, ::fcntl(t.fd, F_GETFL) & ~O_NONBLOCK);
   return 1;
 }
 
@@ -275,7 +312,7 @@ int readFileLine(Editor& ed, Line*& out) {
     if (n > 0 || !lp) {
       if (!appendBytes(lp, p, n)) {
         if (lp) lineFree(lp);
-        return mlWrite(ed, ML_ERROR, "Warning! Malloc failure") - 1;
+        return reportOutOfMemory(ed) - 1;
       }
     }
     t.cursor += n;
@@ -338,27 +375,33 @@ int readFileLines(Editor& ed, const std::string& name, unsigned flags, Buffer* b
   int result = 1;
   Line* prev = after;
   Line* first = nullptr;
-  for (;;) {
-    Line* lp = nullptr;
-    int lr = readFileLine(ed, lp);
-    if (lr < 0) {
-      result = -1;
-      break;
+  try {
+    for (;;) {
+      Line* lp = nullptr;
+      int lr = readFileLine(ed, lp);
+      if (lr < 0) {
+        result = -1;
+        break;
+      }
+      if (lr == 0) break;
+      lp->prev = prev;
+      lp->next = prev->next;
+      prev->next->prev = lp;
+      prev->next = lp;
+      prev = lp;
+      if (!first) first = lp;
+      ++n;
+      if (++ed.files.lineCounter % 100 == 0 && pollAbort(ed)) {
+        mlWrite(ed, ML_ERROR, "[Aborted]");
+        result = -1;
+        break;
+      }
+      if (length > 0 && t.total - (t.remaining > 0 ? t.remaining : 0) >= length) break;
     }
-    if (lr == 0) break;
-    lp->prev = prev;
-    lp->next = prev->next;
-    prev->next->prev = lp;
-    prev->next = lp;
-    prev = lp;
-    if (!first) first = lp;
-    ++n;
-    if (++ed.files.lineCounter % 100 == 0 && pollAbort(ed)) {
-      mlWrite(ed, ML_ERROR, "[Aborted]");
-      result = -1;
-      break;
-    }
-    if (length > 0 && t.total - (t.remaining > 0 ? t.remaining : 0) >= length) break;
+  } catch (const std::bad_alloc&) {
+    // The lines read so far stay; the file is closed as after any failure.
+    reportOutOfMemory(ed);
+    result = -1;
   }
   int64_t consumed = t.startOffset + t.total - (t.remaining > 0 ? t.remaining : 0);
   if (closeFileRead(ed, name, flags) < 0) result = -1;

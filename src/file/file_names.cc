@@ -46,7 +46,7 @@ FileKind statFile(Editor& ed, std::string_view name, unsigned msgFlags, FileStat
     if (msgFlags & STAT_REPORT_DIRECTORY) mlWrite(ed, ML_ERROR | ML_PAUSE, "[%s directory]", n.c_str());
     return FK_DIRECTORY;
   }
-  return FK_REGULAR;
+  return S_ISREG(st.st_mode) ? FK_REGULAR : FK_SPECIAL;
 }
 
 std::string currentDirectory(Editor& ed) {
