@@ -70,13 +70,17 @@ bool sameFileChecks(Editor& ed, const Buffer& bp, const std::string& name, bool 
   return true;
 }
 
+// Whoever saves, a buffer that holds part of its file never goes over it
+// unasked; false when the answer is no.
+bool readFailureAgreed(Editor& ed, const Buffer& bp, const std::string* name) {
+  if (!(bp.state & BUF_READ_FAILED) || !name || *name != bp.fileName) return true;
+  return ml_yes_no(ed, bp.fileName + " was not read in full, overwrite") > 0;
+}
+
 }  // namespace
 
 int writeOutBuffer(Editor& ed, Buffer& bp, unsigned flags, const std::string* name) {
-  // Whoever saves, a buffer that holds part of its file never goes over it unasked.
-  if ((bp.state & BUF_READ_FAILED) && name && *name == bp.fileName &&
-      ml_yes_no(ed, bp.fileName + " was not read in full, overwrite") <= 0)
-    return aborted(ed);
+  if (!readFailureAgreed(ed, bp, name)) return aborted(ed);
   if (bp.hasMode(Mode::Backup) && name) flags |= WF_BACKUP;
   if (writeBufferFile(ed, name, flags, bp) <= 0) return 0;
   bp.state &= static_cast<uint8_t>(~BUF_READ_FAILED);
@@ -310,6 +314,7 @@ int appendBuffer(Editor& ed, int f, int n) {
   if (kind == FK_MISSING && (n & 0x01) && ml_yes_no(ed, name + " does not exist, create") <= 0) return aborted(ed);
   unsigned flags = (n & 0x02) ? WF_KEEP_NARROW : 0;
   if (kind == FK_REGULAR && !(n & 0x04)) flags |= WF_APPEND;
+  if (!(flags & WF_APPEND) && !readFailureAgreed(ed, *ed.curBuffer(), &name)) return aborted(ed);
   return writeBufferFile(ed, &name, flags, *ed.curBuffer()) > 0 ? 1 : 0;
 }
 

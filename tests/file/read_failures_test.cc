@@ -91,6 +91,11 @@ TEST_F(FileTest, AFailedReadSaysWhyAndIsNotSavedOverTheFileUnasked) {
     const auto& log = ed().display.messageLog;
     std::string question = path("write-only") + " was not read in full, overwrite (?/y/n) ? n";
     if (std::find(log.begin(), log.end(), question) == log.end()) bad |= 16;
+    // Nor does append-buffer overwrite it unasked (ku has no append-buffer).
+    size_t asked = log.size();
+    if (!kReducedBuild) d.press("esc 4 esc x \"append-buffer\" return \"write-only\" return \"n\"");
+    if (!kReducedBuild && std::find(log.begin() + static_cast<long>(asked), log.end(), question) == log.end())
+      bad |= 32;
     return bad;
   });
   EXPECT_EQ(code, 0);
