@@ -2,10 +2,12 @@
 #include "core/startup.hh"
 
 #include <cstdio>
+#include <new>
 
 #include "core/commands.hh"
 #include "core/editor.hh"
 #include "core/loop.hh"
+#include "core/out_of_memory.hh"
 #include "core/version.hh"
 #include "display/frames.hh"
 #include "display/message_line.hh"
@@ -303,7 +305,18 @@ int jotterMain(Platform& platform, int argc, char** argv) {
     std::fputs(r.err.c_str(), stderr);
     return r.code;
   }
-  if (!startEditor(ed)) return 1;
+  bool started = false;
+  try {
+    started = startEditor(ed);
+  } catch (const std::bad_alloc&) {
+    // Whatever start-up managed stays; with a screen the user takes over.
+    reportOutOfMemory(ed);
+    started = ed.display.screenReady;
+  }
+  if (!started) {
+    platform.close();
+    return 1;
+  }
   if (ed.start.piped) {
     // Without a screen nothing can type; the start-up file has done the work.
     if (!ed.exitRequested) ed.exitCode = 0;

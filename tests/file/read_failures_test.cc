@@ -5,6 +5,7 @@
 #include <sys/un.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstring>
 
@@ -111,8 +112,12 @@ TEST_F(FileTest, AFailedReadSaysWhyAndIsNotSavedOverTheFileUnasked) {
 }
 
 TEST_F(FileTest, AReadErrorGivesTheSystemsText) {
-  // Reading this file fails at its first byte.
-  if (!exists("/proc/self/mem")) GTEST_SKIP() << "no /proc";
+  // Reading this file fails at its first byte (where /proc lets it be opened).
+  int fd = ::open("/proc/self/mem", O_RDONLY);
+  char byte;
+  bool fails = fd >= 0 && ::pread(fd, &byte, 1, 0) < 0 && errno == EIO;
+  if (fd >= 0) ::close(fd);
+  if (!fails) GTEST_SKIP() << "/proc/self/mem does not fail with EIO here";
   d.press("C-x C-f \"/proc/self/mem\" return");
   EXPECT_EQ(d.message(), "[File read error 5 - Input/output error]");
   EXPECT_TRUE(ed().curBuffer()->hasMode(Mode::View));
