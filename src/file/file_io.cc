@@ -948,5 +948,6 @@ int makeSideName(Editor& ed, std::string& out, std::string_view name, char marke
 
 bool lastWriteMadeNewFile(Editor& ed) { return xf(ed).newFile; }
 int lastTransferErrno(Editor& ed) { return xf(ed).error; }
+int64_t lastReadSize(Editor& ed) { return xf(ed).total; }
 
 }  // namespace jo

@@ -56,5 +56,7 @@ int makeSideName(Editor& ed, std::string& out, std::string_view name, char marke
 bool lastWriteMadeNewFile(Editor& ed);
 // The system error of the last failed transfer step (0 when none).
 int lastTransferErrno(Editor& ed);
+// The bytes the last read took from its file.
+int64_t lastReadSize(Editor& ed);
 
 }  // namespace jo

@@ -132,6 +132,8 @@ int readFileIntoBuffer(Editor& ed, Buffer& bp, const std::string& name) {
     } else {
       mlWrite(ed, ML_NOTMACRO, "[Read %d line%s]", count, count == 1 ? "" : "s");
     }
+    // Standard input has no size to look up; what was read stands for it.
+    if (fromStdin) bp.fileSize = lastReadSize(ed);
     if (recovered) bp.modes.set(Mode::Edit);
   }
   resetPositions(bp);

@@ -1,4 +1,5 @@
 // An empty file whose buffer is empty again when saved stays empty.
+#include "file/child_process.hh"
 #include "file/file_fixture.hh"
 
 namespace jo::test {
@@ -25,6 +26,30 @@ TEST_F(FileTest, EmptyFileEditedBackToEmptyIsSavedEmpty) {
     put(path(f), c.start);
     d.press("C-x C-f \"" + f + "\" return " + c.keys + " C-x C-s");
     EXPECT_EQ(get(path(f)), c.saved);
+  }
+}
+
+// Standard input has no file to ask for its size: a lone line end read from
+// it is a line end, and is written back as one.
+TEST_F(FileTest, StandardInputWrittenBackAsItWasRead) {
+  if (kReducedBuild) GTEST_SKIP() << "ku reads no standard input";
+  for (const char* in : {"\n", "", "a\n", "a"}) {
+    SCOPED_TRACE(testing::PrintToString(std::string(in)));
+    int code = inChild([&] {
+      int p[2];
+      if (::pipe(p) != 0) return 1;
+      std::string bytes(in);
+      if (::write(p[1], bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) return 2;
+      ::close(p[1]);
+      int out = ::open(path("out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      if (::dup2(p[0], STDIN_FILENO) < 0 || ::dup2(out, STDOUT_FILENO) < 0) return 3;
+      EditorDriver sd;
+      if (!sd.start({"-"})) return 4;
+      sd.press("C-x C-s");
+      return 0;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(get(path("out")), in);
   }
 }
 

@@ -3,6 +3,7 @@
 // saved over it unasked.
 #include <algorithm>
 
+#include "file/child_process.hh"
 #include "file/file_fixture.hh"
 #include "file/memory_limit.hh"
 
@@ -19,14 +20,6 @@ class OutOfMemoryTest : public FileTest {
   void SetUp() override {
     if (!kCanLimitMemory) GTEST_SKIP() << "a sanitizer reserves more address space than any limit leaves";
     FileTest::SetUp();
-  }
-  // Runs fn in a child; its exit code, or 90 + signal when it died.
-  static int inChild(const std::function<int()>& fn) {
-    pid_t pid = ::fork();
-    if (pid == 0) ::_exit(fn());
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 90 + WTERMSIG(status);
   }
 };
 

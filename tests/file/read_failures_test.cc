@@ -9,26 +9,21 @@
 #include <csignal>
 #include <cstring>
 
+#include "file/child_process.hh"
 #include "file/file_fixture.hh"
 #include "file/memory_limit.hh"
 
 namespace jo::test {
 namespace {
 
-// Runs fn in a child that is killed if it has not finished in time, so a
-// read that blocks or never ends fails the test instead of hanging it (and
-// cannot take more than a little memory while it runs).
+// In a child that cannot hang the test, nor take much memory while it runs.
 int finishesWithin(unsigned seconds, const std::function<int()>& fn) {
-  pid_t pid = ::fork();
-  if (pid == 0) {
-    limitMemory(size_t{512} << 20);
-    ::alarm(seconds);
-    ::_exit(fn());
-  }
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  if (WIFSIGNALED(status) && WTERMSIG(status) == SIGALRM) return 97;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 98;
+  return inChild(
+      [&] {
+        limitMemory(size_t{512} << 20);
+        return fn();
+      },
+      seconds);
 }
 
 bool makeSocket(const std::string& p) {
