@@ -864,9 +864,9 @@ int writeBufferFile(Editor& ed, const std::string* name, unsigned flags, Buffer&
   int r = openFileWrite(ed, name, flags | WF_WRITE, &bp);
   if (r <= 0) return r;
   int32_t written = 0, skipped = 0;
-  // Typing into an empty buffer makes a line; emptied again, it stands for
-  // the empty file it came from, not for a line end.
-  bool emptyAgain = bp.fileSize == 0 && bp.lineCount == 1 && bp.firstLine()->length == 0;
+  // Typing into an empty buffer makes a line with an end; emptied again, the
+  // buffer stands for an empty file, not for that line end.
+  bool emptyAgain = (bp.state & BUF_END_IMPLIED) && bp.lineCount == 1 && bp.firstLine()->length == 0;
   for (Line* lp = bp.firstLine(); lp != bp.head; lp = lp->next) {
     if (lp->flags & LINE_NARROW_MARKER) {
       ++skipped;

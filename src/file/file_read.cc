@@ -67,7 +67,7 @@ int listDirectory(Editor& ed, Buffer& bp, const std::string& dir, Line* after) {
 
 int readFileIntoBuffer(Editor& ed, Buffer& bp, const std::string& name) {
   bp.fileName = name;
-  bp.state &= static_cast<uint8_t>(~BUF_READ_FAILED);
+  bp.state &= static_cast<uint8_t>(~(BUF_READ_FAILED | BUF_END_IMPLIED));
   bool fromStdin = name.empty() && bp.name == "*stdin*";
   if (name.empty() && !fromStdin) {
     resetPositions(bp);

@@ -197,6 +197,7 @@ char* insertGap(Editor& ed, int n) {
     nl = lineAlloc(n, true);
     if (!nl) return mallocFailure(ed), nullptr;
     linkBefore(bp->head, nl);
+    if (bp->lineCount == 0) bp->state |= BUF_END_IMPLIED;
     ++bp->lineCount;
     nl->flags = u16((bp->head->flags & ~LINE_ANCHORS) | LINE_CHANGED);
     bp->head->flags &= 0x0fff;

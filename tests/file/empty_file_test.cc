@@ -7,7 +7,7 @@ namespace {
 
 TEST_F(FileTest, EmptyFileEditedBackToEmptyIsSavedEmpty) {
   const struct {
-    const char* start;  // the file's bytes
+    const char* start;  // the file's bytes; null: a new file
     const char* keys;   // typed before the save
     const char* saved;
   } cases[] = {
@@ -16,21 +16,26 @@ TEST_F(FileTest, EmptyFileEditedBackToEmptyIsSavedEmpty) {
       {"", "\"ab\" return backspace backspace backspace", ""},
       // What is there stays as it is.
       {"", "\"a\"", "a\n"},
+      {"", "return", "\n"},
+      {"", "return return", "\n\n"},
+      {"", "\"a\" return", "a\n\n"},
       {"\n", "\"a\" backspace", "\n"},
       {"a", "C-d", ""},
+      // Emptied and typed into again, a file is as empty as a new one.
+      {"x\n", "C-d C-d \"a\" backspace", ""},
+      {nullptr, "\"a\" backspace", ""},
   };
   int i = 0;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.keys);
     std::string f = "f" + std::to_string(i++);
-    put(path(f), c.start);
+    if (c.start) put(path(f), c.start);
     d.press("C-x C-f \"" + f + "\" return " + c.keys + " C-x C-s");
     EXPECT_EQ(get(path(f)), c.saved);
   }
 }
 
-// Standard input has no file to ask for its size: a lone line end read from
-// it is a line end, and is written back as one.
+// What standard input gave is written back as it came, a lone line end too.
 TEST_F(FileTest, StandardInputWrittenBackAsItWasRead) {
   if (kReducedBuild) GTEST_SKIP() << "ku reads no standard input";
   for (const char* in : {"\n", "", "a\n", "a"}) {
