@@ -257,7 +257,7 @@ int openFileRead(Editor& ed, const std::string& name, unsigned flags, Buffer* bp
   if (isHttpName(name) || isFtpName(name)) return mlWrite(ed, ML_ERROR | ML_PAUSE, "[No url support in this version]") - 1;
   // An empty name is standard input (the *stdin* buffer).
   bool fromStdin = name.empty();
-  struct stat st;
+  struct stat st {};
   if (fromStdin) {
     t.fd = ::dup(STDIN_FILENO);
   } else {
