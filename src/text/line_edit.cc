@@ -456,6 +456,8 @@ int deleteChars(Editor& ed, int n, std::string* out) {
   if (B == head) {
     left = rem;
     q = 0;
+    // Whole lines up to the end go, with the line end typing once brought.
+    if (o == 0) bp->state &= static_cast<uint8_t>(~BUF_END_IMPLIED);
     if (o > 0) {
       // The head line stays: the last line keeps its end.
       B = head->prev;

@@ -20,6 +20,8 @@ TEST_F(FileTest, EmptyFileEditedBackToEmptyIsSavedEmpty) {
       {"", "return return", "\n\n"},
       {"", "\"a\" return", "a\n\n"},
       {"\n", "\"a\" backspace", "\n"},
+      // The typed line end stays when the line that came with the text goes.
+      {"", "\"a\" return C-d C-p C-e backspace", "\n"},
       {"a", "C-d", ""},
       // Emptied and typed into again, a file is as empty as a new one.
       {"x\n", "C-d C-d \"a\" backspace", ""},
