@@ -37,7 +37,9 @@ inline bool limitMemory(size_t headroom) {
   if (pages <= 0) return false;
   rlimit rl{};
   if (::getrlimit(RLIMIT_AS, &rl) != 0) return false;
-  rl.rlim_cur = static_cast<rlim_t>(pages) * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE)) + headroom;
+  rlim_t wanted = static_cast<rlim_t>(pages) * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE)) + headroom;
+  // A lower hard limit is as good a limit.
+  rl.rlim_cur = rl.rlim_max != RLIM_INFINITY && rl.rlim_max < wanted ? rl.rlim_max : wanted;
   return ::setrlimit(RLIMIT_AS, &rl) == 0;
 }
 
