@@ -13,12 +13,16 @@ file=${TMPDIR:-/tmp}/jo-search-bench.txt
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 median() { sort -n | sed -n "$(( (runs + 1) / 2 ))p"; }
-for jmf in search_count search_load; do
+# search_replace saves what it changed, so each of its runs gets a fresh copy.
+for jmf in search_count search_load search_replace; do
   : >"$work/a" ; : >"$work/b"
   for ((i = 0; i < runs; i++)); do
     for side in a b; do
       jo=${!side}/jo
-      { /usr/bin/time -f "%e %U %S" "$jo" -p -v "%file=$file" -v %word=search @"$here/bench/$jmf.jmf" >/dev/null; } 2>&1 |
+      target=$file
+      if [[ $jmf == search_replace ]]; then target=$work/copy.txt; cp "$file" "$target"; fi
+      { /usr/bin/time -f "%e %U %S" "$jo" -p -v "%file=$target" -v %word=search -v '%pat=fox_\([0-9]+\)' \
+          -v '%rep=\1_xof' @"$here/bench/$jmf.jmf" >/dev/null; } 2>&1 |
         tail -n 1 | awk '{ printf "%s %.2f\n", $1, $2 + $3 }' >>"$work/$side"
     done
   done

@@ -51,6 +51,7 @@ void Buffer::freeLines() {
     delete a;
   }
   lineCount = 0;
+  state &= static_cast<uint8_t>(~BUF_END_IMPLIED);
   savedDotLine = head;
   savedMarkLine = nullptr;
   savedDotLineNo = savedMarkLineNo = savedTopLineNo = 0;

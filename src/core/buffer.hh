@@ -25,6 +25,11 @@ inline constexpr uint8_t BUF_CHECK_DISK = 0x02;
 inline constexpr uint8_t BUF_NO_LOAD = 0x08;
 inline constexpr uint8_t BUF_FROM_FILE = 0x10;
 inline constexpr uint8_t BUF_NO_HOOK = 0x40;
+// The first line of an empty buffer came from typing, so its end is not the
+// user's: emptied again, the buffer is saved as an empty file.
+inline constexpr uint8_t BUF_END_IMPLIED = 0x20;
+// The file was not read in full: the buffer is not the file's text.
+inline constexpr uint8_t BUF_READ_FAILED = 0x80;
 
 // Values that new buffers copy from the editor's settings.
 struct BufferDefaults {

@@ -1,7 +1,10 @@
 // The main loop: read a command key, gather its numeric argument, run it.
 #include "core/loop.hh"
 
+#include <new>
+
 #include "core/editor.hh"
+#include "core/out_of_memory.hh"
 #include "display/message_line.hh"
 #include "display/screen_update.hh"
 #include "input/bindings.hh"
@@ -104,7 +107,13 @@ int executeCommand(Editor& ed, int id, int f, int n) {
   if (!e) return 0;
   if (!e->isMacro()) {
     ed.exec.thisFlag = 0;
-    int result = e->function(ed, f, n);
+    int result;
+    try {
+      result = e->function(ed, f, n);
+    } catch (const std::bad_alloc&) {
+      // Out of memory ends the command, not the editor.
+      result = reportOutOfMemory(ed);
+    }
     if (e->flags == CF_TRANSPARENT) {
       ed.exec.thisFlag = ed.exec.lastFlag;
     } else {
@@ -263,8 +272,15 @@ int executeBinding(Editor& ed, KeyCode pseudoKey, int id, uint32_t arg) {
   return r;
 }
 
-void mainLoopStep(Editor& ed) {
-  updateScreen(ed, false);
+namespace {
+
+void runStep(Editor& ed) {
+  try {
+    updateScreen(ed, false);
+  } catch (const std::bad_alloc&) {
+    // A key is read all the same, so that the user can free memory.
+    reportOutOfMemory(ed);
+  }
   if (ed.exec.kbdMacro == KbdMacroState::Stopped) ed.exec.kbdMacro = KbdMacroState::Idle;
   KeyCode k = read_command_key(ed);
   // A redraw (as after a resize) keeps the message it would otherwise wipe.
@@ -304,9 +320,23 @@ void mainLoopStep(Editor& ed) {
     }
   }
   if (f) mlErase(ed, 0);
-  ++ed.exec.nesting;
+  struct Nesting {
+    int& depth;
+    explicit Nesting(int& d) : depth(d) { ++depth; }
+    ~Nesting() { --depth; }
+  } nesting(ed.exec.nesting);
   executeKey(ed, k, f, n);
-  --ed.exec.nesting;
+}
+
+}  // namespace
+
+void mainLoopStep(Editor& ed) {
+  try {
+    runStep(ed);
+  } catch (const std::bad_alloc&) {
+    // Out of memory between commands (reading a key, typing).
+    reportOutOfMemory(ed);
+  }
 }
 
 void afterStepAbort(Editor& ed) {

@@ -3,10 +3,12 @@
 
 #include <cstdio>
 #include <cstring>
+#include <new>
 
 #include "core/commands.hh"
 #include "core/editor.hh"
 #include "core/loop.hh"
+#include "core/out_of_memory.hh"
 #include "core/version.hh"
 #include "display/frames.hh"
 #include "display/message_line.hh"
@@ -304,11 +306,22 @@ int jotterMain(Platform& platform, int argc, char** argv) {
     std::fputs(r.err.c_str(), stderr);
     return r.code;
   }
-  if (!startEditor(ed)) return 1;
+  bool started = false;
+  try {
+    started = startEditor(ed);
+  } catch (const std::bad_alloc&) {
+    // Whatever start-up managed stays; with a screen the user takes over.
+    reportOutOfMemory(ed);
+    started = ed.display.screenReady;
+  }
   // The copies of the arguments have done their work; keys leave memory.
   for (auto* list : {&args, &ed.start.fileArgs})
     for (std::string& a : *list)
       if (a.rfind("-k", 0) == 0) wipeBytes(a.data(), a.size());
+  if (!started) {
+    platform.close();
+    return 1;
+  }
   if (ed.start.piped) {
     // Without a screen nothing can type; the start-up file has done the work.
     if (!ed.exitRequested) ed.exitCode = 0;

@@ -14,6 +14,7 @@
 #include "file/file_read.hh"
 #include "file/file_save.hh"
 #include "file/save_target.hh"
+#include "file/special_files.hh"
 #include "input/key_reader.hh"
 #include "input/prompt.hh"
 #include "macro/argument.hh"
@@ -21,6 +22,7 @@
 #include "platform/platform.hh"
 #include "text/buffer_list.hh"
 #include "text/line_edit.hh"
+#include "text/undo.hh"
 
 namespace jo {
 namespace {
@@ -43,14 +45,19 @@ int askOrRefuse(Editor& ed, const std::string& question, bool refuse) {
 
 int aborted(Editor& ed) { return mlWrite(ed, ML_ERROR, "[Aborted]"); }
 
+// The buffer to show for a find command, or null once the failure is reported.
+Buffer* findForCommand(Editor& ed, const std::string& name, int n) {
+  ++ed.historyCounter;
+  int found = findFiles(ed, name, n, FileLoad{});
+  if (found == 0) mlWrite(ed, ML_ERROR | ML_NOTMACRO, "[Failed to find file %s]", name.c_str());
+  return found > 0 ? lastFoundBuffer(ed) : nullptr;
+}
+
 int findAndShow(Editor& ed, const std::string& prompt, int n, Window* target) {
   std::string name;
   int r = promptFileName(ed, prompt, name);
   if (r <= 0) return r;
-  ++ed.historyCounter;
-  if (findFiles(ed, name, n, FileLoad{}) <= 0)
-    return mlWrite(ed, ML_ERROR | ML_NOTMACRO, "[Failed to find file %s]", name.c_str());
-  Buffer* bp = lastFoundBuffer(ed);
+  Buffer* bp = findForCommand(ed, name, n);
   if (!bp) return 0;
   return showBuffer(ed, target ? *target : *ed.curWindow(), *bp);
 }
@@ -65,14 +72,28 @@ bool sameFileChecks(Editor& ed, const Buffer& bp, const std::string& name, bool 
   return true;
 }
 
+// Whoever saves, a buffer that holds part of its file never goes over it
+// unasked; false when the answer is no.
+bool readFailureAgreed(Editor& ed, const Buffer& bp, const std::string* name) {
+  if (!(bp.state & BUF_READ_FAILED) || !name || *name != bp.fileName) return true;
+  return ml_yes_no(ed, bp.fileName + " was not read in full, overwrite") > 0;
+}
+
 }  // namespace
 
 int writeOutBuffer(Editor& ed, Buffer& bp, unsigned flags, const std::string* name) {
+  if (!readFailureAgreed(ed, bp, name)) return aborted(ed);
   if (bp.hasMode(Mode::Backup) && name) flags |= WF_BACKUP;
   if (name && !(flags & WF_CONFIRMED) && confirmSaveTarget(ed, bp, *name) <= 0) return 0;
   flags &= ~WF_CONFIRMED;
   if (writeBufferFile(ed, name, flags, bp) <= 0) return 0;
-  // The undo list survives a save; the next change marks the saved state.
+  bp.state &= static_cast<uint8_t>(~BUF_READ_FAILED);
+  // Kept, the history learns that the saved text is the unchanged one; the
+  // next change records that state anew.
+  if (ed.settings.system & 0x8000)
+    undoMarkSaved(bp);
+  else
+    freeUndo(ed, bp);
   removeAutoSaveFile(ed, bp);
   bp.modes.clear(Mode::Edit);
   bp.modes.clear(Mode::Save);
@@ -99,6 +120,7 @@ int saveBufferChecked(Editor& ed, Buffer& bp, int n) {
   FileStat fs;
   FileKind kind = statFile(ed, bp.fileName, 0, &fs);
   if (kind == FK_HTTP || kind == FK_FTP) return mlWrite(ed, ML_ERROR, "Cannot write to: %s", bp.fileName.c_str());
+  if (kind == FK_SPECIAL) return refuseSpecialFile(ed, bp.fileName);
   if (ask && kind == FK_REGULAR && !bp.hasMode(Mode::Edit)) return mlWrite(ed, 0, "[No changes made]");
   // Whether to follow a link the name became is asked first: it is the
   // change on disk that matters.
@@ -132,12 +154,11 @@ int viewFile(Editor& ed, int f, int n) {
   std::string name;
   int r = promptFileName(ed, "View file", name);
   if (r > 0) {
-    ++ed.historyCounter;
-    if (findFiles(ed, name, n, FileLoad{}) <= 0) {
-      r = mlWrite(ed, ML_ERROR | ML_NOTMACRO, "[Failed to find file %s]", name.c_str());
-    } else if (Buffer* bp = lastFoundBuffer(ed)) {
+    if (Buffer* bp = findForCommand(ed, name, n)) {
       bp->modes.set(Mode::View);
       r = showBuffer(ed, *ed.curWindow(), *bp);
+    } else {
+      r = 0;
     }
   }
   ed.globalModes.set(Mode::View, wasView);
@@ -157,10 +178,7 @@ int readFile(Editor& ed, int f, int n) {
     return r;
   }
   if (bufferExists(ed, cur)) cur->state &= static_cast<uint8_t>(~BUF_DISCARD);
-  ++ed.historyCounter;
-  if (findFiles(ed, name, n, FileLoad{}) <= 0)
-    return mlWrite(ed, ML_ERROR | ML_NOTMACRO, "[Failed to find file %s]", name.c_str());
-  Buffer* bp = lastFoundBuffer(ed);
+  Buffer* bp = findForCommand(ed, name, n);
   return bp ? showBuffer(ed, *ed.curWindow(), *bp) : 0;
 }
 
@@ -179,10 +197,7 @@ int nextWindowFindFile(Editor& ed, int f, int n) {
   Window* wp = pick();
   if (!wp && runIfBuilt(ed, "split-window-vertically", 0, 1) > 0) wp = pick();
   if (!wp) wp = ed.curWindow();
-  ++ed.historyCounter;
-  if (findFiles(ed, name, n, FileLoad{}) <= 0)
-    return mlWrite(ed, ML_ERROR | ML_NOTMACRO, "[Failed to find file %s]", name.c_str());
-  Buffer* bp = lastFoundBuffer(ed);
+  Buffer* bp = findForCommand(ed, name, n);
   if (!bp) return 0;
   ed.curFrame->curWindow = wp;
   ed.curFrame->curBuffer = wp->buffer;
@@ -195,6 +210,7 @@ int insertFile(Editor& ed, int f, int n) {
   int r = promptFileName(ed, "Insert file", name);
   if (r <= 0) return r;
   FileKind kind = statFile(ed, name, STAT_REPORT_ILLEGAL, nullptr);
+  if (kind == FK_SPECIAL) return refuseSpecialFile(ed, name);
   if (kind != FK_REGULAR && kind != FK_DIRECTORY && kind != FK_HTTP && kind != FK_FTP)
     return mlWrite(ed, ML_ERROR | ML_NOTMACRO, "[%s: No such file]", name.c_str());
   if (mustBeEditable(ed) <= 0) return 0;
@@ -309,6 +325,7 @@ int appendBuffer(Editor& ed, int f, int n) {
   if (kind == FK_MISSING && (n & 0x01) && ml_yes_no(ed, name + " does not exist, create") <= 0) return aborted(ed);
   unsigned flags = (n & 0x02) ? WF_KEEP_NARROW : 0;
   if (kind == FK_REGULAR && !(n & 0x04)) flags |= WF_APPEND;
+  if (!(flags & WF_APPEND) && !readFailureAgreed(ed, *ed.curBuffer(), &name)) return aborted(ed);
   return writeBufferFile(ed, &name, flags, *ed.curBuffer()) > 0 ? 1 : 0;
 }
 

@@ -10,16 +10,19 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <new>
 #include <vector>
 
 #include "core/build_options.hh"
 #include "core/editor.hh"
+#include "core/out_of_memory.hh"
 #include "display/message_line.hh"
 #include "file/backup_file.hh"
 #include "file/cipher.hh"
 #include "file/file_names.hh"
 #include "file/side_files.hh"
 #include "file/sealed_file.hh"
+#include "file/special_files.hh"
 #include "input/key_reader.hh"
 #include "macro/variables.hh"
 #include "platform/platform.hh"
@@ -75,6 +78,9 @@ FileState::~FileState() = default;
 
 namespace {
 
+// The system's own text beside the number.
+int reportReadError(Editor& ed, int err) { return mlWrite(ed, ML_ERROR, "[File read error %d - %s]", err, std::strerror(err)); }
+
 Transfer& xf(Editor& ed) { return *ed.files.xfer; }
 
 const char kHex[] = "0123456789ABCDEF";
@@ -127,7 +133,7 @@ bool appendBytes(Line*& lp, const char* p, int n) {
 constexpr const char* kWrongKey = "wrong key or damaged file";
 
 int sealMessage(Editor& ed, Transfer& t, SealStatus s) {
-  if (s == SealStatus::ReadError) return mlWrite(ed, ML_ERROR, "[File read error %d]", t.error) - 1;
+  if (s == SealStatus::ReadError) return reportReadError(ed, t.error) - 1;
   t.sealFailed = true;
   return mlWrite(ed, ML_ERROR, kWrongKey) - 1;
 }
@@ -170,7 +176,7 @@ int readFileBlock(Editor& ed) {
   }
   if (n < 0) {
     t.remaining = -1;
-    return mlWrite(ed, ML_ERROR, "[File read error %d]", t.error) - 1;
+    return reportReadError(ed, t.error) - 1;
   }
   if (n == 0) {
     t.remaining = -1;
@@ -223,7 +229,7 @@ int readPackedLine(Editor& ed, Line*& out) {
   const int chunk = t.packing;
   const int width = chunk == 16 ? 78 : 512;
   Line* lp = lineAlloc(width, false);
-  if (!lp) return mlWrite(ed, ML_ERROR, "Warning! Malloc failure") - 1;
+  if (!lp) return reportOutOfMemory(ed) - 1;
   int count = 0;
   while (count < chunk) {
     if (t.remaining <= 0) {
@@ -281,7 +287,7 @@ int beginDecipher(Editor& ed, Transfer& t, Buffer& bp, unsigned flags, const std
   auto* io = reinterpret_cast<unsigned char*>(t.io.data());
   size_t have = t.ioUsed;  // looked at already
   ptrdiff_t got = readFully(t, io + have, kSealHeaderSize - have);
-  if (got < 0) return mlWrite(ed, ML_ERROR, "[File read error %d]", t.error) - 1;
+  if (got < 0) return reportReadError(ed, t.error) - 1;
   size_t peeked = have + static_cast<size_t>(got);
   t.ioStart = 0;
   t.ioUsed = peeked;
@@ -325,7 +331,7 @@ int beginDecipher(Editor& ed, Transfer& t, Buffer& bp, unsigned flags, const std
     case SealStatus::ReadError:
       break;
   }
-  return mlWrite(ed, ML_ERROR, "[File read error %d]", t.error) - 1;
+  return reportReadError(ed, t.error) - 1;
 }
 
 // A file read without a key that is a sealed file: the key is asked for,
@@ -334,7 +340,7 @@ int beginDecipher(Editor& ed, Transfer& t, Buffer& bp, unsigned flags, const std
 int askKeyForSealedFile(Editor& ed, Transfer& t, Buffer& bp) {
   constexpr std::string_view kMark("JOTCRYPT\x01", 9);
   ptrdiff_t got = readFully(t, reinterpret_cast<unsigned char*>(t.io.data()), kMark.size());
-  if (got < 0) return mlWrite(ed, ML_ERROR, "[File read error %d]", t.error) - 1;
+  if (got < 0) return reportReadError(ed, t.error) - 1;
   t.ioStart = 0;
   t.ioUsed = static_cast<size_t>(got);
   if (std::string_view(t.io.data(), t.ioUsed) != kMark) return 1;
@@ -346,6 +352,20 @@ int askKeyForSealedFile(Editor& ed, Transfer& t, Buffer& bp) {
   }
   t.cipherOn = bp.hasMode(Mode::Crypt);
   return 1;
+}
+
+// Standard input may be a file or a stream from another program; of the
+// devices only /dev/null, which ends at once.
+bool streamReadable(const struct stat& st) {
+  if (S_ISREG(st.st_mode) || S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode)) return true;
+  struct stat null;
+  return S_ISCHR(st.st_mode) && ::stat("/dev/null", &null) == 0 && S_ISCHR(null.st_mode) && null.st_rdev == st.st_rdev;
+}
+
+int refuseToRead(Editor& ed, std::string_view name, mode_t mode) {
+  xf(ed).remaining = -1;
+  if (S_ISDIR(mode)) return mlWrite(ed, ML_ERROR, "[%s: %s]", std::string(name).c_str(), std::strerror(EISDIR)) - 2;
+  return refuseSpecialFile(ed, name, mode) - 2;
 }
 
 }  // namespace
@@ -379,12 +399,32 @@ int openFileRead(Editor& ed, const std::string& name, unsigned flags, Buffer* bp
   if (t.packing) t.detect = false;
   if (isHttpName(name) || isFtpName(name)) return mlWrite(ed, ML_ERROR | ML_PAUSE, "[No url support in this version]") - 1;
   // An empty name is standard input (the *stdin* buffer).
-  t.fd = name.empty() ? ::dup(STDIN_FILENO) : ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+  bool fromStdin = name.empty();
+  struct stat st {};
+  if (fromStdin) {
+    t.fd = ::dup(STDIN_FILENO);
+  } else {
+    // Looked at before opening: opening a FIFO waits for a writer, and
+    // opening a device may do anything.
+    if (::stat(name.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return refuseToRead(ed, name, st.st_mode);
+    t.fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  }
   if (t.fd < 0) {
     t.error = errno;
-    if (!(flags & RF_QUIET)) mlWrite(ed, ML_NOTMACRO, "[%s: No such file]", name.c_str());
+    if (t.error != ENOENT)
+      mlWrite(ed, ML_ERROR, "[%s: %s]", name.c_str(), std::strerror(t.error));
+    else if (!(flags & RF_QUIET))
+      mlWrite(ed, ML_NOTMACRO, "[%s: No such file]", name.c_str());
     return -2;
   }
+  // What was opened is checked again, in case the name changed meanwhile.
+  bool readable = ::fstat(t.fd, &st) == 0 && (fromStdin ? streamReadable(st) : S_ISREG(st.st_mode));
+  if (!readable) {
+    ::close(t.fd);
+    t.fd = -1;
+    return refuseToRead(ed, fromStdin ? "stdin" : name, st.st_mode);
+  }
+  if (!fromStdin) ::fcntl(t.fd, F_SETFL, ::fcntl(t.fd, F_GETFL) & ~O_NONBLOCK);
   if (kHasCry && bp && !t.cipherOn && !t.packing && !(flags & RF_INSERT) && askKeyForSealedFile(ed, t, *bp) < 0) {
     ::close(t.fd);
     t.fd = -1;
@@ -425,7 +465,7 @@ int readFileLine(Editor& ed, Line*& out) {
     if (n > 0 || !lp) {
       if (!appendBytes(lp, p, n)) {
         if (lp) lineFree(lp);
-        return mlWrite(ed, ML_ERROR, "Warning! Malloc failure") - 1;
+        return reportOutOfMemory(ed) - 1;
       }
     }
     t.cursor += n;
@@ -505,27 +545,33 @@ int readFileLines(Editor& ed, const std::string& name, unsigned flags, Buffer* b
   int result = 1;
   Line* prev = after;
   Line* first = nullptr;
-  for (;;) {
-    Line* lp = nullptr;
-    int lr = readFileLine(ed, lp);
-    if (lr < 0) {
-      result = -1;
-      break;
+  try {
+    for (;;) {
+      Line* lp = nullptr;
+      int lr = readFileLine(ed, lp);
+      if (lr < 0) {
+        result = -1;
+        break;
+      }
+      if (lr == 0) break;
+      lp->prev = prev;
+      lp->next = prev->next;
+      prev->next->prev = lp;
+      prev->next = lp;
+      prev = lp;
+      if (!first) first = lp;
+      ++n;
+      if (++ed.files.lineCounter % 100 == 0 && pollAbort(ed)) {
+        mlWrite(ed, ML_ERROR, "[Aborted]");
+        result = -1;
+        break;
+      }
+      if (length > 0 && t.total - (t.remaining > 0 ? t.remaining : 0) >= length) break;
     }
-    if (lr == 0) break;
-    lp->prev = prev;
-    lp->next = prev->next;
-    prev->next->prev = lp;
-    prev->next = lp;
-    prev = lp;
-    if (!first) first = lp;
-    ++n;
-    if (++ed.files.lineCounter % 100 == 0 && pollAbort(ed)) {
-      mlWrite(ed, ML_ERROR, "[Aborted]");
-      result = -1;
-      break;
-    }
-    if (length > 0 && t.total - (t.remaining > 0 ? t.remaining : 0) >= length) break;
+  } catch (const std::bad_alloc&) {
+    // The lines read so far stay; the file is closed as after any failure.
+    reportOutOfMemory(ed);
+    result = -1;
   }
   if (t.sealFailed) {
     // Damage found part way: none of the file's text stays.
@@ -1067,12 +1113,15 @@ int writeBufferFile(Editor& ed, const std::string* name, unsigned flags, Buffer&
   int r = openFileWrite(ed, name, flags | WF_WRITE, &bp);
   if (r <= 0) return r;
   int32_t written = 0, skipped = 0;
+  // Typing into an empty buffer makes a line with an end; emptied again, the
+  // buffer stands for an empty file, not for that line end.
+  bool emptyAgain = (bp.state & BUF_END_IMPLIED) && bp.lineCount == 1 && bp.firstLine()->length == 0;
   for (Line* lp = bp.firstLine(); lp != bp.head; lp = lp->next) {
     if (lp->flags & LINE_NARROW_MARKER) {
       ++skipped;
       continue;
     }
-    if (writeFileLine(ed, lp->text(), lp->length, !(lp->flags & LINE_NO_EOL)) < 0) break;
+    if (writeFileLine(ed, lp->text(), lp->length, !(lp->flags & LINE_NO_EOL) && !emptyAgain) < 0) break;
     ++written;
     if (++ed.files.lineCounter % 100 == 0 && (flags & WF_AUTOSAVE) && pollAbort(ed)) {
       xf(ed).writeFailed = true;
@@ -1160,5 +1209,6 @@ int makeSideName(Editor& ed, std::string& out, std::string_view name, char marke
 
 bool lastWriteMadeNewFile(Editor& ed) { return xf(ed).newFile; }
 int lastTransferErrno(Editor& ed) { return xf(ed).error; }
+int64_t lastReadSize(Editor& ed) { return xf(ed).total; }
 
 }  // namespace jo

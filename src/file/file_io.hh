@@ -65,5 +65,7 @@ int resolveLinks(Editor& ed, const std::string& name, std::string& out);
 bool lastWriteMadeNewFile(Editor& ed);
 // The system error of the last failed transfer step (0 when none).
 int lastTransferErrno(Editor& ed);
+// The bytes the last read took from its file.
+int64_t lastReadSize(Editor& ed);
 
 }  // namespace jo

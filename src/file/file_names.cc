@@ -47,13 +47,12 @@ FileKind statFile(Editor& ed, std::string_view name, unsigned msgFlags, FileStat
     out->size = fi.size;
     out->mode = static_cast<uint16_t>(fi.mode & 07777);
     out->readOnly = !files.canWrite(n);
-    out->special = !fi.isRegular() && !fi.isDirectory();
   }
   if (fi.isDirectory()) {
     if (msgFlags & STAT_REPORT_DIRECTORY) mlWrite(ed, ML_ERROR | ML_PAUSE, "[%s directory]", n.c_str());
     return FK_DIRECTORY;
   }
-  return FK_REGULAR;
+  return fi.isRegular() ? FK_REGULAR : FK_SPECIAL;
 }
 
 std::string currentDirectory(Editor& ed) {

@@ -12,7 +12,16 @@ namespace jo {
 
 struct Editor;
 
-enum FileKind : int { FK_NONE = 0, FK_REGULAR = 1, FK_DIRECTORY = 2, FK_MISSING = 3, FK_HTTP = 4, FK_FTP = 5 };
+// FK_SPECIAL: a FIFO, socket or device, which is never opened as a file.
+enum FileKind : int {
+  FK_NONE = 0,
+  FK_REGULAR = 1,
+  FK_DIRECTORY = 2,
+  FK_MISSING = 3,
+  FK_HTTP = 4,
+  FK_FTP = 5,
+  FK_SPECIAL = 6
+};
 
 struct FileStat {
   int64_t time = -1;  // st_mtime
@@ -21,7 +30,6 @@ struct FileStat {
   bool readOnly = false;  // this user cannot open it for writing
   FileInfo info;          // what the name leads to
   bool nameIsLink = false;  // the name itself is a symbolic link
-  bool special = false;   // neither a regular file nor a directory (FIFO, socket, device)
 };
 
 inline constexpr unsigned STAT_REPORT_ILLEGAL = 0x01;

@@ -4,6 +4,7 @@
 
 #include <fnmatch.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
@@ -13,6 +14,7 @@
 #include "file/file_io.hh"
 #include "file/file_names.hh"
 #include "file/side_files.hh"
+#include "file/special_files.hh"
 #include "input/prompt.hh"
 #include "text/buffer_list.hh"
 #include "text/undo.hh"
@@ -66,6 +68,7 @@ int listDirectory(Editor& ed, Buffer& bp, const std::string& dir, Line* after) {
 
 int readFileIntoBuffer(Editor& ed, Buffer& bp, const std::string& name) {
   bp.fileName = name;
+  bp.state &= static_cast<uint8_t>(~(BUF_READ_FAILED | BUF_END_IMPLIED));
   bool fromStdin = name.empty() && bp.name == "*stdin*";
   if (name.empty() && !fromStdin) {
     resetPositions(bp);
@@ -115,18 +118,26 @@ int readFileIntoBuffer(Editor& ed, Buffer& bp, const std::string& name) {
       bp.fileName.clear();
       result = -1;
     }
+  } else if (kind == FK_SPECIAL) {
+    refuseSpecialFile(ed, name);
+    bp.state = static_cast<uint8_t>((bp.state & ~BUF_FROM_FILE) | BUF_READ_FAILED);
+    bp.modes.set(Mode::View);
+    result = -1;
   } else {
     if (!fromStdin && fs.readOnly) bp.modes.set(Mode::View);
     mlWrite(ed, ML_CURSOR | ML_NOTMACRO, "[Reading %s%s]", fromStdin ? "stdin" : source.c_str(),
             bp.hasMode(Mode::View) ? " (readonly)" : "");
     int32_t count = 0;
     if (readFileLines(ed, source, 0, &bp, bp.head->prev, 0, 0, &count) < 0) {
-      bp.state &= static_cast<uint8_t>(~BUF_FROM_FILE);
+      // What was read stays to be looked at, never to be saved over the file unasked.
+      bp.state = static_cast<uint8_t>((bp.state & ~BUF_FROM_FILE) | BUF_READ_FAILED);
       bp.modes.set(Mode::View);
       result = -1;
     } else {
       mlWrite(ed, ML_NOTMACRO, "[Read %d line%s]", count, count == 1 ? "" : "s");
     }
+    // Standard input has no size to look up; what was read stands for it.
+    if (fromStdin) bp.fileSize = lastReadSize(ed);
     if (recovered) bp.modes.set(Mode::Edit);
   }
   resetPositions(bp);
@@ -185,6 +196,7 @@ int findOneFile(Editor& ed, std::string name, int n, const FileLoad& how) {
   FileStat fs;
   FileKind kind = statFile(ed, name, 0, &fs);
   if (kind == FK_MISSING && !(n & FIND_CREATE)) return 0;
+  if (kind == FK_SPECIAL) return refuseSpecialFile(ed, name) - 1;
   if (kind == FK_DIRECTORY && name.back() != '/') name += '/';
   for (Buffer* bp = ed.buffers; bp; bp = bp->next) {
     if (bp->fileName != name || bp->isInternal()) continue;
@@ -228,7 +240,9 @@ int findFiles(Editor& ed, const std::string& name, int n, const FileLoad& how) {
     std::vector<std::string> entries = ed.files.fileList.entries;
     for (const auto& e : entries) {
       std::string plain = e.back() == '/' ? e.substr(0, e.size() - 1) : e;
-      if (::fnmatch(pattern.c_str(), plain.c_str(), 0) == 0) found += findOneFile(ed, dir + e, n, how);
+      // FIFOs and devices among the matches are passed over without a word.
+      if (::fnmatch(pattern.c_str(), plain.c_str(), 0) != 0 || statFile(ed, dir + e, 0, &fs) == FK_SPECIAL) continue;
+      found += findOneFile(ed, dir + e, n, how);
     }
     return found;
   }
@@ -237,7 +251,7 @@ int findFiles(Editor& ed, const std::string& name, int n, const FileLoad& how) {
 
 int loadFileArgument(Editor& ed, std::string_view name, const FileLoad& how) {
   std::string c = canonicalFileName(ed, name);
-  return findFiles(ed, c, FIND_CREATE, how);
+  return std::max(0, findFiles(ed, c, FIND_CREATE, how));
 }
 
 int loadStandardInput(Editor& ed, const FileLoad& how) {

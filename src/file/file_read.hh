@@ -30,7 +30,8 @@ int loadFileArgument(Editor& ed, std::string_view name, const FileLoad& how);
 int loadStandardInput(Editor& ed, const FileLoad& how);
 
 // Finds the file(s) named (wildcards in the last component) into buffers
-// stamped with the current history counter; the number found.
+// stamped with the current history counter; the number found, or -1 after
+// a refusal was reported (a FIFO or a device).
 int findFiles(Editor& ed, const std::string& canonicalName, int n, const FileLoad& how);
 // The first buffer carrying the current history stamp, or null.
 Buffer* lastFoundBuffer(Editor& ed);

@@ -234,7 +234,9 @@ std::string fileInfo(Editor& ed, char what, const std::string& name) {
   else if (FileKind k = statFile(ed, full, 0, &fs); k == FK_DIRECTORY)
     type = 'D';
   else if (k == FK_REGULAR)
-    type = fs.special ? 'X' : 'R';
+    type = 'R';
+  else if (k == FK_SPECIAL)
+    type = 'X';  // a FIFO, socket or device
   struct stat st{}, lst{};
   if (!url && type != 'N') ::stat(full.c_str(), &st);
   const bool link = !url && ::lstat(full.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode);

@@ -3,11 +3,13 @@
 
 #include <climits>
 #include <cstring>
+#include <new>
 
 #include "core/command_table.hh"
 #include "core/commands.hh"
 #include "core/editor.hh"
 #include "core/loop.hh"
+#include "core/out_of_memory.hh"
 #include "display/message_line.hh"
 #include "display/screen_update.hh"
 #include "input/key_reader.hh"
@@ -377,7 +379,12 @@ int runBody(Editor& ed, Line* head, VariableList variables, std::string_view nam
       r = 1;
     } else {
       ms.argFromLine = true;
-      r = runCommandLine(ed, text);
+      try {
+        r = runCommandLine(ed, text);
+      } catch (const std::bad_alloc&) {
+        // The line fails; the body's own state is put back below as for any failure.
+        r = reportOutOfMemory(ed);
+      }
     }
     if (savedDebug >= 0) ms.debug |= savedDebug & 0x02;
     if (r <= 0) {

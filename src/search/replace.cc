@@ -78,6 +78,9 @@ std::string expandReplacement(const CharTables& tb, std::string_view repl, const
 
 namespace {
 
+// Replacements between looks at the keyboard for the abort key.
+constexpr int kPollEvery = 101;
+
 // What 'u' puts back.
 struct LastReplacement {
   bool valid = false;
@@ -173,8 +176,9 @@ int replaceCommon(Editor& ed, int f, int n, bool query) {
   bool prevStartWasLast = false;
   LastReplacement undo;
   SearchSpec spec{s.pattern, s.magic ? &s.regex : nullptr, s.ignoreCase, false};
-  for (;;) {
+  for (int turns = 1;; ++turns) {
     if ((maxRepl >= 0 && count >= maxRepl) || last) break;
+    if (turns % kPollEvery == 0 && pollAbort(ed)) return abortCommand(ed, 1, 1);
     if (patternEndsWithNewline && prevStartWasLast) break;
     int limit = 0;
     if (lineLimit) {
@@ -187,6 +191,9 @@ int replaceCommon(Editor& ed, int f, int n, bool query) {
     if (r < 0) return -1;
     if (r == 0) break;
     prevStartWasLast = m.start.lineNo == bp->lineCount - 1;
+    // Nothing lies beyond a match that reaches the end of the buffer: the
+    // final line end stays where it was, so it would be found again.
+    bool reachesEnd = m.end.line == bp->head;
     std::string text = expandReplacement(s.tables, repl, s.match, s.magic);
     if (ask) {
       wp->setDot(m.start.line, m.start.lineNo, m.start.offset);
@@ -224,6 +231,7 @@ int replaceCommon(Editor& ed, int f, int n, bool query) {
       mlErase(ed, 0);
       s.match = saved;
       if (key == 'n') {
+        if (reachesEnd) break;
         Position next = advance(*bp, m.start, 1);
         wp->setDot(next.line, next.lineNo, next.offset);
         continue;
@@ -262,6 +270,7 @@ int replaceCommon(Editor& ed, int f, int n, bool query) {
     if (r <= 0) return r;
     lastLineNo += bp->lineCount - linesBefore;
     ++count;
+    if (reachesEnd) break;
     if (m.start.line == m.end.line && m.start.offset == m.end.offset) {
       // An empty match: step on so it is not found again.
       Position p = wp->dot();

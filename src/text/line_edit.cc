@@ -196,6 +196,7 @@ char* insertGap(Editor& ed, int n) {
     nl = lineAlloc(n, true);
     if (!nl) return mallocFailure(ed), nullptr;
     linkBefore(bp->head, nl);
+    if (bp->lineCount == 0) bp->state |= BUF_END_IMPLIED;
     ++bp->lineCount;
     nl->flags = u16((bp->head->flags & ~LINE_ANCHORS) | LINE_CHANGED);
     bp->head->flags &= 0x0fff;
@@ -454,6 +455,8 @@ int deleteChars(Editor& ed, int n, std::string* out) {
   if (B == head) {
     left = rem;
     q = 0;
+    // Whole lines up to the end go, with the line end typing once brought.
+    if (o == 0) bp->state &= static_cast<uint8_t>(~BUF_END_IMPLIED);
     if (o > 0) {
       // The head line stays: the last line keeps its end.
       B = head->prev;

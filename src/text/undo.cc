@@ -346,6 +346,11 @@ void freeUndo(Editor& ed, Buffer& bp) {
   if (ed.text.undoBuffer == &bp) ed.text.undoBuffer = nullptr;
 }
 
+void undoMarkSaved(Buffer& bp) {
+  for (UndoRecord* r = bp.undoList; r; r = r->next)
+    if ((r->kind & 0x7c) == UNDO_UNCHANGED) r->kind |= 0x01;
+}
+
 int cmd::undo(Editor& ed, int, int n) {
   if (n < -1) {
     ++ed.exec.commandCount;

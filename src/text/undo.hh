@@ -71,5 +71,8 @@ void undoReplaceAll(Editor& ed, std::string_view replaced, int n);
 // Returns the order array (n + 1 words) for the caller to fill, or null.
 std::vector<int32_t>* undoSort(Editor& ed, int n);
 void freeUndo(Editor& ed, Buffer& bp);
+// After a save that keeps the history: the unchanged states recorded so far
+// are no longer the file's, so undoing back to them leaves the buffer changed.
+void undoMarkSaved(Buffer& bp);
 
 }  // namespace jo

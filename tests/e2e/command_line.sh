@@ -28,5 +28,16 @@ check "-v without =" 1 "$build/jo Error: Mal-formed -v option" -- "$build/jo" -v
 check "-v bad name" 1 "$build/jo Error: Cannot set variable [foo] from the command-line" -- "$build/jo" -v foo=1
 check "ku has no -p" 1 "$build/ku Error: Unknown option -p
 Option -h gives further help" -- "$build/ku" -p
+# FIFOs and devices are refused at once, never opened or read (a timeout and
+# a memory limit keep a regression from hanging or swamping the machine).
+special=$(mktemp -d)
+mkfifo "$special/fifo"
+limited() { bash -c 'ulimit -v 4000000; exec timeout 10 "$@"' limited "$@"; }
+check "a FIFO argument" 0 "[$special/fifo is a FIFO, not a file]" -- limited "$build/jo" -P "$special/fifo"
+check "/dev/zero argument" 0 "[/dev/zero is a character device, not a file]" -- limited "$build/jo" -P /dev/zero
+got=$(limited "$build/jo" -P - 2>&1 >/dev/null </dev/zero); rc=$?
+if [[ $rc == 0 && $got == *"[stdin is a character device, not a file]" ]]; then pass=$((pass+1)); else
+  fail=$((fail+1)); printf 'FAIL /dev/zero as standard input\n  code %s, got: %q\n' "$rc" "$got"; fi
+rm -rf "$special"
 echo "$pass passed, $fail failed"
 [[ $fail == 0 ]]

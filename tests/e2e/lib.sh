@@ -35,7 +35,14 @@ e2e_wait() {
   return 1
 }
 
+# Programs the server hangs up on may still be writing there (a shell its
+# history, jo its auto-save files) while the folder goes.
 e2e_stop() {
   e2e_tmux kill-server 2>/dev/null || true
-  rm -rf "$E2E_DIR"
+  local i
+  for ((i = 0; i < 50; i++)); do
+    rm -rf "$E2E_DIR" 2>/dev/null && return 0
+    sleep 0.1
+  done
+  rm -rf "$E2E_DIR" || true
 }

@@ -1,13 +1,36 @@
 // Runs every editing case under the folders given; prints "N passed, N failed".
+#include <unistd.h>
+
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "support/case_file.hh"
 
+namespace {
+
+// A case that never finishes fails the run instead of hanging it.
+constexpr unsigned kCaseSeconds = 60;
+std::string gRunning;
+
+void caseTimedOut(int) {
+  const char* what = gRunning.c_str();
+  (void)!::write(STDOUT_FILENO, "FAIL ", 5);
+  (void)!::write(STDOUT_FILENO, what, std::strlen(what));
+  static const char kTail[] = ": did not finish\n";
+  (void)!::write(STDOUT_FILENO, kTail, sizeof kTail - 1);
+  ::_exit(1);
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
+  std::signal(SIGALRM, caseTimedOut);
   namespace fs = std::filesystem;
   std::vector<std::string> files;
   for (int i = 1; i < argc; ++i) {
@@ -30,7 +53,10 @@ int main(int argc, char** argv) {
       continue;
     }
     for (const auto& c : cases) {
+      gRunning = f + ": " + c.name;
+      ::alarm(kCaseSeconds);
       std::string diff = jo::test::runCase(c);
+      ::alarm(0);
       if (diff.empty()) {
         ++passed;
       } else {

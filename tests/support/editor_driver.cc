@@ -1,9 +1,11 @@
 // The in-memory editor driver.
 #include "support/editor_driver.hh"
 
+#include <new>
 #include <stdexcept>
 
 #include "core/loop.hh"
+#include "core/out_of_memory.hh"
 #include "core/startup.hh"
 #include "display/screen_update.hh"
 #include "text/line_edit.hh"
@@ -77,7 +79,13 @@ int EditorDriver::run() {
     afterStepAbort(*ed_);
     ++steps;
   }
-  if (!ed_->exitRequested) updateScreen(*ed_, true);
+  // The screen the next step would draw first; out of memory it is reported
+  // as there.
+  try {
+    if (!ed_->exitRequested) updateScreen(*ed_, true);
+  } catch (const std::bad_alloc&) {
+    reportOutOfMemory(*ed_);
+  }
   return steps;
 }
 

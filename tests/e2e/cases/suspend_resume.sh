@@ -5,7 +5,7 @@ source "$(dirname "$0")/../lib.sh"
 set -e
 printf 'abc\ndef\n' > "$E2E_DIR/notes.txt"
 e2e_tmux new-session -d -s e2e -x "$E2E_COLS" -y "$E2E_ROWS" -c "$E2E_DIR" \
-  "env -i PATH=/usr/bin:/bin TERM=xterm-256color HOME=$E2E_DIR PS1='sh\$ ' bash --norc --noprofile -i"
+  "env -i PATH=/usr/bin:/bin TERM=xterm-256color HOME=$E2E_DIR HISTFILE=/dev/null PS1='sh\$ ' bash --norc --noprofile -i"
 e2e_wait 'sh$'
 e2e_type "stty -g > before.txt; $JO_BUILD/jo notes.txt; stty -g > after.txt; echo done-\$?"
 e2e_keys Enter
