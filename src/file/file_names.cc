@@ -106,6 +106,20 @@ std::string normalise(std::string_view path, bool keepTrailingDots) {
   return r;
 }
 
+// The directory registered for "~alias" under "history/alias-path", without
+// its trailing "/"; empty when there is none. A relative one lies in $home.
+std::string registryAlias(Editor& ed, const std::string& alias, const std::string& home) {
+  if constexpr (!kHasReg) return {};
+  const RegistryNode* list = ed.registry.find(nullptr, "history/alias-path");
+  const RegistryNode* node = list ? list->child(alias) : nullptr;
+  if (!node || !node->hasValue()) return {};
+  std::string dir = node->value;
+  if (dir.starts_with("~/")) dir.erase(0, 2);
+  if (dir[0] != '/') dir = home + dir;
+  while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+  return dir;
+}
+
 }  // namespace
 
 std::string canonicalFileName(Editor& ed, std::string_view name, bool keepTrailingDots, size_t* lastComp) {
@@ -151,8 +165,10 @@ std::string canonicalFileName(Editor& ed, std::string_view name, bool keepTraili
         local = tail.empty() ? home : home.substr(0, home.size() - 1) + std::string(tail);
       } else {
         std::string a(alias);
-        const struct passwd* pw = ::getpwnam(a.c_str());
-        if (pw && pw->pw_dir && pw->pw_dir[0] == '/') {
+        const struct passwd* pw = nullptr;
+        if (std::string dir = registryAlias(ed, a, home); !dir.empty()) {
+          local = dir + std::string(tail);
+        } else if ((pw = ::getpwnam(a.c_str())) && pw->pw_dir && pw->pw_dir[0] == '/') {
           std::string dir = pw->pw_dir;
           if (dir.size() > 1 && dir.back() == '/') dir.pop_back();
           local = dir + std::string(tail);
