@@ -137,6 +137,7 @@ struct Parser {
   std::string where;
   RegistryNode* current = nullptr;
   bool wantValue = false;
+  bool valueGiven = false;  // "=" follows a name, not a value
   int depth = 0;
 
   int fail(const char* fmt, int lineNo) { return mlWrite(ed, ML_ERROR, fmt, where.c_str(), lineNo); }
@@ -147,17 +148,19 @@ struct Parser {
       if (wantValue) {
         current->value.assign(text);
         wantValue = false;
+        valueGiven = true;
         return 1;
       }
       // A name with "/" could never be looked up again.
       if (text.empty() || text.find('/') != std::string_view::npos)
         return mlWrite(ed, ML_ERROR, regmsg::kUnexpectedToken, std::string(text).c_str(), lineNo);
       current = ed.registry.childOf(*parent, text);
+      valueGiven = false;
       return 1;
     }
     switch (tok[0]) {
       case '=':
-        if (!current || wantValue) return fail(regmsg::kExpectedValue, lineNo);
+        if (!current || wantValue || valueGiven) return fail(regmsg::kExpectedValue, lineNo);
         wantValue = true;
         return 1;
       case '{':
