@@ -374,6 +374,7 @@ void setupSearchPaths(Editor& ed) {
     PathBuilder pb;
     std::string user = s.userPath.empty() ? s.home + ".jotter/" : s.userPath;
     pb.expand(ed, user);
+    const bool userDirs = !pb.dirs.empty();
     std::string install = pf.getEnv("JOINSTALLPATH").value_or("");
     std::string progDir = directoryOfName(ed, s.progName);
     if (install.empty() && !progDir.empty()) install = progDir + "../share/jotter";
@@ -384,6 +385,9 @@ void setupSearchPaths(Editor& ed) {
       if (isDirectory(up)) pb.add(up);
     }
     if (!pb.dirs.empty()) s.searchPath = pb.joined();
+    // Without a directory of the user's own yet, the user's files go where
+    // it will be made, never into the program's directories.
+    if (s.userPath.empty() && !userDirs && !pb.userDirFound) s.userPath = user;
   }
   if (s.userPath.empty()) {
     if (!ed.settings.searchPath.empty()) s.userPath = s.searchPath.substr(0, s.searchPath.find(':'));

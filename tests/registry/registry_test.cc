@@ -165,17 +165,23 @@ TEST_F(RegistryTest, NewFilesAreTheOwnersOnlyAndOldOnesKeepTheirMode) {
 }
 
 TEST_F(RegistryTest, TheUsersRegistryIsMadeInTheUserPathAndReadAtTheNextStart) {
-  std::string user = path("me/");
+  // A first start: no $HOME/.jotter yet, the shipped macros found through
+  // the install path.
+  std::string user = path("home/.jotter/");
+  ::mkdir(path("home").c_str(), 0755);
   auto startEditor = [&](EditorDriver& e) {
     e.term().changeDir(dir);
-    e.term().env()["JOPATH"] = JO_SOURCE_DIR "/macros";
-    e.term().env()["JOUSERPATH"] = user;
+    e.term().env().erase("JOPATH");
+    e.term().env().erase("JOUSERPATH");
+    e.term().env()["JOINSTALLPATH"] = JO_SOURCE_DIR;
+    e.term().env()["HOME"] = path("home");
     e.term().env()["JONAME"] = "tester";
     return e.start();
   };
   {
     EditorDriver e;
     ASSERT_TRUE(startEditor(e));
+    EXPECT_EQ(e.ed().settings.userPath, user);
     runMacroText(e.ed(), "set-registry \"/history/setup/tab-width\" \"4\"\nmark-registry \"/history\" \"u\"", "t");
     e.press("esc z");  // quick-exit saves first; the user's registry without asking
     EXPECT_TRUE(e.ed().exitRequested);
