@@ -22,44 +22,15 @@ void appendHex(std::string& out, unsigned char c) {
   out += buf;
 }
 
-// A byte that must read back as itself, never as an escape pair: the two
-// bytes of a key code. Only 0 and 0x1C have no such form.
+// A byte of a key code after "\s": read back as it is, whatever it is.
 void appendRawByte(std::string& out, unsigned char c) {
-  static constexpr std::string_view kLetters =
-      "\x08"
-      "b"
-      "\x7f"
-      "d"
-      "\x1b"
-      "e"
-      "\x0c"
-      "f"
-      "\x07"
-      "g"
-      "\n"
-      "n"
-      "\r"
-      "r"
-      "\t"
-      "t"
-      "\x0b"
-      "v";
-  for (size_t i = 0; i < kLetters.size(); i += 2)
-    if (static_cast<unsigned char>(kLetters[i]) == c) {
-      out += '\\';
-      out += kLetters[i + 1];
-      return;
-    }
   if (c == '\\' || c == '"') {
     out += '\\';
     out += static_cast<char>(c);
   } else if ((c >= 0x20 && c <= 0x7e) || c >= 0xa0) {
     out += static_cast<char>(c);
-  } else if (c >= 0x80) {
-    appendHex(out, c);
   } else {
-    out += "\\C";
-    out += static_cast<char>(c == 0 ? '@' : c ^ 0x40);
+    appendHex(out, c);
   }
 }
 

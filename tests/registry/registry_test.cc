@@ -112,8 +112,9 @@ TEST_F(RegistryTest, AFileThatCannotBeWrittenStaysAsItWas) {
 }
 
 TEST_F(RegistryTest, AWrittenFileReadsBackByteForByte) {
-  // Every byte, the escape pairs of the byte 0 and of 0x1C, a key code and
-  // the keyboard-macro markers, in values and in names.
+  // Every byte, the escape pairs of the byte 0 and of 0x1C, key codes (one
+  // holding 0x1C, one holding 0) and the keyboard-macro markers, in values
+  // and in names.
   std::string all;
   for (int b = 1; b < 256; ++b) {
     if (b == 0x1c)
@@ -121,7 +122,8 @@ TEST_F(RegistryTest, AWrittenFileReadsBackByteForByte) {
     else
       all += static_cast<char>(b);
   }
-  all += std::string("\x1c\x01", 2) + "\x1c\x02\x08\x0c" + "\x1c\x02\x0a\x22" + "\x1c\x03\x1c\x04\x1c\x05";
+  all += std::string("\x1c\x01", 2) + "\x1c\x02\x08\x0c" + "\x1c\x02\x0a\x22" +
+         std::string("\x1c\x02\x08\x1c\x1c\x02\x00\x41", 8) + "\x1c\x03\x1c\x04\x1c\x05";
   std::string name = all;
   name.erase(std::remove(name.begin(), name.end(), '/'), name.end());
   Registry& reg = ed().registry;
