@@ -8,6 +8,7 @@
 #include "file/file_io.hh"
 #include "file/file_names.hh"
 #include "file/side_files.hh"
+#include "platform/platform.hh"
 #include "registry/registry.hh"
 #include "registry/registry_messages.hh"
 #include "text/line_edit.hh"
@@ -45,10 +46,13 @@ std::string locateRegistryFile(Editor& ed, std::string_view given) {
   return canonicalFileName(ed, name);
 }
 
+// 1 read, 0 no such file, -1 a file that cannot be read.
 int loadLines(Editor& ed, const std::string& name, Carrier& c) {
+  FileInfo fi = ed.platform.fileStatus().status(name, true);
+  if (!fi.exists()) return 0;
   // Only regular files: a FIFO or device would block or never end.
-  if (statFile(ed, name, 0) != FK_REGULAR) return 0;
-  return readFileLines(ed, name, RF_QUIET, &c.bp, c.bp.head, 0, 0) > 0 ? 1 : 0;
+  if (!fi.isRegular()) return -1;
+  return readFileLines(ed, name, RF_QUIET, &c.bp, c.bp.head, 0, 0) > 0 ? 1 : -1;
 }
 
 }  // namespace
@@ -93,9 +97,11 @@ RegistryNode* readRegistry(Editor& ed, std::string_view path, std::string_view f
   const Line* lines = nullptr;
   std::string where = name;
   if (fromFile) {
-    if (loadLines(ed, name, carrier) > 0)
-      lines = carrier.bp.head;
-    else if (!(modes & REG_CREATE)) {
+    int loaded = loadLines(ed, name, carrier);
+    if (loaded > 0) lines = carrier.bp.head;
+    // Only a missing file is made new: one that is there but cannot be read
+    // must not be saved over.
+    else if (loaded < 0 || !(modes & REG_CREATE)) {
       mlWrite(ed, ML_ERROR, regmsg::kCannotLoad, name.c_str());
       return nullptr;
     }

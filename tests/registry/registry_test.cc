@@ -111,6 +111,31 @@ TEST_F(RegistryTest, AFileThatCannotBeWrittenStaysAsItWas) {
   EXPECT_EQ(temporaries, 0);
 }
 
+TEST_F(RegistryTest, AFileThatIsThereButCannotBeReadIsNeverMadeNew) {
+  // "c" makes a missing file new; one that cannot be read is an error, so
+  // no later save replaces it.
+  ::mkdir(path("dir.jrf").c_str(), 0755);
+  ::mkfifo(path("fifo.jrf").c_str(), 0600);
+  put(path("private.jrf"), "\"k\" = \"v\"\n");
+  ::chmod(path("private.jrf").c_str(), 0600);
+  for (const char* leaf : {"dir.jrf", "fifo.jrf"}) {
+    SCOPED_TRACE(leaf);
+    EXPECT_EQ(run("read-registry \"/u\" " + q(path(leaf)) + " \"ca\""), 0);
+    EXPECT_TRUE(logged("[Cannot load registry file " + path(leaf) + "]"));
+    EXPECT_EQ(value("/u"), "<none>");
+  }
+  int code = asNobody([&] {
+    int bad = 0;
+    if (run("read-registry \"/u\" " + q(path("private.jrf")) + " \"ca\"") != 0) bad |= 1;
+    if (!logged("[Cannot load registry file " + path("private.jrf") + "]")) bad |= 2;
+    if (ed().registry.find(nullptr, "/u")) bad |= 4;
+    return bad;
+  });
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(run("read-registry \"/u\" " + q(path("absent")) + " \"ca\""), 1);
+  EXPECT_EQ(value("/u"), path("absent.jrf"));
+}
+
 TEST_F(RegistryTest, AWrittenFileReadsBackByteForByte) {
   // Every byte, the escape pairs of the byte 0 and of 0x1C, key codes (one
   // holding 0x1C, one holding 0) and the keyboard-macro markers, in values
