@@ -72,11 +72,9 @@ RegistryNode* Registry::setValue(RegistryNode* start, std::string_view path, std
 
 void Registry::remove(RegistryNode& node) {
   if (!node.parent) {
-    RegistryChildren gone;
-    gone.swap(node.children);
-    // The children are freed by the temporary node's destructor.
+    // The children go with a holder node, whose destructor frees them.
     RegistryNode holder;
-    holder.children.swap(gone);
+    holder.children.swap(node.children);
     return;
   }
   RegistryChildren& siblings = node.parent->children;
