@@ -50,7 +50,7 @@
   X("delete-dictionary", deleteDictionary, Spe, 0x00, Later) \
   X("delete-frame", deleteFrame, Fra, 0x00, Built) \
   X("delete-other-windows", deleteOtherWindows, None, 0x00, Built) \
-  X("delete-registry", deleteRegistry, Reg, 0x42, Later) \
+  X("delete-registry", deleteRegistry, Reg, 0x42, Built) \
   X("delete-some-buffers", deleteSomeBuffers, Ext, 0x42, Built) \
   X("delete-window", deleteWindow, None, 0x42, Built) \
   X("describe-bindings", describeBindings, None, 0x42, Built) \
@@ -74,7 +74,7 @@
   X("filter-buffer", filterBuffer, Spa, 0x04, Later) \
   X("find-buffer", findBuffer, None, 0x42, Built) \
   X("find-file", findFile, None, 0x42, Built) \
-  X("find-registry", findRegistry, Reg, 0x42, Later) \
+  X("find-registry", findRegistry, Reg, 0x42, Built) \
   X("find-tag", findTag, Tag, 0x42, Later) \
   X("forward-char", forwardChar, None, 0xc8, Built) \
   X("forward-delete-char", forwardDeleteChar, None, 0x04, Built) \
@@ -118,11 +118,11 @@
   X("kill-region", killRegion, None, 0x04, Built) \
   X("list-buffers", listBuffers, None, 0x42, Built) \
   X("list-commands", listCommands, Ext, 0x42, Built) \
-  X("list-registry", listRegistry, Reg, 0x42, Later) \
+  X("list-registry", listRegistry, Reg, 0x42, Built) \
   X("list-variables", listVariables, Ext, 0x42, Built) \
   X("lower-case-region", lowerCaseRegion, None, 0x04, Built) \
   X("lower-case-word", lowerCaseWord, None, 0x04, Built) \
-  X("mark-registry", markRegistry, Reg, 0x42, Later) \
+  X("mark-registry", markRegistry, Reg, 0x42, Built) \
   X("ml-bind-key", mlBindKey, Ext, 0x00, Built) \
   X("ml-unbind-key", mlUnbindKey, Ext, 0x00, Built) \
   X("ml-write", mlWrite, None, 0x00, Built) \
@@ -151,7 +151,7 @@
   X("quote-char", quoteChar, None, 0x04, Built) \
   X("rcs-file", rcsFile, Rcs, 0x42, Later) \
   X("read-file", readFile, None, 0x42, Built) \
-  X("read-registry", readRegistry, Reg, 0x42, Later) \
+  X("read-registry", readRegistry, Reg, 0x42, Built) \
   X("recenter", recenter, None, 0x42, Built) \
   X("replace-string", replaceString, None, 0x42, Built) \
   X("resize-all-windows", resizeAllWindows, None, 0x00, Built) \
@@ -159,7 +159,7 @@
   X("save-buffer", saveBuffer, None, 0x42, Built) \
   X("save-buffers-exit-jotter", saveBuffersExitJotter, Ext, 0x00, Built) \
   X("save-dictionary", saveDictionary, Spe, 0x42, Later) \
-  X("save-registry", saveRegistry, Reg, 0x42, Later) \
+  X("save-registry", saveRegistry, Reg, 0x42, Built) \
   X("save-some-buffers", saveSomeBuffers, None, 0x42, Built) \
   X("screen-poke", screenPoke, Scr, 0x00, Built) \
   X("screen-update", screenUpdate, None, 0x00, Built) \
@@ -178,7 +178,7 @@
   X("set-encryption-key", setEncryptionKey, Cry, 0x42, Built) \
   X("set-mark", setMark, None, 0x19, Built) \
   X("set-position", setPosition, Pos, 0x42, Built) \
-  X("set-registry", setRegistry, Reg, 0x42, Later) \
+  X("set-registry", setRegistry, Reg, 0x42, Built) \
   X("set-scroll-with-mouse", setScrollWithMouse, Mou, 0xc8, Built) \
   X("set-variable", setVariable, None, 0x00, Built) \
   X("shell", shell, Spa, 0x42, Later) \

@@ -19,6 +19,7 @@
 #include "input/input_state.hh"
 #include "input/key_names.hh"
 #include "macro/macro_state.hh"
+#include "registry/registry.hh"
 #include "search/search_state.hh"
 #include "text/text_state.hh"
 
@@ -68,6 +69,7 @@ struct Editor {
   TextState text;
   FileState files;
   SearchState search;
+  Registry registry;
 
   bool exitRequested = false;
   int exitCode = 0;

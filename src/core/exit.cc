@@ -37,7 +37,7 @@ int exitRoutine(Editor& ed, unsigned flags) {
   }
   if (flags & EXIT_SAVE) {
     if (runIfBuilt(ed, "save-some-buffers", 1, static_cast<int>(flags & EXIT_ASK)) <= 0) return 0;
-    if (runIfBuilt(ed, "save-dictionary", 0, 1) <= 0 || runIfBuilt(ed, "save-registry", 0, 1) <= 0) return 0;
+    if (runIfBuilt(ed, "save-dictionary", 0, 1) <= 0 || runIfBuilt(ed, "save-registry", 1, 0x02) <= 0) return 0;
   }
   if (flags & EXIT_ASK) {
     std::string msg;
@@ -46,6 +46,7 @@ int exitRoutine(Editor& ed, unsigned flags) {
         msg = "Modified buffer";
         break;
       }
+    if (kHasReg && ed.registry.hasUnsaved()) msg += msg.empty() ? "Modified registry" : ", registry";
     if (!msg.empty()) {
       msg += " exists, leave anyway";
       int r = ml_yes_no(ed, msg);

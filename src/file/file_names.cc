@@ -107,6 +107,20 @@ std::string normalise(std::string_view path, bool keepTrailingDots) {
   return r;
 }
 
+// The directory registered for "~alias" under "history/alias-path", without
+// its trailing "/"; empty when there is none. A relative one lies in $home.
+std::string registryAlias(Editor& ed, const std::string& alias, const std::string& home) {
+  if constexpr (!kHasReg) return {};
+  const RegistryNode* list = ed.registry.find(nullptr, "history/alias-path");
+  const RegistryNode* node = list ? list->child(alias) : nullptr;
+  if (!node || !node->hasValue()) return {};
+  std::string dir = node->value;
+  if (dir.starts_with("~/")) dir.erase(0, 2);
+  if (dir[0] != '/') dir = home + dir;
+  while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+  return dir;
+}
+
 }  // namespace
 
 std::string canonicalFileName(Editor& ed, std::string_view name, bool keepTrailingDots, size_t* lastComp) {
@@ -152,8 +166,10 @@ std::string canonicalFileName(Editor& ed, std::string_view name, bool keepTraili
         local = tail.empty() ? home : home.substr(0, home.size() - 1) + std::string(tail);
       } else {
         std::string a(alias);
-        const struct passwd* pw = ::getpwnam(a.c_str());
-        if (pw && pw->pw_dir && pw->pw_dir[0] == '/') {
+        const struct passwd* pw = nullptr;
+        if (std::string dir = registryAlias(ed, a, home); !dir.empty()) {
+          local = dir + std::string(tail);
+        } else if ((pw = ::getpwnam(a.c_str())) && pw->pw_dir && pw->pw_dir[0] == '/') {
           std::string dir = pw->pw_dir;
           if (dir.size() > 1 && dir.back() == '/') dir.pop_back();
           local = dir + std::string(tail);
@@ -359,6 +375,7 @@ void setupSearchPaths(Editor& ed) {
     PathBuilder pb;
     std::string user = s.userPath.empty() ? s.home + ".jotter/" : s.userPath;
     pb.expand(ed, user);
+    const bool userDirs = !pb.dirs.empty();
     std::string install = pf.getEnv("JOINSTALLPATH").value_or("");
     std::string progDir = directoryOfName(ed, s.progName);
     if (install.empty() && !progDir.empty()) install = progDir + "../share/jotter";
@@ -369,6 +386,9 @@ void setupSearchPaths(Editor& ed) {
       if (isDirectory(up)) pb.add(up);
     }
     if (!pb.dirs.empty()) s.searchPath = pb.joined();
+    // Without a directory of the user's own yet, the user's files go where
+    // it will be made, never into the program's directories.
+    if (s.userPath.empty() && !userDirs && !pb.userDirFound) s.userPath = user;
   }
   if (s.userPath.empty()) {
     if (!ed.settings.searchPath.empty()) s.userPath = s.searchPath.substr(0, s.searchPath.find(':'));

@@ -551,7 +551,10 @@ std::string callFunction(Editor& ed, std::string_view name) {
         if (kOptionNames[i] == key) return truth(hasOption(static_cast<Opt>(i + 1)));
       return "0";
     }
-    case Fn::Reg: return b;  // no registry nodes until the registry exists
+    case Fn::Reg: {
+      const RegistryNode* node = ed.registry.find(nullptr, a);
+      return node && node->hasValue() ? node->value : b;
+    }
     case Fn::Slo: return lower(ed.search.tables, a);
     case Fn::Sup: return upper(ed.search.tables, a);
     case Fn::Spr: return sprintfFormat(ed, a);

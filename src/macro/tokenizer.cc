@@ -79,31 +79,42 @@ std::string nextToken(std::string_view line, size_t& pos) {
   }
   out += '"';
   ++pos;
+  // After "\s" the next two bytes are a key code's, taken as they are (a
+  // 0 or 0x1C among them is no escape pair).
+  int keyBytes = 0;
+  auto put = [&](unsigned char b) {
+    if (keyBytes > 0) {
+      out += static_cast<char>(b);
+      --keyBytes;
+    } else {
+      appendByte(out, b);
+    }
+  };
   while (pos < line.size() && line[pos] != '"') {
     unsigned char c = static_cast<unsigned char>(line[pos++]);
     if (c != '\\' || pos >= line.size()) {
-      appendByte(out, c);
+      put(c);
       continue;
     }
     char e = line[pos++];
     switch (e) {
-      case 'b': out += '\x08'; break;
-      case 'd': out += '\x7f'; break;
-      case 'e': out += '\x1b'; break;
-      case 'f': out += '\x0c'; break;
-      case 'g': out += '\x07'; break;
-      case 'n': out += '\n'; break;
-      case 'r': out += '\r'; break;
-      case 't': out += '\t'; break;
-      case 'v': out += '\x0b'; break;
+      case 'b': put('\x08'); break;
+      case 'd': put('\x7f'); break;
+      case 'e': put('\x1b'); break;
+      case 'f': put('\x0c'); break;
+      case 'g': put('\x07'); break;
+      case 'n': put('\n'); break;
+      case 'r': put('\r'); break;
+      case 't': put('\t'); break;
+      case 'v': put('\x0b'); break;
       case 'x': {
         int v = 0, digits = 0;
         while (digits < 2 && pos < line.size() && hexValue(line[pos]) >= 0) v = v * 16 + hexValue(line[pos++]), ++digits;
-        if (digits) appendByte(out, static_cast<unsigned char>(v));
+        if (digits) put(static_cast<unsigned char>(v));
         break;
       }
       case 'C':
-        if (pos < line.size()) appendByte(out, static_cast<unsigned char>((line[pos++] - 0x40) & 0xff));
+        if (pos < line.size()) put(static_cast<unsigned char>((line[pos++] - 0x40) & 0xff));
         break;
       case 'B': appendKeyEscape(out, namedKey("backspace")); break;
       case 'D': appendKeyEscape(out, namedKey("delete")); break;
@@ -114,14 +125,15 @@ std::string nextToken(std::string_view line, size_t& pos) {
       case 'X': appendKeyEscape(out, namedKey("x-command")); break;
       case 'I': appendKeyEscape(out, static_cast<uint16_t>(KeyCode::kShift | namedKey("tab"))); break;
       case 'i': appendKeyEscape(out, 0x4009); break;
-      case 's': out += kEscapeLead; out += '\x02'; break;
+      case 's': out += kEscapeLead; out += '\x02'; keyBytes = 2; break;
       case 'H': out += kEscapeLead; out += '\x03'; break;
       case '{': out += kEscapeLead; out += '\x04'; break;
       case '}': out += kEscapeLead; out += '\x05'; break;
       case 'p': appendKeySequence(out, "set-alpha-mark"); break;
       case 'P': appendKeySequence(out, "goto-alpha-mark"); break;
-      default: appendByte(out, static_cast<unsigned char>(e)); break;
+      default: put(static_cast<unsigned char>(e)); break;
     }
+    if (std::string_view("BDENTLXIiH{}pP").find(e) != std::string_view::npos) keyBytes = 0;
   }
   if (pos < line.size()) ++pos;  // the closing quote
   // Too long: the first 1022 bytes and the last one (the quote counts as one).
