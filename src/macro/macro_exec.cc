@@ -171,19 +171,30 @@ int runParsedLine(Editor& ed) {
   ms.argFromLine = !keyboard;
   int32_t savedThis = ed.exec.thisCommand;
   ed.exec.thisCommand = id;
+  // Whether this command met the abort key, and whether one of its
+  // arguments failed, apart from what lines before or around it met.
+  const bool abortBefore = ed.exec.abortPending;
+  const bool fetchFailedBefore = ms.fetchFailed;
+  ed.exec.abortPending = false;
+  ms.fetchFailed = false;
   int r = executeCommand(ed, id, f, n);
+  const bool userAbort = ed.exec.abortPending;
+  const bool fetchFailed = ms.fetchFailed;
+  ed.exec.abortPending = abortBefore || userAbort;
+  ms.fetchFailed = fetchFailedBefore;
   ed.exec.thisCommand = savedThis;
   ms.argFromLine = savedSource;
+  if (fetchFailed && !userAbort) r = 0;
   ed.exec.status = r > 0 ? 1 : 0;
   if (r > 0) return 1;
   int force = ms.call->forceLevel;
-  if (force >= 2 && r < 0) {
+  if (!userAbort) return force >= 1 ? 1 : r;
+  if (force >= 2) {
     flushInput(ed);
-    ed.exec.abortPending = false;
+    ed.exec.abortPending = abortBefore;
     return 1;
   }
-  if (force >= 1 && r == 0) return 1;
-  return r;
+  return r < 0 ? r : -1;
 }
 
 // Stores a line of a definition being collected, or ends the definition.
@@ -295,7 +306,9 @@ void freeRing(Line* head) {
   lineFree(head);
 }
 
-int runCommandLine(Editor& ed, std::string_view text) {
+namespace {
+
+int runLine(Editor& ed, std::string_view text) {
   MacroState& ms = ed.macro;
   // Each line would otherwise allocate its copy afresh.
   std::string savedLine;
@@ -311,6 +324,18 @@ int runCommandLine(Editor& ed, std::string_view text) {
   ms.line.swap(savedLine);
   ms.pos = savedPos;
   ms.spareLines.push_back(std::move(savedLine));
+  return r;
+}
+
+}  // namespace
+
+int runCommandLine(Editor& ed, std::string_view text) {
+  // A line run from inside a command (execute-line, @mx) leaves the force of
+  // the line that runs that command as it found it.
+  MacroCall* call = ed.macro.call;
+  const int force = call->forceLevel;
+  int r = runLine(ed, text);
+  call->forceLevel = force;
   return r;
 }
 
@@ -377,7 +402,7 @@ int runBody(Editor& ed, Line* head, VariableList variables, std::string_view nam
       r = 1;
     } else {
       ms.argFromLine = true;
-      r = runCommandLine(ed, text);
+      r = runLine(ed, text);
     }
     if (savedDebug >= 0) ms.debug |= savedDebug & 0x02;
     if (r <= 0) {

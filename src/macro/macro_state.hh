@@ -69,6 +69,9 @@ struct MacroState {
   // Buffers of lines already run, one per nesting level, kept for their room.
   std::vector<std::string> spareLines;
   bool argFromLine = false;  // commands take their arguments from `line`
+  // An argument token of the running command gave "ABORT": the command fails
+  // whatever it returned.
+  bool fetchFailed = false;
 
   int skipLevel = 0;
   int defining = 0;          // 1 collecting a macro body, 2 a help page
