@@ -29,7 +29,7 @@ KeyCode readDigits(Editor& ed, int& n, int sign) {
       n *= sign;
       return k;
     }
-    n = n * 10 + (k.v - '0');
+    n = clampArgument(int64_t{n} * 10 + (k.v - '0'));
   }
 }
 
@@ -288,7 +288,7 @@ void mainLoopStep(Editor& ed) {
     int sign = 1;
     for (;;) {
       if (k.v == 0x15) {
-        n *= 4;
+        n = clampArgument(int64_t{n} * 4);
       } else if (k.v == '-') {
         sign = -1;
         if (n > 0) n = -n;

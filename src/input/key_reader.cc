@@ -370,6 +370,8 @@ bool pollAbort(Editor& ed) {
   return ed.input.abortFlag;
 }
 
+bool repeatAborted(Editor& ed, int64_t done) { return (done & 1023) == 1023 && pollAbort(ed); }
+
 void flushInput(Editor& ed) {
   InputEvent ev;
   while (ed.platform.inputPending() && ed.platform.waitInput(ev, 0)) {

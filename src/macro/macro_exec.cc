@@ -161,7 +161,7 @@ int runParsedLine(Editor& ed) {
     std::string v = evaluateToken(ed, tok);
     if (v == kAbort) return 0;
     f = 1;
-    n = macroInt(v);
+    n = clampArgument(macroInt(v));
     tok = nextToken(ms.line, ms.pos);
     if (tokenKind(tok) != TokenKind::Literal || tok.empty()) return 0;
   }

@@ -49,6 +49,9 @@ struct NameList {
   size_t index = 0;
 };
 
+// How deeply function calls may nest inside one another.
+inline constexpr int kMaxFunctionDepth = 256;
+
 // What a directive asks the body loop to do next.
 enum class LineAction : uint8_t { None, WhileOpen, Done, Continue, Repeat, UntilFalse, UntilTrue, Return, Goto, Jump };
 
@@ -84,6 +87,11 @@ struct MacroState {
   int debug = 0;             // $debug
   int lastErrorLine = 0;
   std::string lastErrorText;
+
+  // Function calls being evaluated, one inside the other; past the limit the
+  // innermost fails once and the ones around it fail without more reports.
+  int functionDepth = 0;
+  bool functionsTooDeep = false;
 
   // Name mode: variable tokens yield their names; nameScope is where they resolve.
   bool nameMode = false;

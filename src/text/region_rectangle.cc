@@ -6,6 +6,7 @@
 #include "core/commands.hh"
 #include "core/editor.hh"
 #include "core/loop.hh"
+#include "input/key_reader.hh"
 #include "display/message_line.hh"
 #include "edit/motion.hh"
 #include "text/kill_ring.hh"
@@ -168,6 +169,7 @@ int cmd::yankRectangle(Editor& ed, int, int n) {
   std::vector<std::string> lines = entryLines(ts.killRing.front());
   Position last = w.dot();
   for (int rep = 0; rep < n; ++rep) {
+    if (repeatAborted(ed, rep)) return jo::abortCommand(ed, 1, 1);
     for (const std::string& text : lines) {
       if (!putAtColumn(ed, w, col, text)) return -1;
       last = w.dot();
