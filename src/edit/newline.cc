@@ -4,9 +4,9 @@
 #include "core/commands.hh"
 #include "core/editor.hh"
 #include "core/loop.hh"
-#include "input/key_reader.hh"
 #include "edit/indent.hh"
 #include "edit/motion.hh"
+#include "input/key_reader.hh"
 #include "text/line_edit.hh"
 #include "text/undo.hh"
 
