@@ -36,6 +36,7 @@ struct StartOptions {
   bool reverseScheme = false;  // -R
   bool filesGiven = false;
   std::vector<std::string> fileArgs;  // kept for the second pass
+  bool startupFailed = false;         // the start-up file or the start-up command failed
 };
 
 struct Editor {

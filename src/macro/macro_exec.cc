@@ -274,6 +274,18 @@ int stepPrompt(Editor& ed, std::string_view name, int lineNo, std::string_view t
   }
 }
 
+// Adds the body's failing line to the trace of the failure unwinding, or
+// starts one with the message the line wrote.
+void noteFailure(Editor& ed, std::string_view body, int line, const std::string& text, uint32_t errorsBefore) {
+  FailureTrace& t = ed.macro.failure;
+  if (!t.pending) {
+    t.pending = true;
+    t.frames.clear();
+    t.message = ed.display.errorCount != errorsBefore ? ed.display.lastError : std::string();
+  }
+  t.frames.push_back({std::string(body), line, text});
+}
+
 bool anyForce(const MacroState& ms) {
   for (const MacroCall* c = ms.call; c; c = c->caller)
     if (c->forceLevel) return true;
@@ -368,9 +380,13 @@ int runBody(Editor& ed, Line* head, VariableList variables, std::string_view nam
   int lineNo = 1;
   Line* lp = head->next;
   Line* failed = nullptr;
+  uint32_t lineErrors = ed.display.errorCount;
   while (lp != head) {
     std::string_view text = lineText(lp);
     int savedDebug = -1;
+    // A failure before this line was absorbed, or this body would have ended.
+    ms.failure.pending = false;
+    lineErrors = ed.display.errorCount;
     if ((ms.debug & 0x02) &&
         (ms.skipLevel == 0 || (ms.debug & 0x04) || (ms.skipLevel == 1 && skipBlanks(text).substr(0, 3) == "!el"))) {
       int s = stepPrompt(ed, name, lineNo, text);
@@ -410,6 +426,8 @@ int runBody(Editor& ed, Line* head, VariableList variables, std::string_view nam
       failed = lp;
       break;
     }
+    // An exit command ends everything: nothing runs after it.
+    if (ed.exitRequested) break;
     Line* next = lp->next;
     int nextNo = lineNo + 1;
     switch (ms.action) {
@@ -494,11 +512,13 @@ done:
       ms.lastErrorLine = 1;
       for (Line* p = head->next; p != failed; p = p->next) ++ms.lastErrorLine;
       ms.lastErrorText.assign(lineText(failed));
+      noteFailure(ed, name, ms.lastErrorLine, ms.lastErrorText, lineErrors);
     }
     if ((ms.debug & 0x01) && failed && !anyForce(ms))
       mlWrite(ed, 0, "[%s:: %s executing %s, line %d]", ms.lastErrorText.c_str(), "Error", std::string(name).c_str(),
               ms.lastErrorLine);
   }
+  if (result > 0) ms.failure.pending = false;
   --ed.exec.macroRunning;
   // The calling line is a command line, whatever the body's last directive was.
   ms.action = LineAction::None;

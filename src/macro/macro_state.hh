@@ -49,6 +49,19 @@ struct NameList {
   size_t index = 0;
 };
 
+// Where a failure that nothing absorbed happened: one frame per body it
+// ended, innermost first.
+struct FailureFrame {
+  std::string body;  // the macro file's path, or the macro's or buffer's name
+  int line = 0;      // from 1
+  std::string text;  // the line
+};
+struct FailureTrace {
+  bool pending = false;  // frames describe the failure now unwinding
+  std::string message;   // the error the innermost line wrote, if any
+  std::vector<FailureFrame> frames;
+};
+
 // How deeply function calls may nest inside one another.
 inline constexpr int kMaxFunctionDepth = 256;
 
@@ -87,6 +100,7 @@ struct MacroState {
   int debug = 0;             // $debug
   int lastErrorLine = 0;
   std::string lastErrorText;
+  FailureTrace failure;
 
   // Function calls being evaluated, one inside the other; past the limit the
   // innermost fails once and the ones around it fail without more reports.
