@@ -14,6 +14,7 @@
 #include "file/file_read.hh"
 #include "macro/execute_file.hh"
 #include "macro/macro_exec.hh"
+#include "macro/system_variables.hh"
 #include "macro/variables.hh"
 #include "platform/platform.hh"
 #include "search/buffer_search.hh"
@@ -351,6 +352,7 @@ int jotterMain(Platform& platform, int argc, char** argv) {
     mainLoop(ed);
   }
   platform.close();
+  removeTempFiles(ed);
   return ed.exitCode;
 }
 

@@ -62,6 +62,12 @@ struct FailureTrace {
   std::vector<FailureFrame> frames;
 };
 
+// A file $temp-name made: removed at exit while it is still the same file.
+struct TempFile {
+  std::string path;
+  uint64_t device = 0, inode = 0;
+};
+
 // How deeply function calls may nest inside one another.
 inline constexpr int kMaxFunctionDepth = 256;
 
@@ -101,6 +107,7 @@ struct MacroState {
   int lastErrorLine = 0;
   std::string lastErrorText;
   FailureTrace failure;
+  std::vector<TempFile> tempFiles;
 
   // Function calls being evaluated, one inside the other; past the limit the
   // innermost fails once and the ones around it fail without more reports.

@@ -56,5 +56,24 @@ if [[ $got == "3:12" ]]; then pass=$((pass+1)); else fail=$((fail+1)); echo "FAI
 got=$("$jo" -p @search.jmf -s nowhere text.txt 2>&1 </dev/null)
 if [[ $got == "1:0" ]]; then pass=$((pass+1)); else fail=$((fail+1)); echo "FAIL -s not found: $got"; fi
 
+# $temp-name: an empty TMPDIR is unset, a missing one is an error, and the
+# files are gone after exit unless the macro moved them away.
+printf -- '-1 ml-write $temp-name\n' > temp.jmf
+got=$(TMPDIR= "$jo" -p @temp.jmf 2>&1 </dev/null)
+if [[ $got == /tmp/jo* && ! -e $got ]]; then pass=$((pass+1)); else fail=$((fail+1)); echo "FAIL empty TMPDIR: $got"; fi
+got=$(TMPDIR=$dir/none "$jo" -p @temp.jmf 2>&1 </dev/null); rc=$?
+if [[ $rc == 1 && $got == "$dir/temp.jmf:1: [Cannot make a temporary file in $dir/none: No such file or directory]" ]]; then
+  pass=$((pass+1)); else fail=$((fail+1)); echo "FAIL missing TMPDIR: $rc $got"; fi
+mkdir -p tmp
+printf 'set-variable %%a $temp-name\nset-variable %%b $temp-name\n0x40 file-op %%a "%s/kept"\n-1 ml-write %%b\n' "$dir" > temp2.jmf
+got=$(TMPDIR=$dir/tmp "$jo" -p @temp2.jmf 2>&1 </dev/null)
+if [[ $got == "$dir"/tmp/jo* && ! -e $got && -f $dir/kept && -z $(ls tmp) ]]; then pass=$((pass+1)); else
+  fail=$((fail+1)); echo "FAIL temp files at exit: $got; $(ls tmp)"; fi
+
+# An empty first element of JOPATH names no directory.
+printf -- '-1 ml-write &cat $user-path &cat "|" $search-path\n' > path.jmf
+got=$(JOPATH=":$dir" "$jo" -p @path.jmf 2>&1 </dev/null)
+if [[ $got == "$dir/|$dir" ]]; then pass=$((pass+1)); else fail=$((fail+1)); echo "FAIL JOPATH: $got"; fi
+
 echo "$pass passed, $fail failed"
 [[ $fail == 0 ]]
