@@ -13,6 +13,7 @@
 #include "file/file_io.hh"
 #include "file/file_names.hh"
 #include "input/prompt.hh"
+#include "platform/platform.hh"
 #include "text/buffer_list.hh"
 #include "text/undo.hh"
 
@@ -66,7 +67,8 @@ int listDirectory(Editor& ed, Buffer& bp, const std::string& dir, Line* after) {
 int readFileIntoBuffer(Editor& ed, Buffer& bp, const std::string& name) {
   bp.fileName = name;
   bool fromStdin = name.empty() && bp.name == "*stdin*";
-  if (name.empty() && !fromStdin) {
+  // The keyboard in raw mode never ends; "-" then reads nothing.
+  if (name.empty() && (!fromStdin || ed.platform.keysOnStandardInput())) {
     resetPositions(bp);
     return 1;
   }

@@ -356,6 +356,9 @@ bool PosixTerminal::waitInput(InputEvent& ev, int timeoutMs) {
   }
 }
 
+// The channel reads keys from standard input whenever that is a terminal.
+bool PosixTerminal::keysOnStandardInput() { return open_ && ::isatty(STDIN_FILENO); }
+
 bool PosixTerminal::inputPending() {
   if (!open_) return false;
   if (stash_) return true;

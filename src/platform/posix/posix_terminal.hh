@@ -34,6 +34,7 @@ class PosixTerminal : public Platform {
   bool inputPending() override;
   // Without the terminal no key can ever come.
   bool inputExhausted() override { return !open_; }
+  bool keysOnStandardInput() override;
   void setMouseReporting(MouseReporting mode) override;
   void setCursorStyle(bool blink) override;
   void setCursorColor(std::optional<uint32_t> rgb) override;
