@@ -1,7 +1,8 @@
 // The main loop: read a command key, gather its numeric argument, run it.
-#include "core/loop.hh"
+#include <algorithm>
 
 #include "core/editor.hh"
+#include "core/loop.hh"
 #include "display/message_line.hh"
 #include "display/screen_update.hh"
 #include "input/bindings.hh"
@@ -127,15 +128,15 @@ int executeCommand(Editor& ed, int id, int f, int n) {
   if (!wasRunning) {
     if (e->body == body) {
       body->flags &= static_cast<uint16_t>(~MACRO_RUNNING);
-    } else if (e->oldBody == body) {
+    } else if (auto it = std::find(e->oldBodies.begin(), e->oldBodies.end(), body); it != e->oldBodies.end()) {
       // Redefined while it ran: the old text goes now that it has returned.
+      e->oldBodies.erase(it);
       for (Line* lp = body->next; lp != body;) {
         Line* nx = lp->next;
         lineFree(lp);
         lp = nx;
       }
       lineFree(body);
-      e->oldBody = nullptr;
     }
   }
   return result;

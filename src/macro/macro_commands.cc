@@ -51,7 +51,7 @@ void freeBody(CommandEntry& e) {
   if (!e.body) return;
   if (e.body->flags & MACRO_RUNNING) {
     // Freed by the run that owns it once it returns.
-    e.oldBody = e.body;
+    e.oldBodies.push_back(e.body);
   } else {
     freeRing(e.body);
   }
