@@ -32,9 +32,23 @@ BENCHMARK(NestedStarMatch)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)
 static void DotStarNoMatch(benchmark::State& state) { run(state, ".*x", std::string(state.range(0), 'a')); }
 BENCHMARK(DotStarNoMatch)->Arg(10000)->Arg(65000)->Unit(benchmark::kMillisecond);
 
-// Back references keep every path apart; only the abort key ends these,
-// so this measures how far a short line goes without it.
+// Back references: paths differ by what the referenced groups hold, so the
+// matcher remembers dead states together with those texts.
 static void BackrefNested(benchmark::State& state) { run(state, "\\(a*\\)*\\1b", std::string(state.range(0), 'a')); }
-BENCHMARK(BackrefNested)->Arg(12)->Arg(16)->Arg(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BackrefNested)
+    ->Arg(12)
+    ->Arg(16)
+    ->Arg(20)
+    ->Arg(25)
+    ->Arg(30)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond);
+
+// Two referenced groups, one inside the other, on a line that never matches.
+static void BackrefTwoGroups(benchmark::State& state) {
+  run(state, "\\(\\(a*\\)*\\)*\\1\\2b", std::string(state.range(0), 'a'));
+}
+BENCHMARK(BackrefTwoGroups)->Arg(10)->Arg(20)->Arg(40)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -95,7 +95,8 @@ CommandTable::CommandTable() {
 
 CommandTable::~CommandTable() {
   for (auto& e : owned_) {
-    for (Line* body : {e->body, e->oldBody}) {
+    e->oldBodies.push_back(e->body);
+    for (Line* body : e->oldBodies) {
       if (!body) continue;
       for (Line* lp = body->next; lp != body;) {
         Line* nx = lp->next;

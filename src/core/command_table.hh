@@ -51,7 +51,9 @@ struct CommandEntry {
   uint8_t flags = 0;
   // Macros:
   Line* body = nullptr;     // head line of the macro text ring
-  Line* oldBody = nullptr;  // a body replaced while it ran, freed when it returns
+  // Bodies replaced while they ran (a run may redefine its macro again and
+  // again); each is freed when its own run returns.
+  std::vector<Line*> oldBodies;
   std::string file;         // file macro: file to load, empty = the macro's name
   bool isMacro() const { return function == nullptr; }
 };

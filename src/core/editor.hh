@@ -37,6 +37,7 @@ struct StartOptions {
   bool reverseScheme = false;  // -R
   bool filesGiven = false;
   std::vector<std::string> fileArgs;  // kept for the second pass
+  bool startupFailed = false;         // the start-up file or the start-up command failed
 };
 
 struct Editor {

@@ -10,6 +10,13 @@ namespace jo {
 
 struct Buffer;
 
+// Numeric arguments stay within this, where they are read, so that a
+// command may negate one without overflow.
+inline constexpr int32_t kMaxArgument = 2147483647;
+inline int clampArgument(int64_t n) {
+  return n > kMaxArgument ? kMaxArgument : n < -kMaxArgument ? -kMaxArgument : static_cast<int>(n);
+}
+
 // Last-command flags.
 inline constexpr uint32_t CFLAG_LINE_MOTION = 0x01;
 inline constexpr uint32_t CFLAG_KILL = 0x02;

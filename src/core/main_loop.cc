@@ -1,6 +1,7 @@
 // The main loop: read a command key, gather its numeric argument, run it.
 #include "core/loop.hh"
 
+#include <algorithm>
 #include <new>
 
 #include "core/editor.hh"
@@ -32,7 +33,7 @@ KeyCode readDigits(Editor& ed, int& n, int sign) {
       n *= sign;
       return k;
     }
-    n = n * 10 + (k.v - '0');
+    n = clampArgument(int64_t{n} * 10 + (k.v - '0'));
   }
 }
 
@@ -136,15 +137,15 @@ int executeCommand(Editor& ed, int id, int f, int n) {
   if (!wasRunning) {
     if (e->body == body) {
       body->flags &= static_cast<uint16_t>(~MACRO_RUNNING);
-    } else if (e->oldBody == body) {
+    } else if (auto it = std::find(e->oldBodies.begin(), e->oldBodies.end(), body); it != e->oldBodies.end()) {
       // Redefined while it ran: the old text goes now that it has returned.
+      e->oldBodies.erase(it);
       for (Line* lp = body->next; lp != body;) {
         Line* nx = lp->next;
         lineFree(lp);
         lp = nx;
       }
       lineFree(body);
-      e->oldBody = nullptr;
     }
   }
   return result;
@@ -304,7 +305,7 @@ void runStep(Editor& ed) {
     int sign = 1;
     for (;;) {
       if (k.v == 0x15) {
-        n *= 4;
+        n = clampArgument(int64_t{n} * 4);
       } else if (k.v == '-') {
         sign = -1;
         if (n > 0) n = -n;

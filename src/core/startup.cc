@@ -18,8 +18,10 @@
 #include "file/file_read.hh"
 #include "macro/execute_file.hh"
 #include "macro/macro_exec.hh"
+#include "macro/system_variables.hh"
 #include "macro/variables.hh"
 #include "platform/platform.hh"
+#include "search/buffer_search.hh"
 #include "text/buffer_list.hh"
 
 namespace jo {
@@ -49,6 +51,15 @@ bool variableNameSettable(Editor& ed, std::string_view name) {
   if (name[0] == '#' || name[0] == '%' || name[0] == '$') return true;
   size_t dot = name.find('.');
   return dot != std::string_view::npos && dot > 0 && ed.commands.find(name.substr(0, dot)) >= 0;
+}
+
+// "-s": search forward from the dot as search-buffer does, with the
+// buffer's magic and exact modes.
+void searchLoaded(Editor& ed, Buffer& bp, const std::string& pattern) {
+  int flags = (bp.hasMode(Mode::Magic) ? SRCH_REGEX : 0) | (bp.hasMode(Mode::Exact) ? SRCH_EXACT : 0);
+  ed.search.pattern = pattern;
+  ed.search.hasPattern = true;
+  jo::searchBuffer(ed, ed.search.pattern, 0, flags, nullptr);
 }
 
 void secondPass(Editor& ed, int& buffersLoaded) {
@@ -83,15 +94,17 @@ void secondPass(Editor& ed, int& buffersLoaded) {
     ed.historyCounter = base + k - static_cast<int32_t>(i + 1);
     if (a == "-") buffersLoaded += loadStandardInput(ed, how);
     else buffersLoaded += loadFileArgument(ed, a, how);
-    if (hasKey || a == "-") {
+    if (hasKey || a == "-" || !search.empty()) {
       for (Buffer* bp = ed.buffers; bp; bp = bp->next) {
         if (bp->historyStamp != ed.historyCounter) continue;
         if (hasKey) storeBufferKey(ed, *bp, key);
-        // Standard input is read now, while it is still there.
-        if (a == "-" && ed.curWindow()) {
+        // Standard input is read now, while it is still there; a search
+        // needs the text.
+        if ((a == "-" || !search.empty()) && ed.curWindow()) {
           Buffer* prev = ed.curWindow()->buffer;
           int32_t stamp = prev ? prev->historyStamp : 0;
           showBuffer(ed, *ed.curWindow(), *bp);
+          if (!search.empty()) searchLoaded(ed, *bp, search);
           if (prev && prev != bp) {
             showBuffer(ed, *ed.curWindow(), *prev);
             prev->historyStamp = stamp;
@@ -116,6 +129,26 @@ int runIfBuilt(Editor& ed, std::string_view name, int f, int n) {
 }
 
 }  // namespace
+
+std::string failureReport(Editor& ed) {
+  const FailureTrace& t = ed.macro.failure;
+  const std::string prog = ed.start.programPath.empty() ? std::string(kProgramName) : ed.start.programPath;
+  if (!t.pending || t.frames.empty())
+    return prog + ": " + (ed.display.lastError.empty() ? std::string("start-up failed") : ed.display.lastError) + "\n";
+  std::string out;
+  for (size_t i = 0; i < t.frames.size(); ++i) {
+    const FailureFrame& fr = t.frames[i];
+    out += fr.body + ":" + std::to_string(fr.line) + ": ";
+    if (i > 0)
+      out += "from \"" + fr.text + "\"";
+    else if (!t.message.empty())
+      out += t.message;
+    else
+      out += "\"" + fr.text + "\" failed";
+    out += '\n';
+  }
+  return out;
+}
 
 std::string usageText() {
   const bool full = !kReducedBuild;
@@ -260,7 +293,8 @@ bool startEditor(Editor& ed) {
   ed.display.screenReady = true;
   mlErase(ed, 0);
   ed.display.updateCounter = -9999;
-  executeMacroFile(ed, ed.start.startupFile, 1, ed.start.filesGiven ? 1 : 0);
+  ed.macro.failure = {};
+  if (executeMacroFile(ed, ed.start.startupFile, 1, ed.start.filesGiven ? 1 : 0) <= 0) ed.start.startupFailed = true;
   ed.display.updateCounter = 0;
   if ((scratch = findBuffer(ed, "*scratch*", 0))) {
     scratch->modes = ed.globalModes;
@@ -286,7 +320,10 @@ bool startEditor(Editor& ed) {
   }
   ed.exec.lastFlag = ed.exec.thisFlag = 0;
   ed.display.garbage = true;
-  if (int id = ed.commands.find("start-up"); id >= 0) executeCommand(ed, id, 0, 1);
+  if (int id = ed.commands.find("start-up"); id >= 0 && !ed.exitRequested) {
+    if (!ed.start.startupFailed) ed.macro.failure = {};
+    if (executeCommand(ed, id, 0, 1) <= 0) ed.start.startupFailed = true;
+  }
   return true;
 }
 
@@ -324,11 +361,16 @@ int jotterMain(Platform& platform, int argc, char** argv) {
   }
   if (ed.start.piped) {
     // Without a screen nothing can type; the start-up file has done the work.
-    if (!ed.exitRequested) ed.exitCode = 0;
+    // A run that failed says where, unless an exit command chose the code.
+    if (!ed.exitRequested) {
+      ed.exitCode = ed.start.startupFailed ? 1 : 0;
+      if (ed.start.startupFailed) std::fputs(failureReport(ed).c_str(), stderr);
+    }
   } else {
     mainLoop(ed);
   }
   platform.close();
+  removeTempFiles(ed);
   return ed.exitCode;
 }
 

@@ -50,6 +50,10 @@ struct DisplayState {
   bool messageHoldsText = false;
   bool bellShown = false;    // quiet mode's "[BELL]" is drawn over the line's end
   std::vector<std::string> messageLog;  // every message written, for tests and -P
+  // The latest error message and how many there were, so that a failed
+  // macro line can be reported with what it said.
+  std::string lastError;
+  uint32_t errorCount = 0;
   int mlColumn = 0;
   uint8_t mlFlags = 0;
   std::string savedPrompt;   // an interrupted prompt

@@ -169,7 +169,7 @@ namespace cmd {
 int changeFrameWidth(Editor& ed, int f, int n) {
   int width;
   if (f) {
-    width = ed.curFrame->width + n;
+    width = clampArgument(int64_t{ed.curFrame->width} + n);
   } else if (int r = askSize(ed, "New width", width); r <= 0) {
     return r;
   }
@@ -180,7 +180,7 @@ int changeFrameWidth(Editor& ed, int f, int n) {
 int changeFrameDepth(Editor& ed, int f, int n) {
   int rows;
   if (f) {
-    rows = ed.curFrame->lastRow + 1 + n;
+    rows = clampArgument(int64_t{ed.curFrame->lastRow} + 1 + n);
   } else if (int r = askSize(ed, "New depth", rows); r <= 0) {
     return r;
   }

@@ -144,6 +144,10 @@ void mlShowTag(Editor& ed, std::string_view tag) {
 int mlWriteText(Editor& ed, unsigned flags, std::string_view text) {
   DisplayState& ds = ed.display;
   int result = (flags & ML_ABORT) == ML_ABORT ? -1 : (flags & ML_ERROR) ? 0 : 1;
+  if (flags & ML_ERROR) {
+    ds.lastError.assign(text);
+    ++ds.errorCount;
+  }
   const bool inMacro = ed.exec.macroRunning > 0;
   if ((flags & ML_NOTMACRO) && inMacro) {
     if (!(flags & ML_ERROR)) return 1;

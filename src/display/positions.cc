@@ -12,6 +12,7 @@
 #include "display/screen_update.hh"
 #include "display/windows.hh"
 #include "input/prompt.hh"
+#include "macro/argument.hh"
 
 namespace jo {
 namespace {
@@ -60,7 +61,14 @@ int32_t lineNumberOf(const Buffer& bp, const Line* lp) {
   return lp == bp.head ? bp.lineCount : -1;
 }
 
+// The position's name: from the macro line when a macro supplies it, else
+// the next plain key typed.
 int readName(Editor& ed, const char* prompt) {
+  if (ed.macro.argFromLine) {
+    int c = 0;
+    int r = fetchCharArgument(ed, prompt, c);
+    return r <= 0 ? (r < 0 ? -1 : -2) : c;
+  }
   for (;;) {
     int c = ml_get_answer(ed, prompt, 0, "", "");
     if (c != 0) return c;

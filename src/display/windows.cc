@@ -257,7 +257,7 @@ int scrollWindow(Editor& ed, Window& wp, int n) {
   if (n > 0) {
     int last = std::max(bp.lineCount - 1, 0);
     if (wp.topLineNo >= last) return mlWrite(ed, ML_ABORT, "[end of buffer]");
-    wp.topLineNo = std::min(wp.topLineNo + n, last);
+    wp.topLineNo = static_cast<int32_t>(std::min<int64_t>(int64_t{wp.topLineNo} + n, last));
     if (wp.dotLineNo < wp.topLineNo) {
       int col = lineColumn(ed, wp.dotLine, wp.dotOffset, bp.tabWidth ? bp.tabWidth : 8);
       Line* lp = lineNear(bp, wp.dotLine, wp.dotLineNo, wp.topLineNo);
@@ -701,7 +701,7 @@ int scrollRight(Editor& ed, int f, int n) {
   if (method != 3 && lp->length == 0) return 1;
   int lineLen = lineColumn(ed, lp, lp->length, tab);
   int base = method == 3 ? cw->scroll : cw->lineScroll;
-  int o = std::clamp(base + n, 0, std::max(lineLen, 0));
+  int o = static_cast<int>(std::clamp<int64_t>(int64_t{base} + n, 0, std::max(lineLen, 0)));
   if (o != cw->lineScroll) {
     cw->lineScroll = static_cast<uint16_t>(o);
     int col = lineColumn(ed, lp, cw->dotOffset, tab);
@@ -712,7 +712,7 @@ int scrollRight(Editor& ed, int f, int n) {
       cw->dotOffset = static_cast<uint16_t>(offsetAtColumn(ed, lp, o + cw->width - 2, tab));
     cw->updateFlags |= UPD_COLUMN | UPD_LINE_SCROLL;
   }
-  int ws = method == 3 ? std::max(cw->scroll + n, 0) : cw->lineScroll;
+  int ws = method == 3 ? static_cast<int>(std::clamp<int64_t>(int64_t{cw->scroll} + n, 0, UINT16_MAX)) : cw->lineScroll;
   if (ws != cw->scroll) {
     cw->scroll = static_cast<uint16_t>(ws);
     cw->updateFlags |= UPD_HARD;

@@ -21,12 +21,8 @@ std::string alphaMarkNames(const Buffer& bp) {
 }
 
 int readCharArgument(Editor& ed, std::string_view prompt, int& c) {
-  if (ed.exec.macroRunning > 0) {
-    std::string answer;
-    std::string_view bare = prompt.substr(0, prompt.find_last_not_of(": ") + 1);
-    int r = fetchArgument(ed, bare, 0, answer, 2);
-    if (r <= 0) return abortCommand(ed, 1, 1);
-    c = static_cast<unsigned char>(answer[0]);
+  if (ed.macro.argFromLine) {
+    if (fetchCharArgument(ed, prompt, c) <= 0) return abortCommand(ed, 1, 1);
     return 1;
   }
   mlWriteText(ed, ML_CURSOR, prompt);

@@ -287,11 +287,14 @@ int cmd::backwardParagraph(Editor& ed, int f, int n) {
         return atTop(ed);
       }
     }
+    const Line* before = w.dotLine;
     w.dotOffset = 0;
     while (w.dotLine->prev != head && !isBlankLine(w.dotLine)) {
       w.dotLine = w.dotLine->prev;
       --w.dotLineNo;
     }
+    // At the first paragraph's start another round would change nothing.
+    if (w.dotLine == before && w.dotLine->prev == head) break;
   }
   w.updateFlags |= UPD_MOVE;
   return 1;

@@ -6,6 +6,7 @@
 #include "core/loop.hh"
 #include "edit/indent.hh"
 #include "edit/motion.hh"
+#include "input/key_reader.hh"
 #include "text/line_edit.hh"
 #include "text/undo.hh"
 
@@ -54,7 +55,8 @@ int cmd::newline(Editor& ed, int, int n) {
   // Repeated breaks all take the indentation of the line the dot started on.
   std::string indent;
   if (bp->hasMode(Mode::Indent)) indent = indentToKeep(*cw);
-  for (; n > 0; --n) {
+  for (int64_t done = 0; n > 0; --n, ++done) {
+    if (repeatAborted(ed, done)) return jo::abortCommand(ed, 1, 1);
     int r;
     if (bp->hasMode(Mode::Indent)) {
       r = breakWithIndent(ed, indent);

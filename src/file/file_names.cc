@@ -363,7 +363,16 @@ void setupSearchPaths(Editor& ed) {
   if (s.home.empty() || s.home.back() != '/') s.home += '/';
   if (auto up = pf.getEnv("JOUSERPATH"); up && !up->empty()) s.userPath = *up;
 
-  std::string jopath = pf.getEnv("JOPATH").value_or("");
+  // Empty elements of JOPATH name no directory (not the root).
+  std::string jopath;
+  {
+    std::string raw = pf.getEnv("JOPATH").value_or("");
+    for (size_t p = 0; p <= raw.size();) {
+      size_t e = std::min(raw.find(':', p), raw.size());
+      if (e > p) jopath += (jopath.empty() ? "" : ":") + raw.substr(p, e - p);
+      p = e + 1;
+    }
+  }
   if (!jopath.empty()) {
     std::string up = s.userPath;
     while (up.size() > 1 && up.back() == '/') up.pop_back();

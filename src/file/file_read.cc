@@ -16,6 +16,7 @@
 #include "file/side_files.hh"
 #include "file/special_files.hh"
 #include "input/prompt.hh"
+#include "platform/platform.hh"
 #include "text/buffer_list.hh"
 #include "text/undo.hh"
 
@@ -70,7 +71,8 @@ int readFileIntoBuffer(Editor& ed, Buffer& bp, const std::string& name) {
   bp.fileName = name;
   bp.state &= static_cast<uint8_t>(~(BUF_READ_FAILED | BUF_END_IMPLIED));
   bool fromStdin = name.empty() && bp.name == "*stdin*";
-  if (name.empty() && !fromStdin) {
+  // The keyboard in raw mode never ends; "-" then reads nothing.
+  if (name.empty() && (!fromStdin || ed.platform.keysOnStandardInput())) {
     resetPositions(bp);
     return 1;
   }

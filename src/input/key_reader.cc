@@ -227,6 +227,12 @@ KeyCode lowerPlainLetter(KeyCode k) {
   return k;
 }
 
+// The abort key reached a running command or macro (a key the main loop
+// reads for itself is its own command, abort-command).
+void noteUserAbort(Editor& ed) {
+  if (ed.exec.nesting > 0 || ed.exec.macroRunning > 0) ed.exec.abortPending = true;
+}
+
 bool mouseKeyNotRecorded(KeyCode k) {
   uint16_t v = k.v & 0x08ff;
   return v >= 0x82f && v <= 0x842;
@@ -250,13 +256,19 @@ KeyCode get_key(Editor& ed) {
   InputState& in = ed.input;
   for (;;) {
     if (in.queue.empty() && !waitForKeys(ed, -1)) {
-      if (in.queue.empty()) return ed.prefixes.abort;
+      if (in.queue.empty()) {
+        noteUserAbort(ed);
+        return ed.prefixes.abort;
+      }
     }
     if (!in.translate.children.empty()) translateQueued(ed);
     if (!in.queue.empty()) break;
   }
   KeyCode k = in.queue.take();
-  if (k == ed.prefixes.abort) in.abortFlag = false;
+  if (k == ed.prefixes.abort) {
+    in.abortFlag = false;
+    noteUserAbort(ed);
+  }
   if (ed.exec.kbdMacro == KbdMacroState::Idle) ed.exec.kbdMacro = KbdMacroState::Stopped;
   return k;
 }
@@ -418,8 +430,11 @@ bool pollAbort(Editor& ed) {
   // A long command polls: the abort key must get through whatever came before.
   drainEvents(ed, false);
   timers_fire(ed);
+  if (ed.input.abortFlag) noteUserAbort(ed);
   return ed.input.abortFlag;
 }
+
+bool repeatAborted(Editor& ed, int64_t done) { return (done & 1023) == 1023 && pollAbort(ed); }
 
 void flushInput(Editor& ed) {
   InputEvent ev;

@@ -39,6 +39,9 @@ bool keyWaiting(Editor& ed);
 void ungetKey(Editor& ed, KeyCode k);
 // Polls the terminal once; true when the abort key was seen (it stays queued).
 bool pollAbort(Editor& ed);
+// For a command that repeats its work n times: polls the terminal on every
+// 1024th repetition (done counts them); true when the abort key came.
+bool repeatAborted(Editor& ed, int64_t done);
 // Throws away every queued key.
 void flushInput(Editor& ed);
 // What the key reader does with an event that a wait outside it received

@@ -32,6 +32,14 @@ int promptFor(Editor& ed, std::string_view prompt, unsigned flags, std::string& 
   return r;
 }
 
+// A token that gave "ABORT" fails the command that asked, whatever the
+// command makes of the result; -1 keeps commands from taking it as an empty
+// answer.
+int failedFetch(Editor& ed, int r) {
+  ed.macro.fetchFailed = true;
+  return r < 0 ? r : -1;
+}
+
 }  // namespace
 
 int fetchArgument(Editor& ed, std::string_view prompt, unsigned flags, std::string& out, int maxLen,
@@ -48,7 +56,7 @@ int fetchArgument(Editor& ed, std::string_view prompt, unsigned flags, std::stri
     if (!line.empty() && line[0] == '"') line.erase(0, 1);
     ms.result.assign(prompt);
     int r = runCommandLine(ed, line);
-    if (r <= 0) return r;
+    if (r <= 0) return failedFetch(ed, r);
     std::string v = ms.result.substr(0, maxLen > 0 ? static_cast<size_t>(maxLen) : std::string::npos);
     out = (flags & ARG_APPEND) ? out + v : v;
     return 1;
@@ -63,11 +71,20 @@ int fetchArgument(Editor& ed, std::string_view prompt, unsigned flags, std::stri
     return promptFor(ed, prompt, flags, out, maxLen, defaultValue, list);
   }
   std::string v = evaluateToken(ed, tok);
-  if (v == kAbort) return 0;
+  if (v == kAbort) return failedFetch(ed, 0);
   if (!(flags & ARG_RAW) && v.find(kEscapeLead) != std::string::npos) v = decodeEscapes(v);
   if (maxLen > 0 && static_cast<int>(v.size()) > maxLen) v.resize(maxLen);
   if (flags & ARG_APPEND) out += v;
   else out = std::move(v);
+  return 1;
+}
+
+int fetchCharArgument(Editor& ed, std::string_view prompt, int& c) {
+  std::string answer;
+  std::string_view bare = prompt.substr(0, prompt.find_last_not_of(": ") + 1);
+  int r = fetchArgument(ed, bare, 0, answer, 2);
+  if (r <= 0) return r;
+  c = answer.empty() ? 0 : static_cast<unsigned char>(answer[0]);
   return 1;
 }
 

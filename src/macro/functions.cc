@@ -324,13 +324,15 @@ std::string sprintfFormat(Editor& ed, std::string_view fmt) {
         out += buf;
       }
     } else if (conv == 's' || conv == 'n') {
-      int times = digits < 0 ? 1 : digits;
+      int64_t times = digits < 0 ? 1 : digits;
       if (conv == 'n') {
         if (!arg(v)) return std::string(kAbort);
         times *= macroInt(v);
       }
       if (!arg(v)) return std::string(kAbort);
-      for (int k = 0; k < times && out.size() < 1024; ++k) out += v;
+      // The result is cut at 1024 bytes: an empty string adds nothing however often.
+      if (!v.empty())
+        for (int64_t k = 0; k < times && out.size() < 1024; ++k) out += v;
     } else {
       out += conv;
     }
@@ -348,7 +350,8 @@ std::string callFunction(Editor& ed, std::string_view name) {
   const FunctionRow* row = findFunction(name);
   if (!row) return mlWrite(ed, ML_ERROR, "[Unknown function &%s]", std::string(name).c_str()), std::string(kAbort);
   auto failArg = [&] {
-    mlWrite(ed, ML_ERROR, "[Failed to get argument for function &%s]", std::string(row->name).c_str());
+    if (!ms.functionsTooDeep)
+      mlWrite(ed, ML_ERROR, "[Failed to get argument for function &%s]", std::string(row->name).c_str());
     return std::string(kAbort);
   };
   std::string a, b, c, varName;

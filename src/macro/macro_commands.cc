@@ -51,7 +51,7 @@ void freeBody(CommandEntry& e) {
   if (!e.body) return;
   if (e.body->flags & MACRO_RUNNING) {
     // Freed by the run that owns it once it returns.
-    e.oldBody = e.body;
+    e.oldBodies.push_back(e.body);
   } else {
     freeRing(e.body);
   }
@@ -94,6 +94,7 @@ int cmd::unsetVariable(Editor& ed, int, int) {
   MacroCall* scope = nullptr;
   int r = fetchName(ed, "Unset variable", name, scope);
   if (r <= 0) return r;
+  if (name.empty()) return jo::mlWrite(ed, ML_ERROR, "[User variable required]");
   TokenKind k = tokenKind(name);
   std::string_view vname = std::string_view(name).substr(1);
   VariableList list;
@@ -322,7 +323,8 @@ int cmd::executeString(Editor& ed, int f, int n) {
   ms.argFromLine = false;
   ms.skipLevel = 0;
   int result = 1;
-  for (int rep = 0; rep < n && result > 0; ++rep) {
+  // Nothing to play changes nothing, however often.
+  for (int rep = 0; rep < n && result > 0 && !keys.empty(); ++rep) {
     size_t base = ed.input.queue.size();
     for (auto it = keys.rbegin(); it != keys.rend(); ++it) ungetKey(ed, *it);
     while (ed.input.queue.size() > base && !ed.exitRequested) {

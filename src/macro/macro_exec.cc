@@ -163,7 +163,7 @@ int runParsedLine(Editor& ed) {
     std::string v = evaluateToken(ed, tok);
     if (v == kAbort) return 0;
     f = 1;
-    n = macroInt(v);
+    n = clampArgument(macroInt(v));
     tok = nextToken(ms.line, ms.pos);
     if (tokenKind(tok) != TokenKind::Literal || tok.empty()) return 0;
   }
@@ -173,19 +173,30 @@ int runParsedLine(Editor& ed) {
   ms.argFromLine = !keyboard;
   int32_t savedThis = ed.exec.thisCommand;
   ed.exec.thisCommand = id;
+  // Whether this command met the abort key, and whether one of its
+  // arguments failed, apart from what lines before or around it met.
+  const bool abortBefore = ed.exec.abortPending;
+  const bool fetchFailedBefore = ms.fetchFailed;
+  ed.exec.abortPending = false;
+  ms.fetchFailed = false;
   int r = executeCommand(ed, id, f, n);
+  const bool userAbort = ed.exec.abortPending;
+  const bool fetchFailed = ms.fetchFailed;
+  ed.exec.abortPending = abortBefore || userAbort;
+  ms.fetchFailed = fetchFailedBefore;
   ed.exec.thisCommand = savedThis;
   ms.argFromLine = savedSource;
+  if (fetchFailed && !userAbort) r = 0;
   ed.exec.status = r > 0 ? 1 : 0;
   if (r > 0) return 1;
   int force = ms.call->forceLevel;
-  if (force >= 2 && r < 0) {
+  if (!userAbort) return force >= 1 ? 1 : r;
+  if (force >= 2) {
     flushInput(ed);
-    ed.exec.abortPending = false;
+    ed.exec.abortPending = abortBefore;
     return 1;
   }
-  if (force >= 1 && r == 0) return 1;
-  return r;
+  return r < 0 ? r : -1;
 }
 
 // Stores a line of a definition being collected, or ends the definition.
@@ -265,6 +276,18 @@ int stepPrompt(Editor& ed, std::string_view name, int lineNo, std::string_view t
   }
 }
 
+// Adds the body's failing line to the trace of the failure unwinding, or
+// starts one with the message the line wrote.
+void noteFailure(Editor& ed, std::string_view body, int line, const std::string& text, uint32_t errorsBefore) {
+  FailureTrace& t = ed.macro.failure;
+  if (!t.pending) {
+    t.pending = true;
+    t.frames.clear();
+    t.message = ed.display.errorCount != errorsBefore ? ed.display.lastError : std::string();
+  }
+  t.frames.push_back({std::string(body), line, text});
+}
+
 bool anyForce(const MacroState& ms) {
   for (const MacroCall* c = ms.call; c; c = c->caller)
     if (c->forceLevel) return true;
@@ -297,7 +320,9 @@ void freeRing(Line* head) {
   lineFree(head);
 }
 
-int runCommandLine(Editor& ed, std::string_view text) {
+namespace {
+
+int runLine(Editor& ed, std::string_view text) {
   MacroState& ms = ed.macro;
   // Each line would otherwise allocate its copy afresh.
   std::string savedLine;
@@ -313,6 +338,18 @@ int runCommandLine(Editor& ed, std::string_view text) {
   ms.line.swap(savedLine);
   ms.pos = savedPos;
   ms.spareLines.push_back(std::move(savedLine));
+  return r;
+}
+
+}  // namespace
+
+int runCommandLine(Editor& ed, std::string_view text) {
+  // A line run from inside a command (execute-line, @mx) leaves the force of
+  // the line that runs that command as it found it.
+  MacroCall* call = ed.macro.call;
+  const int force = call->forceLevel;
+  int r = runLine(ed, text);
+  call->forceLevel = force;
   return r;
 }
 
@@ -345,9 +382,13 @@ int runBody(Editor& ed, Line* head, VariableList variables, std::string_view nam
   int lineNo = 1;
   Line* lp = head->next;
   Line* failed = nullptr;
+  uint32_t lineErrors = ed.display.errorCount;
   while (lp != head) {
     std::string_view text = lineText(lp);
     int savedDebug = -1;
+    // A failure before this line was absorbed, or this body would have ended.
+    ms.failure.pending = false;
+    lineErrors = ed.display.errorCount;
     if ((ms.debug & 0x02) &&
         (ms.skipLevel == 0 || (ms.debug & 0x04) || (ms.skipLevel == 1 && skipBlanks(text).substr(0, 3) == "!el"))) {
       int s = stepPrompt(ed, name, lineNo, text);
@@ -380,7 +421,7 @@ int runBody(Editor& ed, Line* head, VariableList variables, std::string_view nam
     } else {
       ms.argFromLine = true;
       try {
-        r = runCommandLine(ed, text);
+        r = runLine(ed, text);
       } catch (const std::bad_alloc&) {
         // The line fails; the body's own state is put back below as for any failure.
         r = reportOutOfMemory(ed);
@@ -392,6 +433,8 @@ int runBody(Editor& ed, Line* head, VariableList variables, std::string_view nam
       failed = lp;
       break;
     }
+    // An exit command ends everything: nothing runs after it.
+    if (ed.exitRequested) break;
     Line* next = lp->next;
     int nextNo = lineNo + 1;
     switch (ms.action) {
@@ -476,11 +519,13 @@ done:
       ms.lastErrorLine = 1;
       for (Line* p = head->next; p != failed; p = p->next) ++ms.lastErrorLine;
       ms.lastErrorText.assign(lineText(failed));
+      noteFailure(ed, name, ms.lastErrorLine, ms.lastErrorText, lineErrors);
     }
     if ((ms.debug & 0x01) && failed && !anyForce(ms))
       mlWrite(ed, 0, "[%s:: %s executing %s, line %d]", ms.lastErrorText.c_str(), "Error", std::string(name).c_str(),
               ms.lastErrorLine);
   }
+  if (result > 0) ms.failure.pending = false;
   --ed.exec.macroRunning;
   // The calling line is a command line, whatever the body's last directive was.
   ms.action = LineAction::None;

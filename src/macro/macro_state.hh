@@ -49,6 +49,28 @@ struct NameList {
   size_t index = 0;
 };
 
+// Where a failure that nothing absorbed happened: one frame per body it
+// ended, innermost first.
+struct FailureFrame {
+  std::string body;  // the macro file's path, or the macro's or buffer's name
+  int line = 0;      // from 1
+  std::string text;  // the line
+};
+struct FailureTrace {
+  bool pending = false;  // frames describe the failure now unwinding
+  std::string message;   // the error the innermost line wrote, if any
+  std::vector<FailureFrame> frames;
+};
+
+// A file $temp-name made: removed at exit while it is still the same file.
+struct TempFile {
+  std::string path;
+  uint64_t device = 0, inode = 0;
+};
+
+// How deeply function calls may nest inside one another.
+inline constexpr int kMaxFunctionDepth = 256;
+
 // What a directive asks the body loop to do next.
 enum class LineAction : uint8_t { None, WhileOpen, Done, Continue, Repeat, UntilFalse, UntilTrue, Return, Goto, Jump };
 
@@ -69,6 +91,9 @@ struct MacroState {
   // Buffers of lines already run, one per nesting level, kept for their room.
   std::vector<std::string> spareLines;
   bool argFromLine = false;  // commands take their arguments from `line`
+  // An argument token of the running command gave "ABORT": the command fails
+  // whatever it returned.
+  bool fetchFailed = false;
 
   int skipLevel = 0;
   int defining = 0;          // 1 collecting a macro body, 2 a help page
@@ -81,6 +106,13 @@ struct MacroState {
   int debug = 0;             // $debug
   int lastErrorLine = 0;
   std::string lastErrorText;
+  FailureTrace failure;
+  std::vector<TempFile> tempFiles;
+
+  // Function calls being evaluated, one inside the other; past the limit the
+  // innermost fails once and the ones around it fail without more reports.
+  int functionDepth = 0;
+  bool functionsTooDeep = false;
 
   // Name mode: variable tokens yield their names; nameScope is where they resolve.
   bool nameMode = false;

@@ -3,10 +3,12 @@
 // that is where variables of subsystems not built yet live.
 #include "macro/system_variables.hh"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -131,11 +133,19 @@ std::string timeNow(Editor& ed) {
   return out;
 }
 
+// A new empty file, mode 0600, in $TMPDIR (an empty one counts as unset);
+// the editor removes it at exit unless it has been moved away by then.
 std::string tempName(Editor& ed) {
-  std::string dir = ed.platform.getEnv("TMPDIR").value_or("/tmp");
-  std::string path = dir + "/joXXXXXX";
+  std::string dir = ed.platform.getEnv("TMPDIR").value_or("");
+  if (dir.empty()) dir = "/tmp";
+  std::string path = dir + (dir.back() == '/' ? "" : "/") + "joXXXXXX";
   int fd = mkstemp(path.data());
-  if (fd < 0) return "";
+  if (fd < 0) {
+    mlWrite(ed, ML_ERROR, "[Cannot make a temporary file in %s: %s]", dir.c_str(), std::strerror(errno));
+    return std::string(kAbort);
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) == 0) ed.macro.tempFiles.push_back({path, st.st_dev, st.st_ino});
   ::close(fd);
   return path;
 }
@@ -511,6 +521,16 @@ int setSystemVariable(Editor& ed, int i, std::string_view value) {
   ed.macro.stored[i] = checked;
   redraw(ed, v.redraw);
   return 1;
+}
+
+void removeTempFiles(Editor& ed) {
+  for (const TempFile& t : ed.macro.tempFiles) {
+    struct stat st {};
+    // A name that now holds another file (the macro moved ours away) stays.
+    if (::lstat(t.path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_dev == t.device && st.st_ino == t.inode)
+      ::unlink(t.path.c_str());
+  }
+  ed.macro.tempFiles.clear();
 }
 
 }  // namespace jo

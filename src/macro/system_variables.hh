@@ -16,4 +16,7 @@ std::string getSystemVariable(Editor& ed, int index);
 // 1 when written, 0 when the write failed.
 int setSystemVariable(Editor& ed, int index, std::string_view value);
 
+// Removes the files $temp-name made that are still where it made them.
+void removeTempFiles(Editor& ed);
+
 }  // namespace jo

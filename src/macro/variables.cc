@@ -202,9 +202,17 @@ std::string evaluateToken(Editor& ed, std::string_view t) {
       return v ? *v : std::string(kError);
     }
     case TokenKind::Function: {
+      // Each call nests the evaluator on the stack once more.
+      if (ms.functionDepth >= kMaxFunctionDepth) {
+        if (!ms.functionsTooDeep) mlWrite(ed, ML_ERROR, "[Function calls nested too deeply]");
+        ms.functionsTooDeep = true;
+        return std::string(kAbort);
+      }
       bool saved = ms.nameMode;
       ms.nameMode = false;
+      ++ms.functionDepth;
       std::string r = callFunction(ed, t.substr(1));
+      if (--ms.functionDepth == 0) ms.functionsTooDeep = false;
       ms.nameMode = saved;
       return r;
     }

@@ -108,6 +108,9 @@ class Platform {
   virtual bool inputPending() = 0;
   // Reads back what the screen shows (for -i); empty when it cannot.
   virtual std::string screenText() { return {}; }
+  // True when standard input is the terminal the keys come from, so that
+  // "-" has nothing to read from it.
+  virtual bool keysOnStandardInput() { return false; }
   // True when no input can ever come again (a test terminal run dry); the
   // key reader then stops waiting instead of serving timers for ever.
   virtual bool inputExhausted() { return false; }

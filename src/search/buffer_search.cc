@@ -299,9 +299,16 @@ int findMatch(Editor& ed, const SearchSpec& spec, Position from, int lineLimit, 
   ed.search.match.valid = false;
   Scanner sc(ed, spec);
   Cursor c{from.line, from.lineNo, from.offset};
-  if (spec.regex) return spec.backward ? sc.regexBackward(c, lineLimit, out) : sc.regexForward(c, lineLimit, out);
+  if (spec.regex) {
+    int r = spec.backward ? sc.regexBackward(c, lineLimit, out) : sc.regexForward(c, lineLimit, out);
+    // A pattern that gave up is a failed search, not an abort.
+    if (r < 0 && spec.regex->tooComplex) return reportTooComplex(ed);
+    return r;
+  }
   return spec.backward ? sc.exactBackward(c, lineLimit, out) : sc.exactForward(c, lineLimit, out);
 }
+
+int reportTooComplex(Editor& ed) { return mlWrite(ed, ML_ERROR, "[Regular expression too complex]"); }
 
 int setSearchString(Editor& ed, std::string_view text, bool magic, bool ignoreCase, bool quiet) {
   SearchState& s = ed.search;
@@ -350,7 +357,8 @@ int runSearch(Editor& ed, int n, bool backward, bool dotAtStart, bool quiet) {
     MatchSpan m;
     int r = findMatch(ed, spec, ed.curWindow()->dot(), limit, m);
     if (r < 0) return -1;
-    if (r == 0) return quiet ? 0 : mlWrite(ed, ML_ERROR, "[Not Found]");
+    // A pattern that grew too complex has said so already.
+    if (r == 0) return quiet || (spec.regex && spec.regex->tooComplex) ? 0 : mlWrite(ed, ML_ERROR, "[Not Found]");
     showMatch(ed, m, backward || dotAtStart);
   }
   return 1;

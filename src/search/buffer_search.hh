@@ -37,6 +37,10 @@ struct SearchSpec {
 // means no limit.
 int findMatch(Editor& ed, const SearchSpec& spec, Position from, int lineLimit, MatchSpan& out);
 
+// "[Regular expression too complex]": a match that took too many steps
+// gave up (RegexPattern::tooComplex); returns the failure result.
+int reportTooComplex(Editor& ed);
+
 // The search environment of the current buffer (tables, word mask, abort poll).
 RegexEnv searchEnv(Editor& ed);
 

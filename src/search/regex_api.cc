@@ -20,6 +20,7 @@ int regexMatchString(Editor& ed, std::string_view subject, std::string_view patt
     return mlWrite(ed, ML_ERROR, "[Regex Error: %s]", regexErrorText(err)), -1;
   int len = static_cast<int>(subject.size());
   int r = matchPattern(s.whole, subject.data(), len, 0, len, RXM_WHOLE | RXM_BUF_START | RXM_BUF_END, env);
+  if (r < 0 && s.whole.tooComplex) return reportTooComplex(ed), -1;
   if (r <= 0) return 0;
   MatchRecord& m = s.match;
   m.valid = true;
@@ -45,6 +46,7 @@ int regexReplaceString(Editor& ed, std::string_view subject, std::string_view pa
   int pos = 0;
   while (pos <= len && out.size() < kMaxValue) {
     int r = matchPattern(s.scratch, subject.data(), len, pos, len, RXM_BUF_START | RXM_BUF_END, env);
+    if (r < 0 && s.scratch.tooComplex) return reportTooComplex(ed), -1;
     if (r <= 0) {
       add(subject.substr(pos));
       break;

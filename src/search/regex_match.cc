@@ -52,10 +52,11 @@ bool regexClassMatch(RxNode t, unsigned char c, const CharTables& tb, uint8_t wo
 
 namespace {
 
-// How many backtracking steps run before dead states start being remembered;
-// ordinary lines never get that far, so they pay nothing for it.
-constexpr long kMemoAfterSteps = 2000;
 constexpr long kPollEverySteps = 101 * 64;
+// Where matching at one start position gives up on a pattern whose paths
+// keep multiplying (back references the remembered states cannot fold):
+// about two seconds of work; ordinary patterns stay far below it.
+constexpr long kStepBudget = 2'000'000;
 
 struct State {
   int32_t node;
@@ -113,7 +114,10 @@ class Matcher {
         frames_(work().frames),
         trail_(work().trail) {
     caps_.assign(rp.groups + 1, {-1, -1});
-    useMemo_ = !rp.hasBackrefs;
+    // The groups some back reference reads: what they hold is part of a state.
+    if (rp.hasBackrefs)
+      for (const RegexNode& n : rp.nodes)
+        if (n.type == RxNode::Backref && n.c1 >= 1 && n.c1 <= rp.groups) referenced_ |= 1u << n.c1;
   }
 
   // The longest match starting at start: its end, or -1; -2 on abort.
@@ -127,8 +131,15 @@ class Matcher {
     if (rp_.nodes[rp_.root].alt >= 0)
       choices_.push_back({Choice::Alternative, {rp_.nodes[rp_.root].alt, start, 0, -1, false}, 0, 0});
     State st{rp_.root, start, 0, -1, false};
+    const long budgetEnd = steps_ + kStepBudget;
     for (;;) {
-      if (++steps_ % kPollEverySteps == 0 && env_.pollAbort && env_.pollAbort(env_.ctx)) return -2;
+      if (++steps_ % kPollEverySteps == 0) {
+        if (env_.pollAbort && env_.pollAbort(env_.ctx)) return -2;
+        if (steps_ > budgetEnd) {
+          rp_.tooComplex = true;
+          return -2;
+        }
+      }
       bool ok = step(st);
       if (ok && best_ == len_) break;  // nothing can be longer
       if (!ok && !backtrack(st)) break;
@@ -189,10 +200,11 @@ class Matcher {
   }
 
   // Whether this state was met before; a state fully determines what can
-  // follow when there are no back references, and every earlier visit
-  // either reached its longest end already or led nowhere.
+  // follow, and every earlier visit either reached its longest end already
+  // or led nowhere. With back references the state includes the text of
+  // every referenced group and where the open referenced groups began.
   bool seen(const State& st) {
-    if (!useMemo_ || steps_ < kMemoAfterSteps) return false;
+    if (steps_ < env_.memoAfterSteps) return false;
     key_.clear();
     auto put = [&](int32_t v) { key_.append(reinterpret_cast<const char*>(&v), sizeof v); };
     const RegexNode& n = rp_.nodes[st.node];
@@ -206,7 +218,13 @@ class Matcher {
       put(fr.group);
       put(g.max < 0 && fr.count > g.min ? g.min : fr.count);
       key_.push_back(st.pos > fr.entry ? 1 : 0);
+      if (referenced_ & (1u << g.c1)) put(fr.entry);
     }
+    for (int g = 1; g <= rp_.groups; ++g)
+      if (referenced_ & (1u << g)) {
+        put(caps_[g].first);
+        put(caps_[g].second);
+      }
     return !memo_.insert(key_).second;
   }
 
@@ -291,7 +309,7 @@ class Matcher {
   const CharTables& tb_;
   int best_ = -1;
   long steps_ = 0;
-  bool useMemo_ = true;
+  uint32_t referenced_ = 0;  // bit n: group n is read by a back reference
   std::vector<std::pair<int32_t, int32_t>>& caps_;
   std::vector<std::pair<int32_t, int32_t>>& bestCaps_;
   std::vector<Choice>& choices_;
@@ -304,6 +322,7 @@ class Matcher {
 }  // namespace
 
 int matchPattern(RegexPattern& rp, const char* text, int length, int from, int to, int flags, const RegexEnv& env) {
+  rp.tooComplex = false;
   if (!rp.compiled() || from < 0 || to > length || from > to) return 0;
   try {
     Matcher m(rp, text, length, flags, env);

@@ -112,6 +112,8 @@ struct RegexPattern {
   // literalOnly: the pattern is just those characters.
   std::string prefix;
   bool literalOnly = false;
+  // The last match gave up (result -1) because it took too many steps.
+  bool tooComplex = false;
 
   bool compiled() const { return flags & RXF_COMPILED; }
   void drop() {
@@ -127,13 +129,16 @@ struct RegexEnv {
   uint8_t wordMask = 7;
   bool (*pollAbort)(void* ctx) = nullptr;
   void* ctx = nullptr;
+  // Steps at one start position before dead states are remembered; short
+  // matches never pay for the remembering.
+  long memoAfterSteps = 2000;
 };
 
 // 0 on success, else an error code. The same text and case setting is not
 // compiled again.
 int compilePattern(RegexPattern& rp, std::string_view text, bool ignoreCase, const RegexEnv& env);
 // 1 when a match starts between from and to (inclusive), 0 when none does,
-// -1 when the abort key stopped it. Positions are absolute offsets in text.
+// -1 when the abort key stopped it or it grew too complex (tooComplex). Positions are absolute offsets in text.
 int matchPattern(RegexPattern& rp, const char* text, int length, int from, int to, int flags, const RegexEnv& env);
 
 // The default tables, for callers outside the editor (tests, the fuzzer).

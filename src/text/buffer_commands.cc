@@ -111,7 +111,8 @@ int nextBuffer(Editor& ed, int f, int n) {
     if (bp == cur || !bp->hasMode(Mode::Hide)) ring.push_back(bp);
   long size = static_cast<long>(ring.size());
   long pos = static_cast<long>(at);
-  for (long steps = n < 0 ? -static_cast<long>(n) : n; steps > 0; --steps) {
+  // The ring comes round again after size steps.
+  for (long steps = (n < 0 ? -static_cast<long>(n) : n) % size; steps > 0; --steps) {
     do pos = n > 0 ? (pos + 1) % size : (pos + size - 1) % size;
     while (ring[static_cast<size_t>(pos)] != cur && ring[static_cast<size_t>(pos)]->hasMode(Mode::Hide));
   }

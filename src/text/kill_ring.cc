@@ -6,7 +6,9 @@
 
 #include "core/commands.hh"
 #include "core/editor.hh"
+#include "core/loop.hh"
 #include "display/message_line.hh"
+#include "input/key_reader.hh"
 #include "text/line_edit.hh"
 #include "text/region.hh"
 #include "text/undo.hh"
@@ -23,13 +25,16 @@ void setOwnFlags(Editor& ed, std::string_view name, uint8_t flags) {
 void markAtDot(Window& w) { w.setMark(w.dotLine, w.dotLineNo, w.dotOffset); }
 
 // Inserts the entry n times; false after a failure. *total counts what went in.
+// An entry that inserts nothing would change nothing again.
 bool insertTimes(Editor& ed, const KillEntry& entry, int n, int& total) {
   for (int i = 0; i < n; ++i) {
+    if (repeatAborted(ed, i)) return false;
     int got = 0;
     int r = insertKillEntry(ed, entry);
     got = r < 0 ? -r - 1 : r;
     total += got;
     if (r < 0) return false;
+    if (r == 0) break;
   }
   return true;
 }
@@ -104,7 +109,7 @@ int cmd::yank(Editor& ed, int, int n) {
   int total = 0;
   bool ok = insertTimes(ed, ts.killRing.front(), n, total);
   undoInserted(ed, total);
-  if (!ok) return 0;
+  if (!ok) return ed.exec.abortPending ? jo::abortCommand(ed, 1, 1) : 0;
   ed.exec.thisFlag |= CFLAG_YANK;
   return 1;
 }

@@ -187,7 +187,7 @@ char* insertGap(Editor& ed, int n) {
   Buffer* bp = cw->buffer;
   Line* lp = cw->dotLine;
   int b = cw->dotOffset;
-  if (lp->length + n > kMaxLineLength) {
+  if (int64_t{lp->length} + n > kMaxLineLength) {
     mlWrite(ed, 0, "[Line too long!]");
     return nullptr;
   }

@@ -1,7 +1,9 @@
 // The plain insertion commands: spaces, tabs, a string, line breaks.
 #include "core/commands.hh"
 #include "core/editor.hh"
+#include "core/loop.hh"
 #include "display/message_line.hh"
+#include "input/key_reader.hh"
 #include "macro/argument.hh"
 #include "text/line_edit.hh"
 #include "text/undo.hh"
@@ -31,7 +33,15 @@ int cmd::insertString(Editor& ed, int, int n) {
   unsigned flags = n < 0 ? INS_NL_PLAIN : 0;
   int total = 0;
   bool failed = false;
-  for (int i = n < 0 ? -n : n; i > 0 && !failed; --i) total += insertText(ed, s, flags, &failed);
+  // An empty string changes nothing, however often it is inserted.
+  int64_t done = 0;
+  for (int i = s.empty() ? 0 : n < 0 ? -n : n; i > 0 && !failed; --i, ++done) {
+    if (repeatAborted(ed, done)) {
+      undoInserted(ed, total);
+      return jo::abortCommand(ed, 1, 1);
+    }
+    total += insertText(ed, s, flags, &failed);
+  }
   undoInserted(ed, total);
   return 1;
 }
@@ -40,7 +50,13 @@ int cmd::insertNewline(Editor& ed, int, int n) {
   if (n <= 0) return 1;
   if (int r = mustBeEditable(ed); r <= 0) return r;
   int made = 0, r = 1;
-  while (made < n && (r = splitLine(ed, 0)) > 0) ++made;
+  for (; made < n; ++made) {
+    if (repeatAborted(ed, made)) {
+      undoInserted(ed, made);
+      return jo::abortCommand(ed, 1, 1);
+    }
+    if ((r = splitLine(ed, 0)) <= 0) break;
+  }
   undoInserted(ed, made);
   return made == n ? 1 : r;
 }

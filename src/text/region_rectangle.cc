@@ -8,6 +8,7 @@
 #include "core/loop.hh"
 #include "display/message_line.hh"
 #include "edit/motion.hh"
+#include "input/key_reader.hh"
 #include "text/kill_ring.hh"
 #include "text/line_edit.hh"
 #include "text/undo.hh"
@@ -168,6 +169,7 @@ int cmd::yankRectangle(Editor& ed, int, int n) {
   std::vector<std::string> lines = entryLines(ts.killRing.front());
   Position last = w.dot();
   for (int rep = 0; rep < n; ++rep) {
+    if (repeatAborted(ed, rep)) return jo::abortCommand(ed, 1, 1);
     for (const std::string& text : lines) {
       if (!putAtColumn(ed, w, col, text)) return -1;
       last = w.dot();

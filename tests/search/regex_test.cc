@@ -242,5 +242,64 @@ TEST(Regex, AbortStopsBackReferenceBlowUp) {
   EXPECT_EQ(matchPattern(rp, s.data(), 60, 0, 60, 0, env), -1);
 }
 
+// Remembering dead states must not change a result: with back references
+// the matcher runs with the memory on from the first step and with it off,
+// on every subject over {a, b} up to eight characters.
+TEST(Regex, RememberedStatesKeepBackReferenceResults) {
+  const char* patterns[] = {
+      "\\(a*\\)*\\1b",       "\\(a\\|b\\)*\\1",       "\\(a*\\)\\(b*\\)\\2\\1",
+      "\\(\\(a*\\)b\\)*\\2", "\\(a\\{1,2\\}\\)*b\\1", "\\(ab*\\)*\\1\\|b",
+  };
+  RegexEnv always, never;
+  always.memoAfterSteps = 0;
+  never.memoAfterSteps = 1L << 60;
+  for (const char* pattern : patterns) {
+    RegexPattern a, b;
+    ASSERT_EQ(compilePattern(a, pattern, false, always), 0) << pattern;
+    ASSERT_EQ(compilePattern(b, pattern, false, never), 0) << pattern;
+    for (int len = 0; len <= 8; ++len) {
+      for (int bits = 0; bits < (1 << len); ++bits) {
+        std::string s;
+        for (int k = 0; k < len; ++k) s += (bits >> k) & 1 ? 'b' : 'a';
+        int ra = matchPattern(a, s.data(), len, 0, len, 0, always);
+        int rb = matchPattern(b, s.data(), len, 0, len, 0, never);
+        ASSERT_EQ(ra, rb) << pattern << " on " << s;
+        if (ra == 1) {
+          EXPECT_EQ(a.positions[0], b.positions[0]) << pattern << " on " << s;
+          EXPECT_EQ(groupString(a), groupString(b)) << pattern << " on " << s;
+        }
+      }
+    }
+  }
+}
+
+// The work a back-reference pattern takes stays bounded: the remembered
+// states fold the short line, and a line that would still multiply gives up
+// (tooComplex) instead of running on until the abort key.
+TEST(Regex, BackReferenceWorkIsBounded) {
+  struct Case {
+    const char* pattern;
+    int length;
+    int result;
+    bool tooComplex;
+  };
+  const Case cases[] = {
+      {"\\(a*\\)*\\1b", 30, 0, false},
+      {"\\(\\(a*\\)*\\)*\\1\\2b", 300, -1, true},
+  };
+  for (const auto& c : cases) {
+    RegexPattern rp;
+    int polls = 0;
+    RegexEnv env;
+    env.ctx = &polls;
+    env.pollAbort = [](void* ctx) { return ++*static_cast<int*>(ctx) > 1000; };
+    ASSERT_EQ(compilePattern(rp, c.pattern, false, env), 0);
+    std::string s(c.length, 'a');
+    EXPECT_EQ(matchPattern(rp, s.data(), c.length, 0, c.length, 0, env), c.result) << c.pattern;
+    EXPECT_EQ(rp.tooComplex, c.tooComplex) << c.pattern;
+    EXPECT_LE(polls, 1000) << c.pattern;
+  }
+}
+
 }  // namespace
 }  // namespace jo

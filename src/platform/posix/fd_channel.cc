@@ -129,10 +129,20 @@ void installHandlers() {
 
 }  // namespace
 
-FdChannel::~FdChannel() { giveBack(); }
+FdChannel::~FdChannel() {
+  giveBack();
+  if (ttyFd_ >= 0) ::close(ttyFd_);
+}
 
 bool FdChannel::takeTerminal() {
-  if (!::isatty(in_) || !::isatty(out_)) return false;
+  if (!::isatty(in_) || !::isatty(out_)) {
+    // Standard input or output is a pipe (as for "-"): keys and the screen
+    // go through the controlling terminal, as other terminal programs do.
+    if (ttyFd_ < 0) ttyFd_ = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (ttyFd_ < 0 || !::isatty(ttyFd_)) return false;
+    if (!::isatty(in_)) in_ = ttyFd_;
+    if (!::isatty(out_)) out_ = ttyFd_;
+  }
   if (!gRaw && ::tcgetattr(in_, &gSaved) != 0) return false;
   gTtyIn = in_;
   gTtyOut = out_;

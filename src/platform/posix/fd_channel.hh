@@ -26,6 +26,7 @@ class FdChannel : public TtyChannel {
 
  private:
   int in_, out_;
+  int ttyFd_ = -1;  // /dev/tty, opened when a standard stream is no terminal
 };
 
 }  // namespace jo

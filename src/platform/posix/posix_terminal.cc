@@ -6,10 +6,12 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <chrono>
 #include <climits>
 #include <cstdlib>
 #include <cstdio>
 #include <cstring>
+#include <thread>
 
 #include "platform/posix/char_map.hh"
 #include "platform/posix/core_dumps.hh"
@@ -335,8 +337,12 @@ bool PosixTerminal::nextEvent(InputEvent& ev) {
 
 bool PosixTerminal::waitInput(InputEvent& ev, int timeoutMs) {
   // Without the terminal (piped mode) there is nobody to type; standard
-  // input belongs to the "-" argument.
-  if (!open_) return false;
+  // input belongs to the "-" argument. A wait with a limit still takes its
+  // time (command-wait in a piped run).
+  if (!open_) {
+    if (timeoutMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(timeoutMs));
+    return false;
+  }
   int64_t start = ch_->nowMs();
   for (;;) {
     if (!gone_ && !pump()) gone_ = true;
@@ -352,6 +358,9 @@ bool PosixTerminal::waitInput(InputEvent& ev, int timeoutMs) {
       return false;
   }
 }
+
+// The channel reads keys from standard input whenever that is a terminal.
+bool PosixTerminal::keysOnStandardInput() { return open_ && ::isatty(STDIN_FILENO); }
 
 bool PosixTerminal::inputPending() {
   if (!open_) return false;

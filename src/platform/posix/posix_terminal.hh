@@ -32,6 +32,9 @@ class PosixTerminal : public Platform {
   void bell() override;
   bool waitInput(InputEvent& ev, int timeoutMs) override;
   bool inputPending() override;
+  // Without the terminal no key can ever come.
+  bool inputExhausted() override { return !open_; }
+  bool keysOnStandardInput() override;
   void setMouseReporting(MouseReporting mode) override;
   void setCursorStyle(bool blink) override;
   void setCursorColor(std::optional<uint32_t> rgb) override;
