@@ -325,6 +325,10 @@ int cmd::executeString(Editor& ed, int f, int n) {
   int result = 1;
   // Nothing to play changes nothing, however often.
   for (int rep = 0; rep < n && result > 0 && !keys.empty(); ++rep) {
+    if (repeatAborted(ed, rep)) {
+      result = jo::abortCommand(ed, 1, 1);
+      break;
+    }
     size_t base = ed.input.queue.size();
     for (auto it = keys.rbegin(); it != keys.rend(); ++it) ungetKey(ed, *it);
     while (ed.input.queue.size() > base && !ed.exitRequested) {

@@ -27,6 +27,7 @@ TEST(RepeatLoops, TheAbortKeyEndsAHugeCount) {
       {"", "2147483647 newline"},
       {"", "2147483647 insert-string \"x\\n\""},
       {"", "2147483647 insert-newline"},
+      {"", "2147483647 execute-string \"ab\\n\""},
       {"insert-string \"ab\\n\"\nset-mark\nbeginning-of-buffer\ncopy-region", "2147483647 yank"},
   };
   for (const auto& c : cases) {
@@ -37,6 +38,8 @@ TEST(RepeatLoops, TheAbortKeyEndsAHugeCount) {
     // off so that the command's loop is what sees it.
     d.keys("C-g");
     d.ed().macro.pollCounter = 100;
+    // Without a screen no redraw polls the keyboard on the loop's behalf.
+    d.ed().start.piped = true;
     int r = 0;
     double secs = secondsFor([&] { r = runMacroText(d.ed(), c.line, "test"); });
     EXPECT_EQ(r, -1) << c.line;
