@@ -12,6 +12,14 @@ std::string lastRow(const std::string& screen) {
   return s.substr(s.rfind('\n') + 1);
 }
 
+// The message line while the prompt the keys open is still up.
+std::string promptShown(Screen& s, const char* keys) {
+  s.d.keys(keys);
+  s.d.term().pushSnapshot();
+  s.d.press("C-g");
+  return s.d.term().snapshots().empty() ? "(no prompt)" : lastRow(s.d.term().snapshots().back());
+}
+
 TEST(PromptDefaults, PromptsShowWhatEnterTakes) {
   Screen s(12, 80);
   s.d.setText("{|}one foo two foo three\n");
@@ -26,13 +34,7 @@ TEST(PromptDefaults, PromptsShowWhatEnterTakes) {
       {"C-x b", "Find buffer (default [other]):"},
       {"C-x k", "Delete buffer (default [*scratch*]):"},
   };
-  for (const auto& c : cases) {
-    s.d.keys(c.keys);
-    s.d.term().pushSnapshot();
-    s.d.press("C-g");
-    ASSERT_FALSE(s.d.term().snapshots().empty());
-    EXPECT_EQ(lastRow(s.d.term().snapshots().back()), c.shown) << c.keys;
-  }
+  for (const auto& c : cases) EXPECT_EQ(promptShown(s, c.keys), c.shown) << c.keys;
   // Enter takes the default: the second "foo".
   s.d.press("C-x s return");
   EXPECT_EQ(s.d.markedText(), "one foo two foo{|} three");
@@ -47,13 +49,7 @@ TEST(PromptDefaults, ModePromptsCompleteModeNames) {
       {"C-x m \"bi\" tab", "Buffer mode to toggle: binary"},
       {"esc m \"ma\" tab", "Global mode to toggle: magic"},
   };
-  for (const auto& c : cases) {
-    s.d.keys(c.keys);
-    s.d.term().pushSnapshot();
-    s.d.press("C-g");
-    ASSERT_FALSE(s.d.term().snapshots().empty());
-    EXPECT_EQ(lastRow(s.d.term().snapshots().back()), c.shown) << c.keys;
-  }
+  for (const auto& c : cases) EXPECT_EQ(promptShown(s, c.keys), c.shown) << c.keys;
   s.d.press("C-x m \"ov\" tab return");
   EXPECT_TRUE(s.ed().curBuffer()->hasMode(Mode::Over)) << s.d.message();
 }
