@@ -19,6 +19,7 @@
 #include "file/sealed_file.hh"
 #include "platform/virtual/virtual_terminal.hh"
 #include "text/buffer_list.hh"
+#include "piped_editor.hh"
 
 namespace {
 
@@ -42,10 +43,7 @@ struct Times {
 bool openAndSave(const std::string& in, const std::string& out, int format, Times& t) {
   jo::VirtualTerminal term;
   jo::Editor ed(term);
-  ed.start.piped = true;
-  std::vector<std::string> args{"jo", "-p"};
-  jo::firstPass(ed, args);
-  if (!jo::startEditor(ed)) return false;
+  if (!jo::bench::startPiped(ed)) return false;
   if (format) ed.files.cryptFormat = format;
   auto t0 = Clock::now();
   std::string name = jo::canonicalFileName(ed, in), target = jo::canonicalFileName(ed, out);
@@ -88,10 +86,7 @@ int main(int argc, char** argv) {
   for (auto [format, file] : {std::pair{jo::CRYPT_FORMAT_LEGACY, legacy}, std::pair{jo::CRYPT_FORMAT_SEALED, sealed}}) {
     jo::VirtualTerminal term;
     jo::Editor ed(term);
-    ed.start.piped = true;
-    std::vector<std::string> args{"jo", "-p"};
-    jo::firstPass(ed, args);
-    if (!jo::startEditor(ed)) return 1;
+    if (!jo::bench::startPiped(ed)) return 1;
     ed.files.cryptFormat = format;
     ++ed.historyCounter;
     if (jo::findFiles(ed, jo::canonicalFileName(ed, plain), 1, jo::FileLoad{}) <= 0) return 1;

@@ -13,6 +13,7 @@
 #include "file/file_read.hh"
 #include "platform/virtual/virtual_terminal.hh"
 #include "text/buffer_list.hh"
+#include "piped_editor.hh"
 
 int main(int argc, char** argv) {
   if (argc != 3) {
@@ -23,10 +24,7 @@ int main(int argc, char** argv) {
   auto t0 = Clock::now();
   jo::VirtualTerminal term;
   jo::Editor ed(term);
-  ed.start.piped = true;
-  std::vector<std::string> args{"jo", "-p"};
-  jo::firstPass(ed, args);
-  if (!jo::startEditor(ed)) return 1;
+  if (!jo::bench::startPiped(ed)) return 1;
   auto t1 = Clock::now();
   std::string in = jo::canonicalFileName(ed, argv[1]), out = jo::canonicalFileName(ed, argv[2]);
   ++ed.historyCounter;

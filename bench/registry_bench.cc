@@ -18,6 +18,7 @@
 #include "platform/virtual/virtual_terminal.hh"
 #include "registry/registry.hh"
 #include "registry/registry_file.hh"
+#include "piped_editor.hh"
 
 namespace {
 
@@ -59,10 +60,7 @@ int main(int argc, char** argv) {
   int runs = argc > 1 ? std::atoi(argv[1]) : 5;
   jo::VirtualTerminal term;
   jo::Editor ed(term);
-  ed.start.piped = true;
-  std::vector<std::string> args{"jo", "-p"};
-  jo::firstPass(ed, args);
-  if (!jo::startEditor(ed)) return 1;
+  if (!jo::bench::startPiped(ed)) return 1;
   char tmpl[] = "/tmp/jo-registry-bench-XXXXXX";
   if (!::mkdtemp(tmpl)) return 1;
   std::string dir = std::string(tmpl) + "/";
