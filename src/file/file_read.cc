@@ -167,7 +167,8 @@ int insertFileIntoBuffer(Editor& ed, Buffer& bp, const std::string& name, unsign
   }
   bp.modes.bytes() = modes;
   bp.modes.set(Mode::Edit);
-  mlWrite(ed, ML_NOTMACRO, "[inserted %d line%s]", count, count == 1 ? "" : "s");
+  // A failed read keeps its own message on the line.
+  if (r > 0) mlWrite(ed, ML_NOTMACRO, "[inserted %d line%s]", count, count == 1 ? "" : "s");
   Line* firstNew = at;
   for (int i = 0; i < count; ++i) firstNew = firstNew->prev;
   forEachWindow(ed, [&](Window& w) {

@@ -278,8 +278,8 @@ TEST_F(CryptTest, WrongKeyOrDamagedFileShowsNothing) {
     auto k = open(path("keep"), "k1");
     k->press("esc x " + typed("insert-file") + " return " + typed(path("big")) + " return");
     EXPECT_EQ(k->text(), "keep\n");
-    const auto& log = k->ed().display.messageLog;
-    EXPECT_NE(std::find(log.begin(), log.end(), wrong), log.end());
+    // The refusal stays on the message line ("[inserted 0 lines]" hid it).
+    EXPECT_EQ(k->message(), wrong);
   }
   put(path("big"), bigFile);
   EXPECT_EQ(open(path("big"), "k1")->text(), big);
