@@ -53,8 +53,8 @@ void renumberBlock(Editor& ed, Window* cw, Line* first, int32_t firstNo, int cou
   forEachWindow(ed, [&](Window& w) {
     if (w.buffer != cw->buffer) return;
     w.updateFlags |= kUpdLines;
-    if (&w == cw) return;
-    fix(w.dotLine, w.dotLineNo);
+    // The current window's dot moved with the swaps; its mark did not.
+    if (&w != cw) fix(w.dotLine, w.dotLineNo);
     if (w.markLine) fix(w.markLine, w.markLineNo);
   });
 }
