@@ -138,6 +138,11 @@ void drawPopup(Editor& ed, const OsdPopup& p, const std::string& box) {
       if (cr < 0 || cr >= rows) continue;
       for (int c = pl.col; c < pl.col + pl.width && c < inWidth; ++c)
         cv.put(row + cr, inLeft + c, part.chars[k][c], part.schemes[k][c]);
+      // A separator across the whole dialog meets the border.
+      if (k == 0 && border && (d.items[pl.item].flags & OSDI_SEP) && pl.col == 0 && pl.width >= inWidth) {
+        cv.put(row + cr, 0, static_cast<uint8_t>(box[kLeftJoin]), d.scheme);
+        cv.put(row + cr, p.width - 1, static_cast<uint8_t>(box[kRightJoin]), d.scheme);
+      }
     }
   }
   // Rows hidden above or below show as marks on the border.

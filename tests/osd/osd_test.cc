@@ -196,6 +196,20 @@ TEST_F(Osd, ALargerDialogScrollsToItsCurrentItem) {
   EXPECT_NE(screen.find("+---^---+"), std::string::npos) << screen;
 }
 
+TEST_F(Osd, ResizedWhileOpen) {
+  files();
+  // The terminal narrows under the dialog: it is drawn again, on the screen.
+  s.d.keys("down");
+  s.d.term().resize(10, 12);
+  s.d.keys("up");
+  EXPECT_EQ(s.run("osd", 1, 1), -1);
+  EXPECT_EQ(s.ed().curFrame->width, 12);
+  EXPECT_EQ(s.row(1), "li+-----+  ^");
+  EXPECT_EQ(s.row(3), "li|First|");
+  EXPECT_EQ(s.row(6), "li+-----+");
+  EXPECT_EQ(s.d.term().cursorRow(), 3);
+}
+
 TEST_F(Osd, MouseSelectsAndRunsItems) {
   files();
   setVariable(s.ed(), "%got", "none");
