@@ -52,7 +52,9 @@ void drawItem(Editor& ed, Canvas& cv, const OsdPopup& p, int place, int originRo
   const OsdPlace& pl = p.places[place];
   const OsdItem& it = d.items[pl.item];
   const bool cur = place == p.current;
-  uint16_t sv = static_cast<uint16_t>((it.hasScheme ? it.scheme : d.scheme) + (cur ? 1 : 0));
+  // Entry fields stand out as the region does; the current item is inverted.
+  const int variant = cur ? 1 : (it.flags & OSDI_ENTRY) ? 4 : 0;
+  uint16_t sv = static_cast<uint16_t>((it.hasScheme ? it.scheme : d.scheme) + variant);
   for (int r = 0; r < pl.depth; ++r)
     for (int c = 0; c < pl.width; ++c) cv.put(originRow + r, originCol + c, ' ', sv);
   if (it.flags & OSDI_SEP) {
