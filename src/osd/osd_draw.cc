@@ -184,7 +184,7 @@ void osdDrawLayer(Editor& ed) {
   }
   if (os.open.empty() || (ed.display.mlFlags & MLF_CURSOR)) return;
   const OsdPopup& top = *os.open.back();
-  if (top.current < 0) return;
+  if (top.current < 0 || top.current >= static_cast<int>(top.places.size())) return;
   const OsdPlace& pl = top.places[top.current];
   int row = top.menuLine ? 0 : contentTop(top) + pl.row - top.scroll;
   int col = top.menuLine ? pl.col : contentLeft(top) + pl.col;

@@ -20,7 +20,7 @@ int itemWidth(const OsdItem& it, bool splitLines) {
 }
 
 int itemDepth(const OsdItem& it, bool splitLines) {
-  if (it.flags & OSDI_SIZE) return std::max(it.depth, 1);
+  if (it.flags & OSDI_SIZE) return std::clamp(it.depth, 1, 1024);  // drawn a row at a time, never all
   if (it.noText) return 1;
   return static_cast<int>(osdTextLines(it, splitLines).size());
 }

@@ -146,12 +146,14 @@ Step chooseItem(Run& run, int place, bool byKey) {
   }
   if (it->flags & OSDI_PAGE) return Step::Continue;
   if (keptOpen(ed, *it)) {
-    int r = runItem(run, *it);
+    // The command may redefine or delete the item, or its whole dialog.
+    const OsdItem item = *it;
+    int r = runItem(run, item);
     if (r <= 0) {
       run.result = r;
       return Step::Fail;
     }
-    if (it->flags & OSDI_REDRAW) ed.display.garbage = true;
+    if (item.flags & OSDI_REDRAW) ed.display.garbage = true;
     return Step::Continue;
   }
   run.chosen = static_cast<int>(ed.osd.open.size()) - 1;
@@ -329,7 +331,8 @@ Step dispatch(Run& run, KeyCode k) {
   Editor& ed = run.ed;
   OsdPopup& p = top(ed);
   OsdDialog* d = popupDialog(ed, p);
-  if (!d) return leaveLevel(ed);
+  // A command run from the dialog may have emptied or deleted it.
+  if (!d || !layoutPopup(ed, p) || p.current >= static_cast<int>(p.places.size())) return leaveLevel(ed);
   if (const KeyBinding* b = findBinding(d->bindings, k)) {
     bool has = bindingHasArg(b->arg);
     executeCommand(ed, b->command, has ? 1 : 0, has ? bindingArg(b->arg) : 1);

@@ -175,6 +175,14 @@ TEST_F(Osd, SubMenusOpenCloseAndNeverLoop) {
   EXPECT_EQ(var("%got"), "none");
 }
 
+TEST_F(Osd, AnItemThatDeletesItsOwnDialog) {
+  // Run with the dialog kept open, the item takes the dialog away under it.
+  run("osd 1 0 \"b\"\nosd 1 1 \"Oi\" \"gone\" f \"-1 osd 1\"\nosd 1 2 \"\" \"other\" f");
+  EXPECT_EQ(open(1, "return down return"), -1);
+  EXPECT_FALSE(s.ed().osd.dialogs.count(1));
+  EXPECT_TRUE(s.ed().osd.open.empty());
+}
+
 TEST_F(Osd, DialogKeyBindings) {
   files();
   ASSERT_EQ(run("osd-bind-key 1 end-of-buffer \"x\""), 1);
