@@ -135,9 +135,9 @@
   X("next-window", nextWindow, None, 0x42, Built) \
   X("next-window-find-buffer", nextWindowFindBuffer, Ext, 0x42, Built) \
   X("next-window-find-file", nextWindowFindFile, Ext, 0x42, Built) \
-  X("osd", osd, Osd, 0x00, Later) \
-  X("osd-bind-key", osdBindKey, Osd, 0x00, Later) \
-  X("osd-unbind-key", osdUnbindKey, Osd, 0x00, Later) \
+  X("osd", osd, Osd, 0x00, Built) \
+  X("osd-bind-key", osdBindKey, Osd, 0x00, Built) \
+  X("osd-unbind-key", osdUnbindKey, Osd, 0x00, Built) \
   X("pipe-shell-command", pipeShellCommand, Spa, 0x42, Later) \
   X("popup-window", popupWindow, None, 0x42, Built) \
   X("prefix", prefix, None, 0x00, Built) \

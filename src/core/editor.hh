@@ -19,6 +19,7 @@
 #include "input/input_state.hh"
 #include "input/key_names.hh"
 #include "macro/macro_state.hh"
+#include "osd/osd_state.hh"
 #include "registry/registry.hh"
 #include "search/search_state.hh"
 #include "text/text_state.hh"
@@ -71,6 +72,7 @@ struct Editor {
   FileState files;
   SearchState search;
   Registry registry;
+  OsdState osd;
 
   bool exitRequested = false;
   int exitCode = 0;

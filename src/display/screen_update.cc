@@ -17,6 +17,8 @@
 #include "display/windows.hh"
 #include "input/bindings.hh"
 #include "input/key_reader.hh"
+#include "core/build_options.hh"
+#include "osd/osd_draw.hh"
 #include "platform/platform.hh"
 
 namespace jo {
@@ -490,6 +492,7 @@ void redrawFrame(Editor& ed, int n) {
   }
   if (full || (fr.view.rows[fr.lastRow].kind & ROW_REDRAW)) renderMessageLine(ed, full);
   placeCursor(ed);
+  if constexpr (kHasOsd) osdDrawLayer(ed);
   for (Window* wp = fr.windows; wp; wp = wp->next)
     clearChanged(*wp, lineNear(*wp->buffer, wp->dotLine, wp->dotLineNo, wp->topLineNo));
   ed.platform.flush();

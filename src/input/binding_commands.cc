@@ -18,7 +18,7 @@
 namespace jo {
 namespace {
 
-enum class Table { Global, Local, MessageLine };
+enum class Table { Global, Local, MessageLine, Other };
 
 constexpr unsigned kCommandCompletion = 0x02;
 
@@ -32,7 +32,7 @@ KeyCode* specialSlot(Editor& ed, std::string_view name, int n) {
   return nullptr;
 }
 
-int bind_key(Editor& ed, const char* prompt, int f, int n, Table table) {
+int bind_key(Editor& ed, const char* prompt, int f, int n, Table table, std::vector<KeyBinding>* other = nullptr) {
   std::string name;
   if (fetchArgument(ed, prompt, kCommandCompletion, name, 1024) <= 0) return 0;
   int id = find_command(ed, name, false);
@@ -60,6 +60,8 @@ int bind_key(Editor& ed, const char* prompt, int f, int n, Table table) {
     }
     case Table::MessageLine:
       return bindLocal(ed.bindings.messageLine, k, id, arg) ? 1 : 0;
+    case Table::Other:
+      return bindLocal(*other, k, id, arg) ? 1 : 0;
   }
   return 0;
 }
@@ -77,7 +79,7 @@ void removePrefixBindings(Editor& ed, int n) {
   clearIn(ml.data(), static_cast<uint16_t>(ml.size()));
 }
 
-int unbind_key(Editor& ed, const char* kind, int n, Table table) {
+int unbind_key(Editor& ed, const char* kind, int n, Table table, std::vector<KeyBinding>* other = nullptr) {
   if (n < 0) {
     int r = ml_yes_no(ed, mlFormat("Remove all %s binds", kind));
     if (r <= 0) return jo::abortCommand(ed, 0, 1);
@@ -96,6 +98,7 @@ int unbind_key(Editor& ed, const char* kind, int n, Table table) {
         break;
       }
       case Table::MessageLine: ed.bindings.messageLine.clear(); break;
+      case Table::Other: other->clear(); break;
     }
     return 1;
   }
@@ -117,9 +120,9 @@ int unbind_key(Editor& ed, const char* kind, int n, Table table) {
     if (found && ed.prefixes.abort == k) ed.prefixes.abort = KeyCode(0);
     if (found && ed.prefixes.universalArgument == k) ed.prefixes.universalArgument = KeyCode(0);
   } else {
-    KeyBinding* t = table == Table::Local ? ed.curBuffer()->localBindings : ed.bindings.messageLine.data();
-    auto count = table == Table::Local ? ed.curBuffer()->localBindingCount
-                                       : static_cast<uint16_t>(ed.bindings.messageLine.size());
+    std::vector<KeyBinding>& vec = table == Table::Other ? *other : ed.bindings.messageLine;
+    KeyBinding* t = table == Table::Local ? ed.curBuffer()->localBindings : vec.data();
+    auto count = table == Table::Local ? ed.curBuffer()->localBindingCount : static_cast<uint16_t>(vec.size());
     for (int i = 0; i < count; ++i)
       if (t[i].key == k) {
         t[i].key = KeyCode(0);
@@ -174,6 +177,14 @@ int listCommandsMatching(Editor& ed, int n, const std::string* pattern) {
 }
 
 }  // namespace
+
+int bindKeyInTable(Editor& ed, const char* prompt, int f, int n, std::vector<KeyBinding>& table) {
+  return bind_key(ed, prompt, f, n, Table::Other, &table);
+}
+
+int unbindKeyInTable(Editor& ed, const char* kind, int n, std::vector<KeyBinding>& table) {
+  return unbind_key(ed, kind, n, Table::Other, &table);
+}
 
 namespace cmd {
 

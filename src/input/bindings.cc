@@ -9,6 +9,8 @@
 #include "display/message_line.hh"
 #include "input/default_bindings.hh"
 #include "input/translate.hh"
+#include "core/build_options.hh"
+#include "osd/osd_menu.hh"
 
 namespace jo {
 namespace {
@@ -63,11 +65,15 @@ const KeyBinding* findBinding(const std::vector<KeyBinding>& table, KeyCode k) {
 }
 
 const KeyBinding* lookupBinding(const Editor& ed, KeyCode k) {
+  // A press on the menu line belongs to the menu whatever the mouse keys do elsewhere.
+  if constexpr (kHasOsd)
+    if (const KeyBinding* b = osdMenuClick(ed, k)) return b;
   if (const KeyBinding* b = lookupOnce(ed, k)) return b;
   if (KeyCode alias = terminalAlias(k); alias.valid())
     if (const KeyBinding* b = lookupOnce(ed, alias)) return b;
+  if constexpr (kHasOsd)
+    if (const KeyBinding* b = osdMenuHotKey(ed, k)) return b;
   if ((k.v & KeyCode::kAlt) && (ed.settings.system & 0x4000) && k.prefix() == 0) {
-    // Dialog hot-keys ($system 0x2000) would be offered first; there are none to offer yet.
     KeyCode asEsc(static_cast<uint16_t>((k.v & ~KeyCode::kAlt) | 0x1000));
     if (const KeyBinding* b = lookupOnce(ed, asEsc)) return b;
     k = asEsc;

@@ -55,6 +55,10 @@ void bindKey(Editor& ed, std::vector<KeyBinding>& table, KeyCode k, int command,
 
 void installDefaultBindings(Editor& ed);
 
+// The binding commands' bodies for a table of another subsystem (a dialog's).
+int bindKeyInTable(Editor& ed, const char* prompt, int f, int n, std::vector<KeyBinding>& table);
+int unbindKeyInTable(Editor& ed, const char* kind, int n, std::vector<KeyBinding>& table);
+
 // The command index for a name, or -1; unless quiet "[No such command "%s"]".
 int find_command(Editor& ed, std::string_view name, bool quiet);
 

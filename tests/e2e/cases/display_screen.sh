@@ -2,7 +2,7 @@
 # terminal resize followed by the frame, and a yes/no prompt answered.
 source "$(dirname "$0")/../lib.sh"
 set -e
-e2e_start "$JO_BUILD/jo"
+e2e_start "$JO_BUILD/jo" -v %jo-menu-line=0
 e2e_wait "*scratch*"
 e2e_capture | sed -n 23p | grep -q '^|== jo (AaBEMTU) = 1 \*scratch\* () ====' || { e2e_capture >&2; exit 1; }
 e2e_keys C-x C-c
@@ -11,7 +11,7 @@ e2e_stop
 
 E2E_DIR=$(mktemp -d)
 seq -f 'row %g' 1 100000 > "$E2E_DIR/big.txt"
-e2e_start "$JO_BUILD/jo" big.txt
+e2e_start "$JO_BUILD/jo" -v %jo-menu-line=0 big.txt
 e2e_wait "row 22"
 e2e_wait "big.txt"
 # Moving off the bottom reframes with the dot line in the middle; a burst of

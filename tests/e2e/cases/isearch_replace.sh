@@ -20,7 +20,7 @@ wait_row() {
 }
 esc=$'\e\\[[0-9;]*m'
 printf 'alpha beta\nbeta gamma beta\nbeta\n' > "$E2E_DIR/words.txt"
-e2e_start "$JO_BUILD/jo" words.txt
+e2e_start "$JO_BUILD/jo" -v %jo-menu-line=0 words.txt
 e2e_wait "gamma"
 e2e_keys C-s
 e2e_type "gam"

@@ -28,7 +28,7 @@ wait_rows() {
 }
 
 # *scratch* and its window commands.
-e2e_start "$JO_BUILD/jo"
+e2e_start "$JO_BUILD/jo" -v %jo-menu-line=0
 e2e_wait "*scratch*"
 e2e_capture | sed -n 23p | grep -q '^|== jo (AaBEMTU) = 1 \*scratch\* () ==' || fail "no mode line for *scratch*"
 e2e_keys C-x 2
@@ -66,7 +66,7 @@ e2e_stop
 # A 100,000-line file: page down with C-v and the page-down key, then the end.
 E2E_DIR=$(mktemp -d)
 seq -f 'row %g' 1 100000 > "$E2E_DIR/big.txt"
-e2e_start "$JO_BUILD/jo" big.txt
+e2e_start "$JO_BUILD/jo" -v %jo-menu-line=0 big.txt
 e2e_wait "big.txt"
 e2e_keys C-v
 e2e_wait "row 43"
@@ -85,7 +85,7 @@ e2e_stop
 E2E_DIR=$(mktemp -d)
 echo "the chosen one" > "$E2E_DIR/unique-name.txt"
 echo "not this" > "$E2E_DIR/other.txt"
-e2e_start "$JO_BUILD/jo"
+e2e_start "$JO_BUILD/jo" -v %jo-menu-line=0
 e2e_wait "*scratch*"
 e2e_keys C-x C-f
 e2e_wait "find-file:"
@@ -104,7 +104,7 @@ E2E_DIR=$(mktemp -d)
 keys='"hello" C-x 2 C-x o "abc" C-x ^ "end" esc <'
 JO_SCREEN_KEYS=$keys JO_SCREEN_DUMP="$E2E_DIR/memory.txt" \
   "$JO_BUILD/tests/unit_tests_full" --gtest_filter=ScreenDump.FixedKeys >/dev/null || fail "in-memory run failed"
-e2e_start "$JO_BUILD/jo"
+e2e_start "$JO_BUILD/jo" -v %jo-menu-line=0
 e2e_wait "*scratch*"
 for k in $keys; do
   case $k in

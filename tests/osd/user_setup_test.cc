@@ -1,0 +1,58 @@
+// The shipped user-setup dialog: choices made in it are saved in the
+// user's registry at exit and applied by the start-up file next time.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "core/options.hh"
+#include "file/file_fixture.hh"
+
+namespace jo::test {
+namespace {
+
+class UserSetup : public FileTest {
+ protected:
+  void SetUp() override {
+    if constexpr (!kHasOsd || !kHasReg) GTEST_SKIP() << "the reduced build has no dialogs or registry";
+    FileTest::SetUp();
+    ::mkdir(path("home").c_str(), 0755);
+  }
+  bool startEditor(EditorDriver& e) {
+    e.term().changeDir(dir);
+    e.term().env().erase("JOPATH");
+    e.term().env().erase("JOUSERPATH");
+    e.term().env()["JOINSTALLPATH"] = JO_SOURCE_DIR;
+    e.term().env()["HOME"] = path("home");
+    e.term().env()["JONAME"] = "tester";
+    return e.start();
+  }
+};
+
+TEST_F(UserSetup, ChoicesComeBackAtTheNextStart) {
+  {
+    EditorDriver e;
+    ASSERT_TRUE(startEditor(e));
+    ASSERT_TRUE(e.ed().osd.dialogs.count(120));
+    // Tools, User setup: tab width 4, fill column 60, backups off, light colours.
+    e.press(
+        "f10 left left down end return "
+        "down return backspace \"4\" return "
+        "end up return backspace backspace \"60\" return "
+        "up up return "
+        "home return C-g");
+    EXPECT_EQ(e.ed().settings.tabWidth, 4);
+    EXPECT_EQ(e.ed().settings.fillCol, 60);
+    e.press("esc z");
+    EXPECT_TRUE(e.ed().exitRequested);
+  }
+  EditorDriver e;
+  ASSERT_TRUE(startEditor(e));
+  EXPECT_EQ(e.ed().settings.tabWidth, 4);
+  EXPECT_EQ(e.ed().settings.fillCol, 60);
+  EXPECT_FALSE(e.ed().globalModes.has(Mode::Backup));
+  RegistryNode* n = e.ed().registry.find(nullptr, "/history/setup/colours");
+  ASSERT_NE(n, nullptr);
+  EXPECT_EQ(n->value, "light");
+}
+
+}  // namespace
+}  // namespace jo::test
