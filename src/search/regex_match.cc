@@ -218,10 +218,10 @@ class Matcher {
       put(fr.group);
       put(g.max < 0 && fr.count > g.min ? g.min : fr.count);
       key_.push_back(st.pos > fr.entry ? 1 : 0);
-      if (referenced_ & (1u << g.c1)) put(fr.entry);
+      if (isReferenced(g.c1)) put(fr.entry);
     }
     for (int g = 1; g <= rp_.groups; ++g)
-      if (referenced_ & (1u << g)) {
+      if (isReferenced(g)) {
         put(caps_[g].first);
         put(caps_[g].second);
       }
@@ -310,6 +310,8 @@ class Matcher {
   int best_ = -1;
   long steps_ = 0;
   uint32_t referenced_ = 0;  // bit n: group n is read by a back reference
+  // Only groups 1 to 9 can be read back; a pattern may have many more.
+  bool isReferenced(int g) const { return g >= 1 && g <= kRegexMaxGroups && (referenced_ >> g & 1u); }
   std::vector<std::pair<int32_t, int32_t>>& caps_;
   std::vector<std::pair<int32_t, int32_t>>& bestCaps_;
   std::vector<Choice>& choices_;

@@ -136,6 +136,20 @@ TEST(Regex, EmptyBackReferenceOnALineWithoutText) {
   EXPECT_EQ(rp.positions[0].second, 0);
 }
 
+// Only nine groups can be read back, but a pattern may hold many more.
+TEST(Regex, BackReferenceInAPatternOfManyGroups) {
+  std::string pattern, subject;
+  for (int i = 0; i < 40; ++i) pattern += "\\(a\\)";
+  pattern += "\\1";
+  subject.assign(41, 'a');
+  RegexPattern rp;
+  RegexEnv env;
+  env.memoAfterSteps = 0;  // states are remembered from the first step
+  ASSERT_EQ(compilePattern(rp, pattern, false, env), 0);
+  ASSERT_EQ(matchPattern(rp, subject.data(), 41, 0, 41, 0, env), 1);
+  EXPECT_EQ(rp.positions[0].second, 41);
+}
+
 TEST(Regex, CompileErrors) {
   const struct {
     const char* pattern;
