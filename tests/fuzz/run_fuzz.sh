@@ -8,12 +8,12 @@ seconds=${1:-60}
 out=${2:-$here/build-fuzz-regex}
 cxx=${CLANGXX:-clang++}
 [[ $seconds =~ ^[0-9]+$ && $seconds -gt 0 ]] || { echo "usage: $0 [SECONDS] [BUILD_DIR]" >&2; exit 2; }
-if ! command -v "$cxx" >/dev/null; then echo "SKIP: $cxx is not installed"; exit 0; fi
+if ! command -v "$cxx" >/dev/null; then echo "regex fuzzer: SKIP: $cxx is not installed"; exit 0; fi
 mkdir -p "$out/corpus"
 probe=$out/probe.cc
 echo 'extern "C" int LLVMFuzzerTestOneInput(const unsigned char*, unsigned long) { return 0; }' >"$probe"
 if ! "$cxx" -fsanitize=fuzzer "$probe" -o "$out/probe" 2>/dev/null; then
-  echo "SKIP: $cxx cannot link with libFuzzer"
+  echo "regex fuzzer: SKIP: $cxx cannot link with libFuzzer"
   exit 0
 fi
 for f in "$here"/tests/fuzz/regex_corpus/*; do
@@ -32,5 +32,6 @@ for p in "${pids[@]}"; do wait "$p"; done
 "$cxx" "${flags[@]}" "${objs[@]}" -o "$out/regex_fuzz"
 # libFuzzer stops itself after max_total_time; timeout catches a run that
 # hangs past it.
-timeout $((seconds + 60)) "$out/regex_fuzz" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-  -print_final_stats=1 -artifact_prefix="$out/" "$out/corpus" 2>&1 | tail -n 8
+source "$here/tests/fuzz/fuzz_summary.sh"
+fuzz_run regex "$seconds" timeout $((seconds + 60)) "$out/regex_fuzz" -max_total_time="$seconds" -timeout=10 \
+  -rss_limit_mb=2048 -artifact_prefix="$out/" "$out/corpus"
