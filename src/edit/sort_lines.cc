@@ -9,6 +9,7 @@
 #include "core/commands.hh"
 #include "core/editor.hh"
 #include "core/loop.hh"
+#include "core/out_of_memory.hh"
 #include "display/message_line.hh"
 #include "text/line_edit.hh"
 #include "text/undo.hh"
@@ -57,7 +58,7 @@ int cmd::sortLines(Editor& ed, int f, int n) {
   try {
     items.reserve(static_cast<size_t>(s));
   } catch (const std::bad_alloc&) {
-    mlWrite(ed, ML_ERROR, "Warning! Malloc failure");
+    reportOutOfMemory(ed);
     return 0;
   }
   Line* lp = cw->dotLine;

@@ -3,6 +3,7 @@
 
 #include "core/commands.hh"
 #include "core/editor.hh"
+#include "core/out_of_memory.hh"
 #include "display/message_line.hh"
 #include "file/auto_save.hh"
 #include "macro/argument.hh"
@@ -71,7 +72,7 @@ int storeBufferKey(Editor& ed, Buffer& bp, std::string_view key) {
     // Once a key has been typed, parts of it may sit in freed memory, so
     // core dumps stay off for the rest of the run.
     ed.platform.keepSecretsFromDumps();
-    if (!bp.cryptKey.assign(key)) return mlWrite(ed, ML_ERROR, "Warning! Malloc failure") - 1;
+    if (!bp.cryptKey.assign(key)) return reportOutOfMemory(ed) - 1;
     bp.hasCryptKey = true;
     bp.modes.set(Mode::Crypt);
   }

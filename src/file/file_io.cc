@@ -662,7 +662,7 @@ int beginSeal(Editor& ed, Transfer& t, Buffer& bp, const std::string* name, unsi
   bool reuse = !key.key.empty() && key.opsLimit >= cost.opsLimit && key.memLimit >= cost.memLimit;
   if (!reuse && newSealKey(bp.cryptKey.view(), cost, key) != SealStatus::Ok)
     return mlWrite(ed, ML_ERROR, "[Not enough memory to derive the file key]") - 1;
-  if (!t.sealer.start(key, t.sealOut)) return mlWrite(ed, ML_ERROR, "Warning! Malloc failure") - 1;
+  if (!t.sealer.start(key, t.sealOut)) return reportOutOfMemory(ed) - 1;
   t.sealing = true;
   t.cipherOn = false;
   return 1;

@@ -6,6 +6,7 @@
 
 #include "core/commands.hh"
 #include "core/editor.hh"
+#include "core/out_of_memory.hh"
 #include "display/message_line.hh"
 #include "file/file_names.hh"
 #include "macro/argument.hh"
@@ -156,7 +157,7 @@ int addFileHook(Editor& ed, int f, int n) {
     ed.files.hooks.push_back(std::move(h));
   } catch (const std::bad_alloc&) {
     ed.files.hooks.clear();
-    return mlWrite(ed, ML_ERROR, "Warning! Malloc failure");
+    return reportOutOfMemory(ed);
   }
   return 1;
 }

@@ -7,6 +7,7 @@
 #include "core/commands.hh"
 #include "core/editor.hh"
 #include "core/loop.hh"
+#include "core/out_of_memory.hh"
 #include "display/message_line.hh"
 #include "input/key_reader.hh"
 #include "text/line_edit.hh"
@@ -58,7 +59,7 @@ std::string* killBlock(Editor& ed) {
     if (!ts.filling) startKill(ed);
     return &ts.filling->blocks.emplace_back();
   } catch (const std::bad_alloc&) {
-    mlWrite(ed, ML_ERROR, "Warning! Malloc failure");
+    reportOutOfMemory(ed);
     return nullptr;
   }
 }

@@ -8,6 +8,7 @@
 
 #include "core/editor.hh"
 #include "core/loop.hh"
+#include "core/out_of_memory.hh"
 #include "display/message_line.hh"
 #include "file/auto_save.hh"
 #include "input/prompt.hh"
@@ -28,8 +29,6 @@ void forBufferWindows(Editor& ed, const Buffer* bp, Fn&& fn) {
     if (w.buffer == bp) fn(w);
   });
 }
-
-int mallocFailure(Editor& ed) { return mlWrite(ed, ML_ERROR, "Warning! Malloc failure"); }
 
 void linkBefore(Line* at, Line* lp) {
   lp->prev = at->prev;
@@ -194,7 +193,7 @@ char* insertGap(Editor& ed, int n) {
   Line* nl = lp;
   if (lp == bp->head) {
     nl = lineAlloc(n, true);
-    if (!nl) return mallocFailure(ed), nullptr;
+    if (!nl) return reportOutOfMemory(ed), nullptr;
     linkBefore(bp->head, nl);
     if (bp->lineCount == 0) bp->state |= BUF_END_IMPLIED;
     ++bp->lineCount;
@@ -206,7 +205,7 @@ char* insertGap(Editor& ed, int n) {
     undoInsertedAt(ed, cw->dotLineNo + 1, 0, 1);
   } else if (n > lp->spare) {
     nl = lineAlloc(lp->length + n, true);
-    if (!nl) return mallocFailure(ed), nullptr;
+    if (!nl) return reportOutOfMemory(ed), nullptr;
     std::memcpy(nl->text(), lp->text(), b);
     std::memcpy(nl->text() + b + n, lp->text() + b, lp->length - b + 1);
     nl->flags = u16((lp->flags & ~LINE_ANCHORS) | LINE_CHANGED);
@@ -275,7 +274,7 @@ int splitLine(Editor& ed, unsigned flags) {
   Line *first, *second;
   if (b > 0 && b + 32 >= t) {
     Line* N = lineAlloc(t, true);
-    if (!N) return mallocFailure(ed);
+    if (!N) return reportOutOfMemory(ed);
     std::memcpy(N->text(), L->text() + b, t);
     linkAfter(L, N);
     moveAnchors(MA_BEYOND | MA_ADD, *bp, L, N, b, -b);
@@ -284,7 +283,7 @@ int splitLine(Editor& ed, unsigned flags) {
     second = N;
   } else {
     Line* N = lineAlloc(b, true);
-    if (!N) return mallocFailure(ed);
+    if (!N) return reportOutOfMemory(ed);
     std::memcpy(N->text(), L->text(), b);
     linkBefore(L, N);
     std::memmove(L->text(), L->text() + b, t + 1);
@@ -361,7 +360,7 @@ int insertText(Editor& ed, std::string_view text, unsigned flags, bool* failed) 
       // At a line start whole lines go in before the dot line.
       Line* dl = cw->dotLine;
       if (addLinesBefore(dl, seg) != 1) {
-        mallocFailure(ed);
+        reportOutOfMemory(ed);
         ok = false;
         break;
       }
@@ -497,7 +496,7 @@ int deleteChars(Editor& ed, int n, std::string* out) {
       B = J;
     } else {
       J = lineAlloc(jl, true);
-      if (!J) return mallocFailure(ed), n;
+      if (!J) return reportOutOfMemory(ed), n;
       std::memcpy(J->text(), A->text(), o);
       std::memcpy(J->text() + o, B->text() + q, tail);
       J->flags = u16((A->flags & kFromFirst) | (B->flags & LINE_NO_EOL) | LINE_CHANGED);
@@ -664,7 +663,7 @@ int setAnchor(Editor& ed, Buffer& bp, uint32_t id, Line* lp, int offset, bool qu
     return 1;
   }
   auto* a = new (std::nothrow) Anchor{bp.anchors, lp, id, static_cast<uint32_t>(offset)};
-  if (!a) return mallocFailure(ed);
+  if (!a) return reportOutOfMemory(ed);
   bp.anchors = a;
   lp->flags |= kind;
   return 1;

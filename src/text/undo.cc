@@ -7,6 +7,7 @@
 #include "core/commands.hh"
 #include "core/editor.hh"
 #include "core/loop.hh"
+#include "core/out_of_memory.hh"
 #include "display/message_line.hh"
 #include "edit/motion.hh"
 #include "file/auto_save.hh"
@@ -41,7 +42,7 @@ void recordingFailed(Editor& ed) {
   forEachWindow(ed, [&](Window& w) {
     if (w.buffer == bp) w.updateFlags |= UPD_MODE;
   });
-  mlWrite(ed, ML_ERROR, "Warning! Malloc failure");
+  reportOutOfMemory(ed);
 }
 
 UndoRecord* newUndoRecord(Editor& ed, uint8_t kind, int32_t lineNo, int offset) {

@@ -45,6 +45,20 @@ class FileTest : public ::testing::Test {
   Editor& ed() { return d.ed(); }
   std::string path(const std::string& leaf) const { return dir + leaf; }
 
+  // Starts e as a user's start would be: the test folder's "home" as $HOME,
+  // no search-path variables, the shipped macros found through the install
+  // path.
+  bool startAsUser(EditorDriver& e) {
+    ::mkdir(path("home").c_str(), 0755);
+    e.term().changeDir(dir);
+    e.term().env().erase("JOPATH");
+    e.term().env().erase("JOUSERPATH");
+    e.term().env()["JOINSTALLPATH"] = JO_SOURCE_DIR;
+    e.term().env()["HOME"] = path("home");
+    e.term().env()["JONAME"] = "tester";
+    return e.start();
+  }
+
   static void put(const std::string& p, const std::string& bytes) {
     std::ofstream(p, std::ios::binary | std::ios::trunc) << bytes;
   }

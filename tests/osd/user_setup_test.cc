@@ -16,21 +16,12 @@ class UserSetup : public FileTest {
     FileTest::SetUp();
     ::mkdir(path("home").c_str(), 0755);
   }
-  bool startEditor(EditorDriver& e) {
-    e.term().changeDir(dir);
-    e.term().env().erase("JOPATH");
-    e.term().env().erase("JOUSERPATH");
-    e.term().env()["JOINSTALLPATH"] = JO_SOURCE_DIR;
-    e.term().env()["HOME"] = path("home");
-    e.term().env()["JONAME"] = "tester";
-    return e.start();
-  }
 };
 
 TEST_F(UserSetup, ChoicesComeBackAtTheNextStart) {
   {
     EditorDriver e;
-    ASSERT_TRUE(startEditor(e));
+    ASSERT_TRUE(startAsUser(e));
     ASSERT_TRUE(e.ed().osd.dialogs.count(120));
     // Tools, User setup: tab width 4, fill column 60, backups off, light colours.
     e.press(
@@ -45,7 +36,7 @@ TEST_F(UserSetup, ChoicesComeBackAtTheNextStart) {
     EXPECT_TRUE(e.ed().exitRequested);
   }
   EditorDriver e;
-  ASSERT_TRUE(startEditor(e));
+  ASSERT_TRUE(startAsUser(e));
   EXPECT_EQ(e.ed().settings.tabWidth, 4);
   EXPECT_EQ(e.ed().settings.fillCol, 60);
   EXPECT_FALSE(e.ed().globalModes.has(Mode::Backup));

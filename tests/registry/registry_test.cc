@@ -196,18 +196,9 @@ TEST_F(RegistryTest, TheUsersRegistryIsMadeInTheUserPathAndReadAtTheNextStart) {
   // the install path.
   std::string user = path("home/.jotter/");
   ::mkdir(path("home").c_str(), 0755);
-  auto startEditor = [&](EditorDriver& e) {
-    e.term().changeDir(dir);
-    e.term().env().erase("JOPATH");
-    e.term().env().erase("JOUSERPATH");
-    e.term().env()["JOINSTALLPATH"] = JO_SOURCE_DIR;
-    e.term().env()["HOME"] = path("home");
-    e.term().env()["JONAME"] = "tester";
-    return e.start();
-  };
   {
     EditorDriver e;
-    ASSERT_TRUE(startEditor(e));
+    ASSERT_TRUE(startAsUser(e));
     EXPECT_EQ(e.ed().settings.userPath, user);
     runMacroText(e.ed(), "set-registry \"/history/setup/tab-width\" \"4\"\nmark-registry \"/history\" \"u\"", "t");
     e.press("esc z");  // quick-exit saves first; the user's registry without asking
@@ -217,7 +208,7 @@ TEST_F(RegistryTest, TheUsersRegistryIsMadeInTheUserPathAndReadAtTheNextStart) {
   EXPECT_EQ(modeOf(user + "tester.jrf"), 0600u);
   {
     EditorDriver e;
-    ASSERT_TRUE(startEditor(e));
+    ASSERT_TRUE(startAsUser(e));
     RegistryNode* n = e.ed().registry.find(nullptr, "/history/setup/tab-width");
     ASSERT_NE(n, nullptr);
     EXPECT_EQ(n->value, "4");
