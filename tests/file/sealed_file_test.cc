@@ -159,7 +159,9 @@ TEST(SealedFile, HeadersThatClaimTheFormat) {
       {"more passes than ever written", with(9, le32(5)), SealStatus::BadHeader},
       {"less memory than the least", with(13, le32(7)), SealStatus::BadHeader},
       {"more memory than ever written", with(13, le32(1024 * 1024 + 1)), SealStatus::BadHeader},
-      {"another salt", with(20, "\x55"), SealStatus::WrongKeyOrDamaged},
+      // The salt is random: flip a byte rather than set one it may already hold.
+      {"another salt", with(20, std::string(1, static_cast<char>(file[20] ^ 0x55))),
+       SealStatus::WrongKeyOrDamaged},
   };
   for (const Case& c : cases) {
     std::string back;
