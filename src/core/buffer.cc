@@ -61,6 +61,9 @@ void Buffer::freeLines() {
 std::string Buffer::checkInvariants() const {
   if (!head) return "no head line";
   if (head->length != 0) return "head line holds text";
+  // Saved positions count while no window shows the buffer; one not yet
+  // read keeps only the line it is to open at.
+  bool savedCount = windowCount == 0 && !modes.has(Mode::Nact);
   int32_t count = 0;
   bool dotSeen = savedDotLine == head, markSeen = savedMarkLine == nullptr || savedMarkLine == head;
   for (const Line* lp = head->next; lp != head; lp = lp->next) {
@@ -69,15 +72,21 @@ std::string Buffer::checkInvariants() const {
     if (savedDotLine == lp) {
       dotSeen = true;
       if (savedDotOffset > lp->length) return "saved dot offset outside its line";
+      if (savedCount && savedDotLineNo != count) return "saved dot line number is not its line's";
     }
     if (savedMarkLine == lp) {
       markSeen = true;
       if (savedMarkOffset > lp->length) return "saved mark offset outside its line";
+      if (savedCount && savedMarkLineNo != count) return "saved mark line number is not its line's";
     }
     if (++count > lineCount) return "line count too small";
   }
   if (head->next->prev != head || head->prev->next != head) return "head line not linked";
   if (count != lineCount) return "line count wrong";
+  if (savedCount) {
+    if (savedDotLine == head && savedDotLineNo != lineCount) return "saved dot line number is not its line's";
+    if (savedTopLineNo < 0 || savedTopLineNo > lineCount) return "saved top line outside the buffer";
+  }
   if (windowCount == 0) {
     if (!dotSeen) return "saved dot line not in the ring";
     if (!markSeen) return "saved mark line not in the ring";

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/anchor.hh"
+#include "core/change_log.hh"
 #include "core/line.hh"
 #include "core/modes.hh"
 #include "platform/file_status.hh"
@@ -69,6 +70,7 @@ struct Buffer {
   uint8_t cryptFormat = 0;  // CRYPT_FORMAT_* the file was found in; 0: $crypt-format decides
   SealKey sealKey;          // derived from cryptKey, reused while salt and costs stay
   UndoRecord* undoList = nullptr;
+  ChangeLog changes;  // appended to by the text operations only
   uint32_t undoStamp = 0;
   int32_t autoSaveDue = -1;
   int32_t savedTopLineNo = 0;

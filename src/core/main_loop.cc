@@ -12,6 +12,7 @@
 #include "input/key_reader.hh"
 #include "macro/macro_exec.hh"
 #include "text/line_edit.hh"
+#include "text/overwrite_chars.hh"
 #include "text/undo.hh"
 
 namespace jo {
@@ -168,10 +169,9 @@ int selfInsert(Editor& ed, int c, int n) {
         n -= k;
         if (n == 0) break;
       }
-      undoReplacedChar(ed);
-      lp->text()[cw->dotOffset] = static_cast<char>(c);
+      const char ch = static_cast<char>(c);
+      overwriteChars(ed, *cw, cw->dotOffset, {&ch, 1}, UPD_LINES | UPD_COLUMN);
       ++cw->dotOffset;
-      lineChanged(ed, UPD_LINES | UPD_COLUMN);
       --n;
     }
     n += kept;

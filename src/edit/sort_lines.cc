@@ -12,7 +12,7 @@
 #include "core/out_of_memory.hh"
 #include "display/message_line.hh"
 #include "text/line_edit.hh"
-#include "text/undo.hh"
+#include "text/permute_lines.hh"
 
 namespace jo {
 namespace {
@@ -61,11 +61,10 @@ int cmd::sortLines(Editor& ed, int f, int n) {
     reportOutOfMemory(ed);
     return 0;
   }
-  Line* lp = cw->dotLine;
+  Line* first = cw->dotLine;
+  Line* lp = first;
   for (int i = 0; i < s; ++i, lp = lp->next) items.push_back({lp, i});
-  Line* before = items.front().line->prev;
   Line* after = lp;
-  std::vector<int32_t>* order = undoSort(ed, s);
 
   const CharTables& tb = ed.search.tables;
   bool exact = bp->hasMode(Mode::Exact);
@@ -80,33 +79,15 @@ int cmd::sortLines(Editor& ed, int f, int n) {
   sortRange(items.begin(), shortEnd, 0);
   sortRange(shortEnd, items.end(), k);
 
-  Line* prev = before;
-  for (const SortItem& it : items) {
-    prev->next = it.line;
-    it.line->prev = prev;
-    it.line->flags |= LINE_CHANGED;
-    prev = it.line;
+  std::vector<int32_t> order;
+  try {
+    order.reserve(static_cast<size_t>(s));
+  } catch (const std::bad_alloc&) {
+    reportOutOfMemory(ed);
+    return 0;
   }
-  prev->next = after;
-  after->prev = prev;
-  if (order) {
-    (*order)[0] = top;
-    for (int i = 0; i < s; ++i) (*order)[i + 1] = items[i].oldPos;
-  }
-
-  // Other windows keep their places on the lines they were on.
-  forEachWindow(ed, [&](Window& w) {
-    if (w.buffer != bp) return;
-    w.updateFlags |= kUpdLines;
-    if (&w == cw) return;
-    auto fix = [&](Line* line, int32_t& no) {
-      if (no < top || no >= top + s) return;
-      for (int i = 0; i < s; ++i)
-        if (items[i].line == line) no = top + i;
-    };
-    fix(w.dotLine, w.dotLineNo);
-    if (w.markLine) fix(w.markLine, w.markLineNo);
-  });
+  for (const SortItem& it : items) order.push_back(it.oldPos);
+  if (permuteLines(ed, *cw, first, top, order) <= 0) return 0;
   cw->setMark(items.front().line, top, 0);
   cw->setDot(after, top + s, 0);
   cw->updateFlags |= 0x14;

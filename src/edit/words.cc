@@ -10,6 +10,7 @@
 #include "edit/motion.hh"
 #include "macro/variables.hh"
 #include "text/line_edit.hh"
+#include "text/overwrite_chars.hh"
 #include "text/region.hh"
 #include "text/undo.hh"
 
@@ -48,9 +49,8 @@ int changeWordCase(Editor& ed, int n, Case how) {
       bool up = how == Case::Upper || (how == Case::Capital && first);
       unsigned char to = up ? tb.toUpper(c) : tb.toLower(c);
       if (to != c) {
-        undoReplacedChar(ed);
-        w.dotLine->text()[w.dotOffset] = static_cast<char>(to);
-        lineChanged(ed, kUpdOneLine);
+        const char ch = static_cast<char>(to);
+        overwriteChars(ed, w, w.dotOffset, {&ch, 1}, kUpdOneLine);
       }
       first = false;
       moveForward(w, 1);

@@ -19,6 +19,7 @@
 #include "macro/variables.hh"
 #include "search/regex_api.hh"
 #include "text/line_edit.hh"
+#include "text/overwrite_chars.hh"
 #include "text/undo.hh"
 
 namespace jo {
@@ -272,9 +273,7 @@ int writeArgumentVariable(Editor& ed, std::string_view t, std::string_view value
       return mlWrite(ed, ML_ERROR, "[Cannot set @wc here]");
     if (mustBeEditable(ed) <= 0) return 0;
     if (value.empty()) return 0;
-    wp->dotLine->text()[wp->dotOffset] = value[0];
-    lineChanged(ed, UPD_LINES);
-    return 1;
+    return overwriteChars(ed, *wp, wp->dotOffset, value.substr(0, 1), UPD_LINES);
   }
   if (s == "cc" || s == "cl") {
     int id = ed.commands.find(value);

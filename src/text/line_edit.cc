@@ -13,6 +13,7 @@
 #include "file/auto_save.hh"
 #include "input/prompt.hh"
 #include "text/kill_ring.hh"
+#include "text/text_surgery.hh"
 #include "text/undo.hh"
 
 namespace jo {
@@ -22,27 +23,6 @@ constexpr uint16_t kLowFour = 0x000f;
 constexpr uint16_t kFromSplitLine = 0xffe0;  // narrow marker, protection, user bits, scheme
 
 uint16_t u16(int v) { return static_cast<uint16_t>(v); }
-
-template <typename Fn>
-void forBufferWindows(Editor& ed, const Buffer* bp, Fn&& fn) {
-  forEachWindow(ed, [&](Window& w) {
-    if (w.buffer == bp) fn(w);
-  });
-}
-
-void linkBefore(Line* at, Line* lp) {
-  lp->prev = at->prev;
-  lp->next = at;
-  at->prev->next = lp;
-  at->prev = lp;
-}
-
-void linkAfter(Line* at, Line* lp) { linkBefore(at->next, lp); }
-
-void unlink(Line* lp) {
-  lp->prev->next = lp->next;
-  lp->next->prev = lp->prev;
-}
 
 // Points everything that held old at nl: ring links, window dots and marks,
 // the buffer's saved positions and anchors.
@@ -72,23 +52,6 @@ void joinAnchors(Buffer& bp, Line* from, Line* to, int q, int o) {
     a->line = to;
     to->flags |= anchorLineFlag(a->id);
   }
-}
-
-// Debug builds stop at the first primitive that leaves the buffer or a
-// window on it inconsistent, where the fault is still in view.
-void verify([[maybe_unused]] Editor& ed, [[maybe_unused]] const char* where) {
-#ifndef NDEBUG
-  const Buffer* bp = ed.curBuffer();
-  std::string err = bp->checkInvariants();
-  forBufferWindows(ed, bp, [&](const Window& w) {
-    if (err.empty() && w.dotOffset > w.dotLine->length) err = "a dot offset outside its line";
-    if (err.empty() && w.markLine && w.markOffset > w.markLine->length) err = "a mark offset outside its line";
-  });
-  if (!err.empty()) {
-    std::fprintf(stderr, "jo: %s left the buffer broken: %s\n", where, err.c_str());
-    std::abort();
-  }
-#endif
 }
 
 bool fileNewerOnDisk(Editor& ed, const Buffer& bp) {
@@ -215,8 +178,6 @@ char* insertGap(Editor& ed, int n) {
     lp->next->prev = nl;
     moveAnchors(MA_BEYOND | MA_ADD, *bp, lp, nl, b, n);
     moveAnchors(0, *bp, lp, nl, 0, 0);
-    if (bp->savedDotLine == lp) bp->savedDotLine = nl;
-    if (bp->savedMarkLine == lp) bp->savedMarkLine = nl;
   } else {
     char* t = lp->text();
     std::memmove(t + b + n, t + b, lp->length - b + 1);
@@ -225,18 +186,21 @@ char* insertGap(Editor& ed, int n) {
     lp->flags |= LINE_CHANGED;
     moveAnchors(MA_BEYOND | MA_ADD, *bp, lp, lp, b, n);
   }
-  forBufferWindows(ed, bp, [&](Window& w) {
-    if (w.dotLine == lp) {
-      w.dotLine = nl;
-      if (w.dotOffset >= b) w.dotOffset = u16(w.dotOffset + n);
-    }
-    if (w.markLine == lp) {
-      w.markLine = nl;
-      if (w.markOffset > b) w.markOffset = u16(w.markOffset + n);
-    }
+  bool newLine = lp == bp->head;
+  forEachDot(ed, *bp, [&](Line*& line, int32_t&, uint16_t& off) {
+    if (line != lp) return;
+    line = nl;
+    if (off >= b) off = u16(off + n);
   });
-  if (nl != lp && lp != bp->head) lineFree(lp);
-  verify(ed, "insertGap");
+  forEachMark(ed, *bp, [&](Line*& line, int32_t&, uint16_t& off) {
+    if (line != lp) return;
+    line = nl;
+    if (off > b) off = u16(off + n);
+  });
+  if (nl != lp && !newLine) lineFree(lp);
+  int32_t no = cw->dotLineNo;
+  logChange(*bp, no, no, newLine ? 1 : 0);
+  verifyText(ed, *bp, "insertGap");
   return nl->text() + b;
 }
 
@@ -304,30 +268,28 @@ int splitLine(Editor& ed, unsigned flags) {
   second->flags |= LINE_CHANGED;
 
   int32_t s = cw->dotLineNo;
-  forBufferWindows(ed, bp, [&](Window& w) {
-    if (w.topLineNo > s) ++w.topLineNo;
-    if (w.dotLineNo == s) {
-      if (w.dotOffset < b) {
-        w.dotLine = first;
-      } else {
-        w.setDot(second, s + 1, w.dotOffset - b);
-      }
-    } else if (w.dotLineNo > s) {
-      ++w.dotLineNo;
-    }
-    if (w.markLine) {
-      if (w.markLineNo == s) {
-        if (w.markOffset <= b)
-          w.markLine = first;
-        else
-          w.setMark(second, s + 1, w.markOffset - b);
-      } else if (w.markLineNo > s) {
-        ++w.markLineNo;
-      }
-    }
+  forEachTopLine(ed, *bp, [&](int32_t& top) {
+    if (top > s) ++top;
   });
+  // A dot at the break goes with the text after it, a mark stays before.
+  auto fix = [&](Line*& line, int32_t& no, uint16_t& off, bool before) {
+    if (no > s) {
+      ++no;
+    } else if (no == s) {
+      if (before) {
+        line = first;
+      } else {
+        line = second;
+        no = s + 1;
+        off = u16(off - b);
+      }
+    }
+  };
+  forEachDot(ed, *bp, [&](Line*& line, int32_t& no, uint16_t& off) { fix(line, no, off, no == s && off < b); });
+  forEachMark(ed, *bp, [&](Line*& line, int32_t& no, uint16_t& off) { fix(line, no, off, no == s && off <= b); });
   ++bp->lineCount;
-  verify(ed, "splitLine");
+  logChange(*bp, s, s + 1, 1);
+  verifyText(ed, *bp, "splitLine");
   return 1;
 }
 
@@ -382,17 +344,20 @@ int insertText(Editor& ed, std::string_view text, unsigned flags, bool* failed) 
   }
   if (k > 0) {
     bp->lineCount += k;
-    forBufferWindows(ed, bp, [&](Window& w) {
-      if (w.topLineNo > a) w.topLineNo += k;
-      if (w.dotLineNo >= a) w.dotLineNo += k;
-      if (w.markLine) {
-        if (w.markLine == dotLine && w.markOffset == 0)
-          w.markLine = firstNew;
-        else if (w.markLineNo >= a)
-          w.markLineNo += k;
-      }
-      w.updateFlags |= kUpdLines;
+    forEachTopLine(ed, *bp, [&](int32_t& top) {
+      if (top > a) top += k;
     });
+    forEachDot(ed, *bp, [&](Line*&, int32_t& no, uint16_t&) {
+      if (no >= a) no += k;
+    });
+    forEachMark(ed, *bp, [&](Line*& line, int32_t& no, uint16_t& off) {
+      if (line == dotLine && off == 0)
+        line = firstNew;
+      else if (no >= a)
+        no += k;
+    });
+    forBufferWindows(ed, bp, [&](Window& w) { w.updateFlags |= kUpdLines; });
+    logChange(*bp, a, a + k, k);
   }
   if (ok && pos < text.size()) {
     std::string_view seg = text.substr(pos);
@@ -406,7 +371,7 @@ int insertText(Editor& ed, std::string_view text, unsigned flags, bool* failed) 
     }
   }
   if (failed) *failed = !ok;
-  verify(ed, "insertText");
+  verifyText(ed, *bp, "insertText");
   return count;
 }
 
@@ -430,12 +395,14 @@ int deleteChars(Editor& ed, int n, std::string* out) {
     auto fix = [&](uint16_t& off) {
       if (off > o) off = u16(off - n < o ? o : off - n);
     };
-    forBufferWindows(ed, bp, [&](Window& w) {
-      if (w.dotLine == L) fix(w.dotOffset);
-      if (w.markLine == L) fix(w.markOffset);
-      w.updateFlags |= kUpdOneLine;
-    });
-    verify(ed, "deleteChars");
+    auto onLine = [&](Line*& line, int32_t&, uint16_t& off) {
+      if (line == L) fix(off);
+    };
+    forEachDot(ed, *bp, onLine);
+    forEachMark(ed, *bp, onLine);
+    forBufferWindows(ed, bp, [&](Window& w) { w.updateFlags |= kUpdOneLine; });
+    logChange(*bp, a, a, 0);
+    verifyText(ed, *bp, "deleteChars");
     return 0;
   }
 
@@ -521,7 +488,7 @@ int deleteChars(Editor& ed, int n, std::string* out) {
   for (Line* lp = firstGone; lp != stop;) {
     Line* nx = lp->next;
     if (lp != J) {
-      unlink(lp);
+      unlinkLine(lp);
       if (bp->savedDotLine == lp) bp->savedDotLine = J;
       if (bp->savedMarkLine == lp) bp->savedMarkLine = J;
       lineFree(lp);
@@ -546,13 +513,14 @@ int deleteChars(Editor& ed, int n, std::string* out) {
       off = u16(o);
     }
   };
-  forBufferWindows(ed, bp, [&](Window& w) {
-    if (w.topLineNo > e) w.topLineNo -= e - a;
-    fix(w.dotLine, w.dotLineNo, w.dotOffset);
-    if (w.markLine) fix(w.markLine, w.markLineNo, w.markOffset);
-    w.updateFlags |= kUpdLines;
+  forEachTopLine(ed, *bp, [&](int32_t& top) {
+    if (top > e) top -= e - a;
   });
-  verify(ed, "deleteChars");
+  forEachDot(ed, *bp, fix);
+  forEachMark(ed, *bp, fix);
+  forBufferWindows(ed, bp, [&](Window& w) { w.updateFlags |= kUpdLines; });
+  logChange(*bp, a, a, a - e);
+  verifyText(ed, *bp, "deleteChars");
   return left;
 }
 

@@ -5,7 +5,7 @@
 #include "core/editor.hh"
 #include "core/loop.hh"
 #include "text/line_edit.hh"
-#include "text/undo.hh"
+#include "text/overwrite_chars.hh"
 
 namespace jo {
 namespace {
@@ -30,9 +30,8 @@ int changeCase(Editor& ed, bool upper) {
     int to = upper ? (c >= 'a' && c <= 'z' ? c - 0x20 : c) : (c >= 'A' && c <= 'Z' ? c + 0x20 : c);
     if (to != c) {
       w.setDot(lp, no, off);
-      undoReplacedChar(ed);
-      lp->text()[off] = static_cast<char>(to);
-      lineChanged(ed, kUpdOneLine);
+      const char ch = static_cast<char>(to);
+      overwriteChars(ed, w, off, {&ch, 1}, kUpdOneLine);
     }
     ++off;
   }

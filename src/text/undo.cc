@@ -12,6 +12,7 @@
 #include "edit/motion.hh"
 #include "file/auto_save.hh"
 #include "text/line_edit.hh"
+#include "text/permute_lines.hh"
 
 namespace jo {
 namespace {
@@ -35,8 +36,7 @@ void releaseRecord(Editor& ed, UndoRecord* r) {
 }
 
 // Out of memory while recording: the list goes and undo mode with it.
-void recordingFailed(Editor& ed) {
-  Buffer* bp = ed.curBuffer();
+void recordingFailed(Editor& ed, Buffer* bp) {
   freeUndo(ed, *bp);
   bp->modes.clear(Mode::Undo);
   forEachWindow(ed, [&](Window& w) {
@@ -45,11 +45,10 @@ void recordingFailed(Editor& ed) {
   reportOutOfMemory(ed);
 }
 
-UndoRecord* newUndoRecord(Editor& ed, uint8_t kind, int32_t lineNo, int offset) {
-  Buffer* bp = ed.curBuffer();
+UndoRecord* newUndoRecord(Editor& ed, Buffer* bp, uint8_t kind, int32_t lineNo, int offset) {
   UndoRecord* r = allocRecord(ed);
   if (!r) {
-    recordingFailed(ed);
+    recordingFailed(ed, bp);
     return nullptr;
   }
   r->lineNo = lineNo;
@@ -64,10 +63,11 @@ UndoRecord* newUndoRecord(Editor& ed, uint8_t kind, int32_t lineNo, int offset) 
   return r;
 }
 
-UndoRecord* newAtDot(Editor& ed, uint8_t kind) {
-  Window* cw = ed.curWindow();
-  return newUndoRecord(ed, kind, cw->dotLineNo, cw->dotOffset);
+UndoRecord* newAtDot(Editor& ed, const Window& w, uint8_t kind) {
+  return newUndoRecord(ed, w.buffer, kind, w.dotLineNo, w.dotOffset);
 }
+
+UndoRecord* newAtDot(Editor& ed, uint8_t kind) { return newAtDot(ed, *ed.curWindow(), kind); }
 
 // The newest record when it may still grow in this or a following command.
 UndoRecord* runRecord(Editor& ed, uint8_t kind) {
@@ -80,13 +80,18 @@ UndoRecord* runRecord(Editor& ed, uint8_t kind) {
 }
 
 template <typename Fn>
-void guarded(Editor& ed, Fn&& fn) {
-  if (!undoActive(ed)) return;
+void guarded(Editor& ed, Buffer* bp, Fn&& fn) {
+  if (!bp || !bp->hasMode(Mode::Undo)) return;
   try {
     fn();
   } catch (const std::bad_alloc&) {
-    recordingFailed(ed);
+    recordingFailed(ed, bp);
   }
+}
+
+template <typename Fn>
+void guarded(Editor& ed, Fn&& fn) {
+  guarded(ed, ed.curBuffer(), std::forward<Fn>(fn));
 }
 
 // Puts the dot on a recorded position; records outlive text changes made
@@ -113,51 +118,15 @@ void undoSortRecord(Editor& ed, UndoRecord& r) {
   if (n <= 0 || static_cast<int>(r.order.size()) < n + 1) return;
   int32_t first = r.order[0];
   if (first < 0 || first + n > bp->lineCount) return;
-  gotoRecorded(ed, first, 0);
-  std::vector<Line*> now;
-  Line* lp = cw->dotLine;
-  for (int i = 0; i < n; ++i, lp = lp->next) now.push_back(lp);
-  Line* after = lp;
-  Line* before = now.front()->prev;
-  std::vector<Line*> old(n, nullptr);
+  // The lines go back where they were; the new record inverts this one.
+  std::vector<int32_t> back(static_cast<size_t>(n), -1);
   for (int i = 0; i < n; ++i) {
     int32_t was = r.order[i + 1];
-    if (was < 0 || was >= n || old[was]) return;
-    old[was] = now[i];
+    if (was < 0 || was >= n || back[was] >= 0) return;
+    back[was] = i;
   }
-  // Relink in the old order; the new record inverts this one.
-  std::vector<int32_t>* inv = undoSort(ed, n);
-  Line* prev = before;
-  for (int i = 0; i < n; ++i) {
-    prev->next = old[i];
-    old[i]->prev = prev;
-    old[i]->flags |= LINE_CHANGED;
-    prev = old[i];
-  }
-  prev->next = after;
-  after->prev = prev;
-  if (inv) {
-    (*inv)[0] = first;
-    for (int i = 0; i < n; ++i) {
-      int32_t was = r.order[i + 1];
-      (*inv)[was + 1] = i;
-    }
-  }
-  cw->dotLine = old[0];
-  cw->dotOffset = 0;
-  forEachWindow(ed, [&](Window& w) {
-    if (w.buffer != bp) return;
-    w.updateFlags |= kUpdLines;
-    // Windows other than this one lose track of lines inside the block.
-    auto fixLine = [&](Line*& line, int32_t& no, uint16_t& off) {
-      if (no >= first && no < first + n) {
-        line = lineAtNumber(*bp, no);
-        off = static_cast<uint16_t>(std::min<int>(off, line->length));
-      }
-    };
-    if (&w != cw) fixLine(w.dotLine, w.dotLineNo, w.dotOffset);
-    if (w.markLine) fixLine(w.markLine, w.markLineNo, w.markOffset);
-  });
+  gotoRecorded(ed, first, 0);
+  if (permuteLines(ed, *cw, cw->dotLine, first, back, true) <= 0) return;
 }
 
 }  // namespace
@@ -234,18 +203,22 @@ void undoDeletedChar(Editor& ed) {
   });
 }
 
-void undoReplacedChar(Editor& ed) {
-  guarded(ed, [&] {
-    Window* cw = ed.curWindow();
-    Line* lp = cw->dotLine;
-    if (cw->dotOffset >= lp->length) return;
+void undoReplacedChar(Editor& ed, const Window& w, int offset) {
+  guarded(ed, w.buffer, [&] {
+    Line* lp = w.dotLine;
+    if (offset >= lp->length) return;
     // Each replacement is its own record, so one undo reverses a whole command.
-    if (UndoRecord* n = newAtDot(ed, UNDO_OVERWRITE_RUN)) {
-      n->text.assign(1, lp->at(cw->dotOffset));
+    if (UndoRecord* n = newUndoRecord(ed, w.buffer, UNDO_OVERWRITE_RUN, w.dotLineNo, offset)) {
+      n->text.assign(1, lp->at(offset));
       n->count = 1;
       ++n->offset;
     }
   });
+}
+
+void undoReplacedChar(Editor& ed) {
+  const Window& w = *ed.curWindow();
+  undoReplacedChar(ed, w, w.dotOffset);
 }
 
 void undoInserted(Editor& ed, int n) {
@@ -255,9 +228,22 @@ void undoInserted(Editor& ed, int n) {
   });
 }
 
+void undoInsertedAt(Editor& ed, Buffer& bp, int32_t lineNo, int offset, int n) {
+  guarded(ed, &bp, [&] {
+    if (UndoRecord* r = newUndoRecord(ed, &bp, UNDO_INSERTED, lineNo, offset)) r->count = n;
+  });
+}
+
 void undoInsertedAt(Editor& ed, int32_t lineNo, int offset, int n) {
-  guarded(ed, [&] {
-    if (UndoRecord* r = newUndoRecord(ed, UNDO_INSERTED, lineNo, offset)) r->count = n;
+  undoInsertedAt(ed, *ed.curBuffer(), lineNo, offset, n);
+}
+
+void undoDeletedAt(Editor& ed, Buffer& bp, int32_t lineNo, int offset, std::string text) {
+  guarded(ed, &bp, [&] {
+    if (UndoRecord* r = newUndoRecord(ed, &bp, UNDO_DELETED, lineNo, offset)) {
+      r->count = static_cast<int32_t>(text.size());
+      r->text = std::move(text);
+    }
   });
 }
 
@@ -324,10 +310,10 @@ void undoReplaceAll(Editor& ed, std::string_view replaced, int n) {
   });
 }
 
-std::vector<int32_t>* undoSort(Editor& ed, int n) {
+std::vector<int32_t>* undoSort(Editor& ed, const Window& w, int n) {
   std::vector<int32_t>* out = nullptr;
-  guarded(ed, [&] {
-    if (UndoRecord* r = newAtDot(ed, UNDO_SORT)) {
+  guarded(ed, w.buffer, [&] {
+    if (UndoRecord* r = newAtDot(ed, w, UNDO_SORT)) {
       r->count = n;
       r->order.assign(static_cast<size_t>(n) + 1, 0);
       out = &r->order;

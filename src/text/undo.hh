@@ -13,6 +13,7 @@ namespace jo {
 struct Editor;
 struct Buffer;
 struct Position;
+struct Window;
 
 inline constexpr uint8_t UNDO_DELETED = 0x01;    // undo puts text back
 inline constexpr uint8_t UNDO_INSERTED = 0x02;   // undo deletes count characters
@@ -60,16 +61,21 @@ void undoUnchanged(Editor& ed);
 void undoTypedChar(Editor& ed);
 void undoDeletedChar(Editor& ed);
 void undoReplacedChar(Editor& ed);
+// The character at offset on w's dot line is about to be replaced.
+void undoReplacedChar(Editor& ed, const Window& w, int offset);
 void undoInserted(Editor& ed, int n);
 // An insertion ending at a position other than the dot.
 void undoInsertedAt(Editor& ed, int32_t lineNo, int offset, int n);
+void undoInsertedAt(Editor& ed, Buffer& bp, int32_t lineNo, int offset, int n);
+// text was taken out of bp at (lineNo, offset).
+void undoDeletedAt(Editor& ed, Buffer& bp, int32_t lineNo, int offset, std::string text);
 void undoDeleteString(Editor& ed, int n);
 void undoDeleteTo(Editor& ed, const Position& to);
 void undoWiden(Editor& ed, int n);
 // After one replacement of n characters for `replaced`, the dot after it.
 void undoReplaceAll(Editor& ed, std::string_view replaced, int n);
 // Returns the order array (n + 1 words) for the caller to fill, or null.
-std::vector<int32_t>* undoSort(Editor& ed, int n);
+std::vector<int32_t>* undoSort(Editor& ed, const Window& w, int n);
 void freeUndo(Editor& ed, Buffer& bp);
 // After a save that keeps the history: the unchanged states recorded so far
 // are no longer the file's, so undoing back to them leaves the buffer changed.

@@ -147,7 +147,7 @@ TEST(Undo, SortRecordPutsTheOldOrderBack) {
   Fixture t("{|}a\nb\nc");
   t.asCommand([&] {
     // As if "c b a" had just been sorted.
-    std::vector<int32_t>* order = undoSort(t.ed(), 3);
+    std::vector<int32_t>* order = undoSort(t.ed(), t.w(), 3);
     ASSERT_NE(order, nullptr);
     *order = {0, 2, 1, 0};
   });
