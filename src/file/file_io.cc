@@ -20,12 +20,14 @@
 #include "file/backup_file.hh"
 #include "file/cipher.hh"
 #include "file/file_names.hh"
-#include "file/side_files.hh"
 #include "file/sealed_file.hh"
+#include "file/side_files.hh"
 #include "file/special_files.hh"
 #include "input/key_reader.hh"
 #include "macro/variables.hh"
 #include "platform/platform.hh"
+#include "text/line_run.hh"
+#include "text/splice.hh"
 
 namespace jo {
 
@@ -94,42 +96,6 @@ int hexValue(char c) {
 
 bool printable(unsigned char c) { return c >= 0x20 && c < 0x7f; }
 
-// A copy of lp grown to hold n characters, with up to eight spare bytes.
-Line* growLine(Line* lp, int n) {
-  Line* nl = lineAlloc(n, false);
-  if (!nl) return nullptr;
-  std::memcpy(nl->text(), lp->text(), lp->length);
-  nl->flags = lp->flags;
-  nl->length = lp->length;
-  nl->spare = static_cast<uint8_t>(nl->spare + (n - lp->length));
-  lineFree(lp);
-  return nl;
-}
-
-void setLength(Line* lp, int n) {
-  lp->spare = static_cast<uint8_t>(lp->spare - (n - lp->length));
-  lp->length = static_cast<uint16_t>(n);
-  lp->text()[n] = '\0';
-}
-
-// Appends n bytes; the line may move.
-bool appendBytes(Line*& lp, const char* p, int n) {
-  if (!lp) {
-    lp = lineAlloc(n, false);
-    if (!lp) return false;
-    std::memcpy(lp->text(), p, n);
-    return true;
-  }
-  if (n > lp->spare) {
-    Line* g = growLine(lp, lp->length + n);
-    if (!g) return false;
-    lp = g;
-  }
-  std::memcpy(lp->text() + lp->length, p, n);
-  setLength(lp, lp->length + n);
-  return true;
-}
-
 constexpr const char* kWrongKey = "wrong key or damaged file";
 
 int sealMessage(Editor& ed, Transfer& t, SealStatus s) {
@@ -190,15 +156,13 @@ int readFileBlock(Editor& ed) {
   return 1;
 }
 
-// Formats the raw bytes of a packed line in place, from the end so that
-// every raw byte is read before its place is overwritten.
-void formatPacked(Line* lp, int count, int packing, int64_t offset) {
-  char* s = lp->text();
+// Formats the raw bytes of a packed line into s.
+void formatPacked(char* s, const char* raw, int count, int packing, int64_t offset) {
   if (packing == 16) {
     for (int i = 15; i >= 0; --i) {
       char* h = s + 10 + 3 * i;
       if (i < count) {
-        unsigned char c = static_cast<unsigned char>(s[i]);
+        unsigned char c = static_cast<unsigned char>(raw[i]);
         s[62 + i] = printable(c) ? static_cast<char>(c) : '.';
         h[0] = kHex[c >> 4];
         h[1] = kHex[c & 15];
@@ -217,7 +181,7 @@ void formatPacked(Line* lp, int count, int packing, int64_t offset) {
     std::memcpy(s + 58, " |  ", 4);
   } else {
     for (int i = count - 1; i >= 0; --i) {
-      unsigned char c = static_cast<unsigned char>(s[i]);
+      unsigned char c = static_cast<unsigned char>(raw[i]);
       s[2 * i] = kHex[c >> 4];
       s[2 * i + 1] = kHex[c & 15];
     }
@@ -227,34 +191,28 @@ void formatPacked(Line* lp, int count, int packing, int64_t offset) {
 int readPackedLine(Editor& ed, Line*& out) {
   Transfer& t = xf(ed);
   const int chunk = t.packing;
-  const int width = chunk == 16 ? 78 : 512;
-  Line* lp = lineAlloc(width, false);
-  if (!lp) return reportOutOfMemory(ed) - 1;
+  char raw[256];
   int count = 0;
   while (count < chunk) {
     if (t.remaining <= 0) {
       if (t.remaining < 0) break;
       int r = readFileBlock(ed);
-      if (r < 0) {
-        lineFree(lp);
-        return -1;
-      }
+      if (r < 0) return -1;
       if (r == 0) break;
     }
     int n = chunk - count < t.remaining ? chunk - count : t.remaining;
-    std::memcpy(lp->text() + count, t.block + t.cursor, n);
+    std::memcpy(raw + count, t.block + t.cursor, n);
     count += n;
     t.cursor += n;
     t.remaining -= n;
   }
-  if (count == 0) {
-    lineFree(lp);
-    return 0;
-  }
+  if (count == 0) return 0;
   int64_t consumed = t.startOffset + t.total - (t.remaining > 0 ? t.remaining : 0);
   int64_t offset = (consumed - 1) & ~int64_t{15};
-  formatPacked(lp, count, chunk, offset);
-  if (chunk != 16) setLength(lp, 2 * count);
+  char text[512];
+  formatPacked(text, raw, count, chunk, offset);
+  Line* lp = lineFromBytes({text, static_cast<size_t>(chunk == 16 ? 78 : 2 * count)});
+  if (!lp) return reportOutOfMemory(ed) - 1;
   out = lp;
   return 1;
 }
@@ -463,7 +421,7 @@ int readFileLine(Editor& ed, Line*& out) {
       ended = false;
     }
     if (n > 0 || !lp) {
-      if (!appendBytes(lp, p, n)) {
+      if (!lineAppendBytes(lp, {p, static_cast<size_t>(n)})) {
         if (lp) lineFree(lp);
         return reportOutOfMemory(ed) - 1;
       }
@@ -506,8 +464,8 @@ int closeFileRead(Editor& ed, const std::string&, unsigned flags) {
   return 1;
 }
 
-int readFileLines(Editor& ed, const std::string& name, unsigned flags, Buffer* bp, Line* after, int64_t offset,
-                  int64_t length, int32_t* count) {
+int readFileLines(Editor& ed, const std::string& name, unsigned flags, Buffer* bp, Line* before, int32_t beforeNo,
+                  int64_t offset, int64_t length, int32_t* count) {
   if (count) *count = 0;
   int r = openFileRead(ed, name, flags, bp);
   if (r <= 0) return -1;
@@ -541,10 +499,8 @@ int readFileLines(Editor& ed, const std::string& name, unsigned flags, Buffer* b
     }
     t.startOffset = offset;
   }
-  int32_t n = 0;
   int result = 1;
-  Line* prev = after;
-  Line* first = nullptr;
+  LineRun run;
   try {
     for (;;) {
       Line* lp = nullptr;
@@ -554,13 +510,7 @@ int readFileLines(Editor& ed, const std::string& name, unsigned flags, Buffer* b
         break;
       }
       if (lr == 0) break;
-      lp->prev = prev;
-      lp->next = prev->next;
-      prev->next->prev = lp;
-      prev->next = lp;
-      prev = lp;
-      if (!first) first = lp;
-      ++n;
+      run.append(lp);
       if (++ed.files.lineCounter % 100 == 0 && pollAbort(ed)) {
         mlWrite(ed, ML_ERROR, "[Aborted]");
         result = -1;
@@ -576,26 +526,14 @@ int readFileLines(Editor& ed, const std::string& name, unsigned flags, Buffer* b
   if (t.sealFailed) {
     // Damage found part way: none of the file's text stays.
     result = -1;
-    if (first) {
-      Line* rest = prev->next;
-      after->next = rest;
-      rest->prev = after;
-      for (Line* lp = first; lp != rest;) {
-        Line* next = lp->next;
-        lineFree(lp);
-        lp = next;
-      }
-    }
-    first = nullptr;
-    prev = after;
-    n = 0;
+    run.clear();
     if (bp && !(flags & RF_INSERT)) forgetBufferKey(*bp);
   }
   int64_t consumed = t.startOffset + t.total - (t.remaining > 0 ? t.remaining : 0);
   if (closeFileRead(ed, name, flags) < 0) result = -1;
   bool allCrlf = t.crLines > 0 && t.lfLines == 0;
+  int32_t n = run.count();
   if (bp) {
-    bp->lineCount += n;
     if (!(flags & RF_INSERT) && bp->hasMode(Mode::Auto) && n > 0) {
       bp->modes.set(Mode::Crlf, allCrlf && !t.packing);
       bp->modes.set(Mode::Ctrlz, (t.detected & 2) && !t.packing);
@@ -605,11 +543,12 @@ int readFileLines(Editor& ed, const std::string& name, unsigned flags, Buffer* b
   // one (or line ends are not detected), so mixed files come back unchanged.
   bool strip = !t.detect ? t.crLines > 0 : allCrlf && (!(flags & RF_INSERT) || !bp || bp->hasMode(Mode::Crlf));
   if (strip && !t.packing) {
-    for (Line* lp = first; lp && lp != prev->next; lp = lp->next) {
+    for (Line* lp = run.first(); lp; lp = lp == run.last() ? nullptr : lp->next) {
       if ((lp->flags & LINE_NO_EOL) || lp->length == 0 || lp->text()[lp->length - 1] != '\r') continue;
-      setLength(lp, lp->length - 1);
+      lineTruncate(lp, lp->length - 1);
     }
   }
+  if (bp) spliceIn(ed, *bp, before, beforeNo, run, flags & RF_INSERT ? SPLICE_UNDO : 0);
   if (t.crLines > 0) t.detected |= 1;
   if (length > 0) setVariable(ed, "$result", mlFormat("|%d|%d|", static_cast<int>(t.startOffset), static_cast<int>(consumed)));
   if (count) *count = n;

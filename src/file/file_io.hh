@@ -37,10 +37,11 @@ int openFileRead(Editor& ed, const std::string& name, unsigned flags, Buffer* bp
 // 1 with a line in out, 0 at end of file, -1 on failure.
 int readFileLine(Editor& ed, Line*& out);
 int closeFileRead(Editor& ed, const std::string& name, unsigned flags);
-// Reads the file's lines after `after` (length > 0: a part, offset < 0 from
-// the end). *count gets the number of lines linked. 1 or -1.
-int readFileLines(Editor& ed, const std::string& name, unsigned flags, Buffer* bp, Line* after, int64_t offset,
-                  int64_t length, int32_t* count = nullptr);
+// Reads the file's lines into bp before line `before`, number beforeNo
+// (length > 0: a part, offset < 0 from the end); an insertion (RF_INSERT)
+// is one undo step. *count gets the number of lines read. 1 or -1.
+int readFileLines(Editor& ed, const std::string& name, unsigned flags, Buffer* bp, Line* before, int32_t beforeNo,
+                  int64_t offset, int64_t length, int32_t* count = nullptr);
 
 // name null: standard output.
 int openFileWrite(Editor& ed, const std::string* name, unsigned flags, Buffer* bp);

@@ -18,6 +18,8 @@
 #include "input/prompt.hh"
 #include "platform/platform.hh"
 #include "text/buffer_list.hh"
+#include "text/line_run.hh"
+#include "text/splice.hh"
 #include "text/undo.hh"
 
 namespace jo {
@@ -43,26 +45,12 @@ void setWindowsToStart(Editor& ed, Buffer& bp) {
 }
 
 // A directory's entries, one a line; the full listing is the directory lister's.
-int listDirectory(Editor& ed, Buffer& bp, const std::string& dir, Line* after) {
+int listDirectory(Editor& ed, Buffer& bp, const std::string& dir, Line* before, int32_t beforeNo, unsigned flags) {
   readFileList(ed, dir);
-  std::string text;
-  for (const auto& e : ed.files.fileList.entries) text += e + "\n";
-  int n = 0;
-  Line* before = after->next;
-  for (size_t i = 0; i < text.size();) {
-    size_t j = text.find('\n', i);
-    Line* lp = lineAlloc(static_cast<int>(j - i), false);
-    if (!lp) break;
-    std::memcpy(lp->text(), text.data() + i, j - i);
-    lp->prev = before->prev;
-    lp->next = before;
-    before->prev->next = lp;
-    before->prev = lp;
-    ++n;
-    i = j + 1;
-  }
-  bp.lineCount += n;
-  return n;
+  LineRun run;
+  for (const auto& e : ed.files.fileList.entries)
+    if (!run.appendText(e + "\n")) break;
+  return spliceIn(ed, bp, before, beforeNo, run, flags);
 }
 
 }  // namespace
@@ -107,7 +95,7 @@ int readFileIntoBuffer(Editor& ed, Buffer& bp, const std::string& name) {
     bp.modes.set(Mode::Dir);
     bp.modes.clear(Mode::Binary);
     bp.modes.clear(Mode::Rbin);
-    listDirectory(ed, bp, name.back() == '/' ? name : name + "/", bp.head->prev);
+    listDirectory(ed, bp, name.back() == '/' ? name : name + "/", bp.head, bp.lineCount, 0);
   } else if (kind == FK_MISSING) {
     bp.state &= static_cast<uint8_t>(~BUF_FROM_FILE);
     std::string dir = directoryOfName(ed, name);
@@ -130,7 +118,7 @@ int readFileIntoBuffer(Editor& ed, Buffer& bp, const std::string& name) {
     mlWrite(ed, ML_CURSOR | ML_NOTMACRO, "[Reading %s%s]", fromStdin ? "stdin" : source.c_str(),
             bp.hasMode(Mode::View) ? " (readonly)" : "");
     int32_t count = 0;
-    if (readFileLines(ed, source, 0, &bp, bp.head->prev, 0, 0, &count) < 0) {
+    if (readFileLines(ed, source, 0, &bp, bp.head, bp.lineCount, 0, 0, &count) < 0) {
       // What was read stays to be looked at, never to be saved over the file unasked.
       bp.state = static_cast<uint8_t>((bp.state & ~BUF_FROM_FILE) | BUF_READ_FAILED);
       bp.modes.set(Mode::View);
@@ -160,29 +148,19 @@ int insertFileIntoBuffer(Editor& ed, Buffer& bp, const std::string& name, unsign
   int r;
   FileStat fs;
   if (statFile(ed, name, 0, &fs) == FK_DIRECTORY) {
-    count = listDirectory(ed, bp, name.back() == '/' ? name : name + "/", at->prev);
+    count = listDirectory(ed, bp, name.back() == '/' ? name : name + "/", at, atNo, SPLICE_UNDO);
     r = 1;
   } else {
-    r = readFileLines(ed, name, flags | RF_INSERT, &bp, at->prev, offset, length, &count);
+    r = readFileLines(ed, name, flags | RF_INSERT, &bp, at, atNo, offset, length, &count);
   }
   bp.modes.bytes() = modes;
   bp.modes.set(Mode::Edit);
   // A failed read keeps its own message on the line.
   if (r > 0) mlWrite(ed, ML_NOTMACRO, "[inserted %d line%s]", count, count == 1 ? "" : "s");
-  Line* firstNew = at;
-  for (int i = 0; i < count; ++i) firstNew = firstNew->prev;
-  forEachWindow(ed, [&](Window& w) {
-    if (w.buffer != &bp) return;
-    if (w.dotLineNo >= atNo) w.dotLineNo += count;
-    if (w.markLine && w.markLineNo >= atNo) w.markLineNo += count;
-    w.updateFlags |= UPD_ALL;
-  });
   if (cw && cw->buffer == &bp && count > 0) {
+    Line* firstNew = at;
+    for (int i = 0; i < count; ++i) firstNew = firstNew->prev;
     cw->setMark(firstNew, atNo, 0);
-    // One undo step takes the whole insertion out again.
-    int chars = 0;
-    for (Line* lp = firstNew; lp != at; lp = lp->next) chars += lp->length + 1;
-    undoInsertedAt(ed, atNo + count, 0, chars);
   }
   return r;
 }

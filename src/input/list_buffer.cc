@@ -5,6 +5,7 @@
 #include "display/windows.hh"
 #include "text/buffer_list.hh"
 #include "text/line_edit.hh"
+#include "text/splice.hh"
 
 namespace jo {
 
@@ -14,18 +15,9 @@ void padToColumn36(std::string& line) {
 }
 
 void setListText(Editor& ed, Buffer& bp, std::string_view text) {
-  bp.freeLines();
-  bp.lineCount = text.empty() ? 0 : addLinesBefore(bp.head, text);
-  bp.savedDotLine = bp.firstLine();
+  setBufferText(ed, bp, text);
   bp.modes.clear(Mode::Edit);
   bp.modes.set(Mode::View);
-  forEachWindow(ed, [&](Window& w) {
-    if (w.buffer != &bp) return;
-    w.setDot(bp.firstLine(), 0, 0);
-    w.markLine = nullptr;
-    w.topLineNo = 0;
-    w.updateFlags |= UPD_ALL;
-  });
 }
 
 Buffer* showListBuffer(Editor& ed, std::string_view name, std::string_view text) {

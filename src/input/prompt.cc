@@ -16,11 +16,12 @@
 #include "input/bindings.hh"
 #include "input/completion.hh"
 #include "input/history.hh"
-#include "input/key_reader.hh"
 #include "input/key_queue.hh"
+#include "input/key_reader.hh"
 #include "text/buffer_list.hh"
 #include "text/kill_ring.hh"
 #include "text/line_edit.hh"
+#include "text/splice.hh"
 #include "text/text_state.hh"
 
 namespace jo {
@@ -226,8 +227,7 @@ struct Prompt {
       ring();
       return;
     }
-    bp->freeLines();
-    bp->lineCount = 0;
+    std::string listed;
     Window* cw = ed.curWindow();
     int winWidth = cw ? cw->width : 80;
     int col = winWidth > 151 ? 75 : std::max(winWidth / 2, 1);
@@ -249,7 +249,7 @@ struct Prompt {
       if (line.empty()) {
         line = m;
         if (static_cast<int>(m.size()) >= col) {
-          bp->lineCount += addLinesBefore(bp->head, line);
+          listed += line + "\n";
           line.clear();
         }
         continue;
@@ -257,15 +257,16 @@ struct Prompt {
       if (static_cast<int>(m.size()) < col) {
         line.append(col - line.size(), ' ');
         line += m;
-        bp->lineCount += addLinesBefore(bp->head, line);
+        listed += line + "\n";
         line.clear();
       } else {
-        bp->lineCount += addLinesBefore(bp->head, line);
-        bp->lineCount += addLinesBefore(bp->head, m);
+        listed += line + "\n";
+        listed += m + "\n";
         line.clear();
       }
     }
-    if (!line.empty()) bp->lineCount += addLinesBefore(bp->head, line);
+    if (!line.empty()) listed += line + "\n";
+    setBufferText(ed, *bp, listed);
     bp->modes.set(Mode::View);
     bp->modes.clear(Mode::Edit);
     int before = ed.curFrame->view.windowCount;

@@ -8,8 +8,8 @@
 #include "core/loop.hh"
 #include "display/message_line.hh"
 #include "display/windows.hh"
-#include "input/prompt.hh"
 #include "input/key_reader.hh"
+#include "input/prompt.hh"
 #include "macro/argument.hh"
 #include "macro/execute_file.hh"
 #include "macro/macro_exec.hh"
@@ -18,6 +18,7 @@
 #include "macro/variables.hh"
 #include "text/buffer_list.hh"
 #include "text/line_edit.hh"
+#include "text/splice.hh"
 
 namespace jo {
 namespace {
@@ -64,11 +65,7 @@ Line* newBody(uint16_t flags) {
   return head;
 }
 
-void fillBuffer(Buffer& bp, const std::string& text) {
-  bp.freeLines();
-  bp.lineCount = addLinesBefore(bp.head, text);
-  bp.savedDotLine = bp.head->next;
-}
+void fillBuffer(Editor& ed, Buffer& bp, const std::string& text) { setBufferText(ed, bp, text); }
 
 }  // namespace
 
@@ -172,7 +169,7 @@ int cmd::listVariables(Editor& ed, int, int) {
   }
   text += "\nGlobal variables:\n";
   for (VariableNode* v = ed.macro.globals; v; v = v->next) row('%', v->name, v->value);
-  fillBuffer(*bp, text);
+  fillBuffer(ed, *bp, text);
   bp->modes.clear(Mode::Edit);
   bp->modes.set(Mode::View);
   return popup_buffer(ed, *bp, 0);

@@ -296,30 +296,6 @@ bool anyForce(const MacroState& ms) {
 
 }  // namespace
 
-bool appendLine(Line* head, std::string_view text) {
-  int n = static_cast<int>(std::min<size_t>(text.size(), kMaxLineLength));
-  Line* lp = lineAlloc(n, false);
-  if (!lp) return false;
-  std::memcpy(lp->text(), text.data(), n);
-  lp->text()[n] = '\0';
-  lp->flags = 0;
-  lp->prev = head->prev;
-  lp->next = head;
-  head->prev->next = lp;
-  head->prev = lp;
-  return true;
-}
-
-void freeRing(Line* head) {
-  if (!head) return;
-  for (Line* lp = head->next; lp != head;) {
-    Line* nx = lp->next;
-    lineFree(lp);
-    lp = nx;
-  }
-  lineFree(head);
-}
-
 namespace {
 
 int runLine(Editor& ed, std::string_view text) {

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "macro/macro_state.hh"
+#include "text/line_run.hh"
 
 namespace jo {
 
@@ -34,9 +35,5 @@ int runHook(Editor& ed, Buffer& bp, int id, int f, int n);
 
 // Runs text (lines separated by newlines) as a body named name.
 int runMacroText(Editor& ed, std::string_view text, std::string_view name);
-
-// Appends a copy of text to the ring at head.
-bool appendLine(Line* head, std::string_view text);
-void freeRing(Line* head);
 
 }  // namespace jo

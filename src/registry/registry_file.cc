@@ -53,7 +53,7 @@ int loadLines(Editor& ed, const std::string& name, Carrier& c) {
   if (!fi.exists()) return 0;
   // Only regular files: a FIFO or device would block or never end.
   if (!fi.isRegular()) return -1;
-  return readFileLines(ed, name, RF_QUIET, &c.bp, c.bp.head, 0, 0) > 0 ? 1 : -1;
+  return readFileLines(ed, name, RF_QUIET, &c.bp, c.bp.firstLine(), 0, 0, 0) > 0 ? 1 : -1;
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "macro/argument.hh"
 #include "text/buffer_list.hh"
 #include "text/line_edit.hh"
+#include "text/splice.hh"
 
 namespace jo {
 namespace {
@@ -230,10 +231,7 @@ int listBuffers(Editor& ed, int f, int n) {
     }
     text += l + "\n";
   }
-  list->lineCount += addLinesBefore(list->head, text);
-  list->savedDotLine = list->firstLine();
-  list->savedDotLineNo = 0;
-  list->savedDotOffset = 0;
+  setBufferText(ed, *list, text);
   list->modes.set(Mode::View);
   list->modes.clear(Mode::Edit);
   if (popup_buffer(ed, *list, 0) <= 0) return mlWrite(ed, ML_ERROR, "[Failed to create list]");

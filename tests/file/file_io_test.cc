@@ -184,11 +184,11 @@ TEST_F(FileTest, PartialReadsFromAnOffset) {
   put(path("part"), "line1\nline2\nline3\nline4\n");
   Buffer* bp = findBuffer(ed(), "part", BFND_CREATE);
   int32_t count = 0;
-  ASSERT_EQ(readFileLines(ed(), path("part"), RF_INSERT, bp, bp->head, -6, 6, &count), 1);
+  ASSERT_EQ(readFileLines(ed(), path("part"), RF_INSERT, bp, bp->firstLine(), 0, -6, 6, &count), 1);
   EXPECT_EQ(lines(*bp), (std::vector<std::string>{"line4"}));
   // Whole lines are read until the length is consumed.
   bp->freeLines();
-  ASSERT_EQ(readFileLines(ed(), path("part"), RF_INSERT, bp, bp->head, 3, 4, &count), 1);
+  ASSERT_EQ(readFileLines(ed(), path("part"), RF_INSERT, bp, bp->firstLine(), 0, 3, 4, &count), 1);
   EXPECT_EQ(lines(*bp), (std::vector<std::string>{"e1", "line2"}));
 }
 
