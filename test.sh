@@ -22,6 +22,7 @@ run_ctest() {
 
 "$step" -q "configure build" cmake -S "$here" -B "$here/build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DJO_TESTS=ON
 "$step" "build" ninja -C "$here/build" -j"$jobs"
+"$step" "text seal" "$here/scripts/check_text_seal.sh" "$here"
 echo "tests (build):"
 run_ctest "$here/build" -j"$jobs"
 

@@ -35,29 +35,6 @@ Buffer::~Buffer() {
   }
 }
 
-void Buffer::freeLines() {
-  Line* lp = head->next;
-  while (lp != head) {
-    Line* nx = lp->next;
-    lineFree(lp);
-    lp = nx;
-  }
-  head->next = head->prev = head;
-  head->flags = 0;
-  // Anchors die with the lines they point at.
-  while (anchors) {
-    Anchor* a = anchors;
-    anchors = a->next;
-    delete a;
-  }
-  lineCount = 0;
-  state &= static_cast<uint8_t>(~BUF_END_IMPLIED);
-  savedDotLine = head;
-  savedMarkLine = nullptr;
-  savedDotLineNo = savedMarkLineNo = savedTopLineNo = 0;
-  savedDotOffset = savedMarkOffset = 0;
-}
-
 std::string Buffer::checkInvariants() const {
   if (!head) return "no head line";
   if (head->length != 0) return "head line holds text";

@@ -33,8 +33,7 @@ void redirectLine(Editor& ed, Buffer& bp, Line* old, Line* nl) {
     if (w.dotLine == old) w.dotLine = nl;
     if (w.markLine == old) w.markLine = nl;
   });
-  if (bp.savedDotLine == old) bp.savedDotLine = nl;
-  if (bp.savedMarkLine == old) bp.savedMarkLine = nl;
+  keepSavedLine(bp, old, nl);
   if (old->flags & LINE_ANCHORS)
     for (Anchor* a = bp.anchors; a; a = a->next)
       if (a->line == old) a->line = nl;
@@ -178,6 +177,7 @@ char* insertGap(Editor& ed, int n) {
     lp->next->prev = nl;
     moveAnchors(MA_BEYOND | MA_ADD, *bp, lp, nl, b, n);
     moveAnchors(0, *bp, lp, nl, 0, 0);
+    if (bp->windowCount > 0) keepSavedLine(*bp, lp, nl);
   } else {
     char* t = lp->text();
     std::memmove(t + b + n, t + b, lp->length - b + 1);
@@ -489,8 +489,7 @@ int deleteChars(Editor& ed, int n, std::string* out) {
     Line* nx = lp->next;
     if (lp != J) {
       unlinkLine(lp);
-      if (bp->savedDotLine == lp) bp->savedDotLine = J;
-      if (bp->savedMarkLine == lp) bp->savedMarkLine = J;
+      if (bp->windowCount > 0) keepSavedLine(*bp, lp, J);
       lineFree(lp);
     }
     lp = nx;

@@ -59,6 +59,7 @@ int32_t spliceOut(Editor& ed, Buffer& bp, Line* first, int32_t firstNo, int32_t 
   // Anchors on the lines that leave stay with the text at the cut.
   for (Line* lp = first;; lp = lp->next) {
     moveAnchors(MA_SET, bp, lp, after, 0, 0);
+    if (bp.windowCount > 0) keepSavedLine(bp, lp, after);
     if (lp == last) break;
   }
   first->prev->next = after;

@@ -35,10 +35,13 @@ void forBufferWindows(Editor& ed, const Buffer* bp, Fn&& fn) {
 // Every stored position on bp, the windows' and the buffer's saved ones,
 // as (line, number, offset). Dots and marks differ where text goes in at
 // them: a dot moves with the insertion, a mark stays before it.
+// The saved ones count only while no window shows the buffer: before, they
+// are what the last window left and only kept pointing into the ring (see
+// keepSavedLine).
 template <typename Fn>
 void forEachDot(Editor& ed, Buffer& bp, Fn&& fn) {
   forBufferWindows(ed, &bp, [&](Window& w) { fn(w.dotLine, w.dotLineNo, w.dotOffset); });
-  if (bp.savedDotLine) fn(bp.savedDotLine, bp.savedDotLineNo, bp.savedDotOffset);
+  if (bp.windowCount == 0 && bp.savedDotLine) fn(bp.savedDotLine, bp.savedDotLineNo, bp.savedDotOffset);
 }
 
 template <typename Fn>
@@ -46,13 +49,26 @@ void forEachMark(Editor& ed, Buffer& bp, Fn&& fn) {
   forBufferWindows(ed, &bp, [&](Window& w) {
     if (w.markLine) fn(w.markLine, w.markLineNo, w.markOffset);
   });
-  if (bp.savedMarkLine) fn(bp.savedMarkLine, bp.savedMarkLineNo, bp.savedMarkOffset);
+  if (bp.windowCount == 0 && bp.savedMarkLine) fn(bp.savedMarkLine, bp.savedMarkLineNo, bp.savedMarkOffset);
 }
 
 template <typename Fn>
 void forEachTopLine(Editor& ed, Buffer& bp, Fn&& fn) {
   forBufferWindows(ed, &bp, [&](Window& w) { fn(w.topLineNo); });
-  fn(bp.savedTopLineNo);
+  if (bp.windowCount == 0) fn(bp.savedTopLineNo);
+}
+
+// A line leaves the ring (or moves) while windows show the buffer: saved
+// positions on it go to nl, inside its text.
+inline void keepSavedLine(Buffer& bp, const Line* old, Line* nl) {
+  if (bp.savedDotLine == old) {
+    bp.savedDotLine = nl;
+    if (bp.savedDotOffset > nl->length) bp.savedDotOffset = nl->length;
+  }
+  if (bp.savedMarkLine == old) {
+    bp.savedMarkLine = nl;
+    if (bp.savedMarkOffset > nl->length) bp.savedMarkOffset = nl->length;
+  }
 }
 
 inline void logChange(Buffer& bp, int32_t first, int32_t last, int32_t delta) {

@@ -174,8 +174,8 @@ void undoDeletedChar(Editor& ed) {
     char c;
     if (cw->dotOffset < lp->length)
       c = lp->at(cw->dotOffset);
-    else if (lp->next == bp->head)
-      return;  // the last line's end is never deleted alone
+    else if (lp->next == bp->head && cw->dotOffset > 0)
+      return;  // the last line's end goes only with the line
     else
       c = '\n';
     UndoRecord* r = runRecord(ed, UNDO_DELETED_RUN);
