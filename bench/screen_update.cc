@@ -60,7 +60,12 @@ void PageDown(benchmark::State& state) {
   state.counters["cells_per_page"] = benchmark::Counter(static_cast<double>(cells) / std::max<int64_t>(pages, 1));
 }
 // Lines of 150 and of 20,000 characters.
-BENCHMARK(PageDown)->Args({100000, 150})->Args({1000000, 150})->Args({2000, 20000})->Unit(benchmark::kMicrosecond);
+BENCHMARK(PageDown)
+    ->Args({100000, 150})
+    ->Args({500000, 150})
+    ->Args({1000000, 150})
+    ->Args({2000, 20000})
+    ->Unit(benchmark::kMicrosecond);
 
 void LineMove(benchmark::State& state) {
   LongBuffer b(static_cast<int>(state.range(0)), 150);

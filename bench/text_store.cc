@@ -100,7 +100,7 @@ void KillYankUndoHalf(benchmark::State& state) {
   state.counters["heap_bytes_per_line"] = static_cast<double>(big.bytesAfter - big.bytesBefore) / lines;
   if (!bp.checkInvariants().empty()) state.SkipWithError("invariants broken");
 }
-BENCHMARK(KillYankUndoHalf)->Arg(200000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(KillYankUndoHalf)->Arg(200000)->Arg(500000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // One character typed and deleted again in the middle of the buffer.
 void CharacterEdit(benchmark::State& state) {

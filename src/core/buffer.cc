@@ -62,7 +62,7 @@ std::string Buffer::checkInvariants() const {
   if (count != lineCount) return "line count wrong";
   if (savedCount) {
     if (savedDotLine == head && savedDotLineNo != lineCount) return "saved dot line number is not its line's";
-    if (savedTopLineNo < 0 || savedTopLineNo > lineCount) return "saved top line outside the buffer";
+    if (savedTopLineNo < 0) return "saved top line number below zero";
   }
   if (windowCount == 0) {
     if (!dotSeen) return "saved dot line not in the ring";

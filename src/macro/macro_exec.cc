@@ -17,6 +17,8 @@
 #include "macro/tokenizer.hh"
 #include "macro/variables.hh"
 #include "platform/platform.hh"
+#include "text/line_edit.hh"
+#include "text/window_loan.hh"
 
 namespace jo {
 namespace {
@@ -582,41 +584,21 @@ int runHook(Editor& ed, Buffer& bp, int id, int f, int n) {
   Window* wp = ed.curWindow();
   Buffer* cur = ed.curBuffer();
   if (!wp || cur == &bp) {
-    Anchor* a = nullptr;
-    if (wp) {
-      a = new Anchor{bp.anchors, wp->dotLine, kAnchorHookPos, wp->dotOffset};
-      bp.anchors = a;
-    }
+    bool anchored = wp && setAnchor(ed, bp, kAnchorHookPos, wp->dotLine, wp->dotOffset, true) > 0;
     int r = runCommand(ed, id, f, n);
-    if (a) {
+    for (Anchor* a = bp.anchors; anchored && a; a = a->next) {
+      if (a->id != kAnchorHookPos) continue;
       // The anchor followed the text; the dot returns to it.
       int32_t no = 0;
       for (Line* lp = bp.head->next; lp != a->line && lp != bp.head; lp = lp->next) ++no;
-      wp->setDot(a->line, no, static_cast<int>(std::min<uint32_t>(a->offset, a->line->length)));
-      for (Anchor** pp = &bp.anchors; *pp; pp = &(*pp)->next)
-        if (*pp == a) {
-          *pp = a->next;
-          break;
-        }
-      delete a;
+      if (wp->buffer == &bp) wp->setDot(a->line, no, static_cast<int>(std::min<uint32_t>(a->offset, a->line->length)));
+      break;
     }
+    if (anchored) removeAnchor(bp, kAnchorHookPos);
     return r;
   }
-  Window saved = *wp;
-  wp->buffer = &bp;
-  wp->setDot(bp.savedDotLine ? bp.savedDotLine : bp.head->next, bp.savedDotLineNo, bp.savedDotOffset);
-  wp->setMark(bp.savedMarkLine, bp.savedMarkLineNo, bp.savedMarkOffset);
-  ed.curFrame->curBuffer = &bp;
-  int r = runCommand(ed, id, f, n);
-  bp.savedDotLine = wp->dotLine;
-  bp.savedDotLineNo = wp->dotLineNo;
-  bp.savedDotOffset = wp->dotOffset;
-  ed.curFrame->curBuffer = cur;
-  wp->buffer = saved.buffer;
-  wp->setDot(saved.dotLine, saved.dotLineNo, saved.dotOffset);
-  wp->setMark(saved.markLine, saved.markLineNo, saved.markOffset);
-  wp->updateFlags |= UPD_ALL;
-  return r;
+  WindowLoan loan(ed, bp);
+  return runCommand(ed, id, f, n);
 }
 
 }  // namespace jo

@@ -18,6 +18,7 @@ void Buffer::freeLines() {
     anchors = a->next;
     delete a;
   }
+  changes.append({0, -1, -lineCount});
   lineCount = 0;
   state &= static_cast<uint8_t>(~BUF_END_IMPLIED);
   savedDotLine = head;

@@ -15,6 +15,7 @@
 #include "macro/variables.hh"
 #include "text/buffer_hooks.hh"
 #include "text/undo.hh"
+#include "text/window_loan.hh"
 
 namespace jo {
 
@@ -139,41 +140,8 @@ int runBufferHook(Editor& ed, Buffer& bp, int hook, int f, int n) {
   Window* wp = ed.curWindow();
   if (hook < 0) return 1;
   if (!wp || wp->buffer == &bp) return executeCommand(ed, hook, f, n);
-  // Lend the current window to the buffer for the hook's duration.
-  Window saved = *wp;
-  Buffer* old = wp->buffer;
-  Frame* fp = ed.curFrame;
-  --old->windowCount;
-  wp->buffer = &bp;
-  ++bp.windowCount;
-  if (bp.windowCount == 1) {
-    wp->setDot(bp.savedDotLine, bp.savedDotLineNo, bp.savedDotOffset);
-    wp->setMark(bp.savedMarkLine, bp.savedMarkLineNo, bp.savedMarkOffset);
-    wp->topLineNo = bp.savedTopLineNo;
-  }
-  fp->curBuffer = &bp;
-  int r = executeCommand(ed, hook, f, n);
-  if (bufferExists(ed, &bp) && wp->buffer == &bp) {
-    if (--bp.windowCount == 0) {
-      bp.savedDotLine = wp->dotLine;
-      bp.savedDotLineNo = wp->dotLineNo;
-      bp.savedDotOffset = wp->dotOffset;
-      bp.savedMarkLine = wp->markLine;
-      bp.savedMarkLineNo = wp->markLineNo;
-      bp.savedMarkOffset = wp->markOffset;
-      bp.savedTopLineNo = wp->topLineNo;
-    }
-    if (bufferExists(ed, old)) {
-      wp->buffer = old;
-      ++old->windowCount;
-      wp->setDot(saved.dotLine, saved.dotLineNo, saved.dotOffset);
-      wp->setMark(saved.markLine, saved.markLineNo, saved.markOffset);
-      wp->topLineNo = saved.topLineNo;
-      fp->curBuffer = old;
-    }
-  }
-  wp->updateFlags |= UPD_ALL;
-  return r;
+  WindowLoan loan(ed, bp);
+  return executeCommand(ed, hook, f, n);
 }
 
 int clearBuffer(Editor& ed, Buffer& bp) {

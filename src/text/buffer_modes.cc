@@ -11,6 +11,7 @@
 #include "text/buffer_list.hh"
 #include "text/line_edit.hh"
 #include "text/undo.hh"
+#include "text/window_loan.hh"
 
 namespace jo {
 namespace {
@@ -24,17 +25,8 @@ int cannotChange(Editor& ed) { return mlWrite(ed, ML_ABORT, "[Cannot change this
 int editableCheck(Editor& ed, Buffer& bp) {
   Window* wp = ed.curWindow();
   if (wp->buffer == &bp) return mustBeEditable(ed);
-  Window saved = *wp;
-  Buffer* old = wp->buffer;
-  wp->buffer = &bp;
-  ed.curFrame->curBuffer = &bp;
-  int r = mustBeEditable(ed);
-  wp->buffer = old;
-  wp->setDot(saved.dotLine, saved.dotLineNo, saved.dotOffset);
-  wp->setMark(saved.markLine, saved.markLineNo, saved.markOffset);
-  wp->topLineNo = saved.topLineNo;
-  ed.curFrame->curBuffer = old;
-  return r;
+  WindowLoan loan(ed, bp);
+  return mustBeEditable(ed);
 }
 
 }  // namespace

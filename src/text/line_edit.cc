@@ -60,7 +60,7 @@ bool fileNewerOnDisk(Editor& ed, const Buffer& bp) {
 
 }  // namespace
 
-Line* lineSetLength(Editor& ed, Line* lp, int n) {
+Line* lineSetLength(Editor& ed, Buffer& bp, Line* lp, int n) {
   int room = lp->length + lp->spare - n;
   if (room < 0) return lp;  // the text cannot be in place; callers never ask this
   if (room < 256) {
@@ -81,7 +81,7 @@ Line* lineSetLength(Editor& ed, Line* lp, int n) {
   nl->flags = lp->flags;
   nl->next = lp->next;
   nl->prev = lp->prev;
-  redirectLine(ed, *ed.curBuffer(), lp, nl);
+  redirectLine(ed, bp, lp, nl);
   lineFree(lp);
   return nl;
 }
@@ -132,8 +132,8 @@ int mustBeEditable(Editor& ed) {
   return 1;
 }
 
-void lineChanged(Editor& ed, uint32_t updateFlags) {
-  Window* cw = ed.curWindow();
+void lineChanged(Editor& ed, Window& w, uint32_t updateFlags) {
+  Window* cw = &w;
   cw->dotLine->flags |= LINE_CHANGED;
   Buffer* bp = cw->buffer;
   if (bp->windowCount == 1) {
@@ -143,8 +143,8 @@ void lineChanged(Editor& ed, uint32_t updateFlags) {
   forBufferWindows(ed, bp, [&](Window& w) { w.updateFlags |= updateFlags; });
 }
 
-char* insertGap(Editor& ed, int n) {
-  Window* cw = ed.curWindow();
+char* insertGap(Editor& ed, Window& w, int n) {
+  Window* cw = &w;
   Buffer* bp = cw->buffer;
   Line* lp = cw->dotLine;
   int b = cw->dotOffset;
@@ -164,7 +164,7 @@ char* insertGap(Editor& ed, int n) {
     moveAnchors(MA_UPTO, *bp, bp->head, nl, 0, 0);
     b = 0;
     // The new line's end is an inserted character; the head line follows it.
-    undoInsertedAt(ed, cw->dotLineNo + 1, 0, 1);
+    undoInsertedAt(ed, *bp, cw->dotLineNo + 1, 0, 1);
   } else if (n > lp->spare) {
     nl = lineAlloc(lp->length + n, true);
     if (!nl) return reportOutOfMemory(ed), nullptr;
@@ -204,26 +204,26 @@ char* insertGap(Editor& ed, int n) {
   return nl->text() + b;
 }
 
-int insertChars(Editor& ed, int n, int c) {
+int insertChars(Editor& ed, Window& w, int n, int c) {
   if (n <= 0) return 1;
-  lineChanged(ed, kUpdRepeated);
-  char* gap = insertGap(ed, n);
+  lineChanged(ed, w, kUpdRepeated);
+  char* gap = insertGap(ed, w, n);
   if (!gap) return 0;
   std::memset(gap, c, n);
   return 1;
 }
 
-int insertBytes(Editor& ed, std::string_view bytes) {
+int insertBytes(Editor& ed, Window& w, std::string_view bytes) {
   if (bytes.empty()) return 1;
-  lineChanged(ed, kUpdOneLine);
-  char* gap = insertGap(ed, static_cast<int>(bytes.size()));
+  lineChanged(ed, w, kUpdOneLine);
+  char* gap = insertGap(ed, w, static_cast<int>(bytes.size()));
   if (!gap) return 0;
   std::memcpy(gap, bytes.data(), bytes.size());
   return 1;
 }
 
-int splitLine(Editor& ed, unsigned flags) {
-  Window* cw = ed.curWindow();
+int splitLine(Editor& ed, Window& w, unsigned flags) {
+  Window* cw = &w;
   Buffer* bp = cw->buffer;
   Line* L = cw->dotLine;
   int b = cw->dotOffset;
@@ -234,7 +234,7 @@ int splitLine(Editor& ed, unsigned flags) {
   } else {
     flags = 0;
   }
-  lineChanged(ed, kUpdLines);
+  lineChanged(ed, w, kUpdLines);
   Line *first, *second;
   if (b > 0 && b + 32 >= t) {
     Line* N = lineAlloc(t, true);
@@ -242,7 +242,7 @@ int splitLine(Editor& ed, unsigned flags) {
     std::memcpy(N->text(), L->text() + b, t);
     linkAfter(L, N);
     moveAnchors(MA_BEYOND | MA_ADD, *bp, L, N, b, -b);
-    L = lineSetLength(ed, L, b);
+    L = lineSetLength(ed, *bp, L, b);
     first = L;
     second = N;
   } else {
@@ -251,7 +251,7 @@ int splitLine(Editor& ed, unsigned flags) {
     std::memcpy(N->text(), L->text(), b);
     linkBefore(L, N);
     std::memmove(L->text(), L->text() + b, t + 1);
-    L = lineSetLength(ed, L, t);
+    L = lineSetLength(ed, *bp, L, t);
     if (b > 0 || !(flags & INS_RESTORE)) {
       moveAnchors(MA_UPTO, *bp, L, N, b, 0);
       if (b > 0) moveAnchors(MA_ADD, *bp, L, L, 0, -b);
@@ -293,8 +293,8 @@ int splitLine(Editor& ed, unsigned flags) {
   return 1;
 }
 
-int insertText(Editor& ed, std::string_view text, unsigned flags, bool* failed) {
-  Window* cw = ed.curWindow();
+int insertText(Editor& ed, Window& w, std::string_view text, unsigned flags, bool* failed) {
+  Window* cw = &w;
   Buffer* bp = cw->buffer;
   int count = 0;
   bool ok = true;
@@ -314,7 +314,7 @@ int insertText(Editor& ed, std::string_view text, unsigned flags, bool* failed) 
       break;
     }
     if (cw->dotOffset != 0) {
-      if (!insertBytes(ed, seg) || splitLine(ed, flags) <= 0) {
+      if (!insertBytes(ed, w, seg) || splitLine(ed, w, flags) <= 0) {
         ok = false;
         break;
       }
@@ -364,7 +364,7 @@ int insertText(Editor& ed, std::string_view text, unsigned flags, bool* failed) 
     if (seg.size() > static_cast<size_t>(kMaxLineLength)) {
       mlWrite(ed, 0, "[Line too long!]");
       ok = false;
-    } else if (!insertBytes(ed, seg)) {
+    } else if (!insertBytes(ed, w, seg)) {
       ok = false;
     } else {
       count += static_cast<int>(seg.size());
@@ -375,9 +375,9 @@ int insertText(Editor& ed, std::string_view text, unsigned flags, bool* failed) 
   return count;
 }
 
-int deleteChars(Editor& ed, int n, std::string* out) {
+int deleteChars(Editor& ed, Window& w, int n, std::string* out) {
   if (n <= 0) return 0;
-  Window* cw = ed.curWindow();
+  Window* cw = &w;
   Buffer* bp = cw->buffer;
   Line* head = bp->head;
   Line* A = cw->dotLine;
@@ -389,7 +389,7 @@ int deleteChars(Editor& ed, int n, std::string* out) {
     if (out) out->append(A->text() + o, n);
     char* t = A->text();
     std::memmove(t + o, t + o + n, A->length - o - n + 1);
-    Line* L = lineSetLength(ed, A, A->length - n);
+    Line* L = lineSetLength(ed, *bp, A, A->length - n);
     L->flags |= LINE_CHANGED;
     moveAnchors(MA_BEYOND | MA_ADD | MA_CLAMP, *bp, L, L, o + n, -n);
     auto fix = [&](uint16_t& off) {
@@ -429,7 +429,7 @@ int deleteChars(Editor& ed, int n, std::string* out) {
       --e;
       q = B->length;
       ++left;
-      if (B == A) return deleteChars(ed, A->length - o, out) + left;
+      if (B == A) return deleteChars(ed, w, A->length - o, out) + left;
     }
   }
   int tail = B->length - q;
@@ -452,13 +452,13 @@ int deleteChars(Editor& ed, int n, std::string* out) {
     if (A->length + A->spare >= jl) {
       std::memcpy(A->text() + o, B->text() + q, tail + 1);
       uint16_t eol = B->flags & LINE_NO_EOL;
-      J = lineSetLength(ed, A, jl);
+      J = lineSetLength(ed, *bp, A, jl);
       J->flags = u16((J->flags & ~LINE_NO_EOL) | eol);
       A = J;
     } else if (B->length + B->spare >= jl) {
       std::memmove(B->text() + o, B->text() + q, tail + 1);
       std::memcpy(B->text(), A->text(), o);
-      J = lineSetLength(ed, B, jl);
+      J = lineSetLength(ed, *bp, B, jl);
       J->flags = u16((J->flags & ~kFromFirst) | (A->flags & kFromFirst));
       B = J;
     } else {
@@ -471,7 +471,7 @@ int deleteChars(Editor& ed, int n, std::string* out) {
     }
   } else {
     std::memmove(B->text(), B->text() + q, tail + 1);
-    J = B == head ? B : lineSetLength(ed, B, tail);
+    J = B == head ? B : lineSetLength(ed, *bp, B, tail);
     B = J;
   }
 
@@ -523,9 +523,9 @@ int deleteChars(Editor& ed, int n, std::string* out) {
   return left;
 }
 
-int deleteText(Editor& ed, int n, unsigned flags) {
+int deleteText(Editor& ed, Window& w, int n, unsigned flags) {
   if (n == 0) return 1;
-  Window* cw = ed.curWindow();
+  Window* cw = &w;
   Buffer* bp = cw->buffer;
   if (n < 0 || cw->dotLine == bp->head) return 0;
   Line* dl = cw->dotLine;
@@ -582,12 +582,24 @@ int deleteText(Editor& ed, int n, unsigned flags) {
   }
   if (flags & DEL_UNDO) {
     if (n == 1 && !(flags & DEL_STRING))
-      undoDeletedChar(ed);
+      undoDeletedChar(ed, w);
     else
-      undoDeleteString(ed, n);
+      undoDeleteString(ed, w, n);
   }
-  return deleteChars(ed, n, block) ? 0 : result;
+  return deleteChars(ed, w, n, block) ? 0 : result;
 }
+
+Line* lineSetLength(Editor& ed, Line* lp, int n) { return lineSetLength(ed, *ed.curBuffer(), lp, n); }
+void lineChanged(Editor& ed, uint32_t updateFlags) { lineChanged(ed, *ed.curWindow(), updateFlags); }
+char* insertGap(Editor& ed, int n) { return insertGap(ed, *ed.curWindow(), n); }
+int insertChars(Editor& ed, int n, int c) { return insertChars(ed, *ed.curWindow(), n, c); }
+int insertBytes(Editor& ed, std::string_view bytes) { return insertBytes(ed, *ed.curWindow(), bytes); }
+int splitLine(Editor& ed, unsigned flags) { return splitLine(ed, *ed.curWindow(), flags); }
+int insertText(Editor& ed, std::string_view text, unsigned flags, bool* failed) {
+  return insertText(ed, *ed.curWindow(), text, flags, failed);
+}
+int deleteChars(Editor& ed, int n, std::string* out) { return deleteChars(ed, *ed.curWindow(), n, out); }
+int deleteText(Editor& ed, int n, unsigned flags) { return deleteText(ed, *ed.curWindow(), n, flags); }
 
 int addLinesBefore(Line* lp, std::string_view text) {
   int made = 0;

@@ -1,5 +1,6 @@
-// The line editing primitives: the only way text changes. They work at the
-// current window's dot and keep every window, anchor and line count right.
+// The line editing primitives: the only way text changes. Each works at the
+// dot of the window given (the forms without one: the current window's) and
+// keeps every window, anchor and line count right.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +12,7 @@ namespace jo {
 struct Editor;
 struct Line;
 struct Buffer;
+struct Window;
 
 // Update flags the primitives give the windows on the buffer.
 inline constexpr uint32_t kUpdOneLine = 0x10;
@@ -35,28 +37,37 @@ inline constexpr unsigned DEL_STRING = 0x04;  // record even one character as a 
 
 // Sets the length of a line whose text is already in place; reallocates when
 // the spare room would reach 256. Returns the line, possibly moved.
+Line* lineSetLength(Editor& ed, Buffer& bp, Line* lp, int n);
 Line* lineSetLength(Editor& ed, Line* lp, int n);
 void moveAnchors(unsigned mode, Buffer& bp, Line* from, Line* to, int p, int d);
 
 // 1, or -1 after a message; sets edit mode.
 int mustBeEditable(Editor& ed);
 // Marks the dot line changed and the windows showing the buffer for redraw.
+void lineChanged(Editor& ed, Window& w, uint32_t updateFlags);
 void lineChanged(Editor& ed, uint32_t updateFlags);
 // n bytes of room at the dot (contents undefined), or null after a message.
+char* insertGap(Editor& ed, Window& w, int n);
 char* insertGap(Editor& ed, int n);
 // 1 after inserting n copies of c at the dot, 0 on failure.
+int insertChars(Editor& ed, Window& w, int n, int c);
 int insertChars(Editor& ed, int n, int c);
 // 1 after inserting the bytes at the dot, 0 on failure.
+int insertBytes(Editor& ed, Window& w, std::string_view bytes);
 int insertBytes(Editor& ed, std::string_view bytes);
 // Breaks the dot line at the dot: 1, or 0 / -1 on failure.
+int splitLine(Editor& ed, Window& w, unsigned flags);
 int splitLine(Editor& ed, unsigned flags);
 // Inserts text at the dot; returns the characters inserted (a line break
 // counts 1). *failed tells whether it stopped early.
+int insertText(Editor& ed, Window& w, std::string_view text, unsigned flags, bool* failed = nullptr);
 int insertText(Editor& ed, std::string_view text, unsigned flags, bool* failed = nullptr);
 // Deletes n characters forward from the dot (a line end counts 1), appending
 // them to *out when given. Returns the number that could not be deleted.
+int deleteChars(Editor& ed, Window& w, int n, std::string* out);
 int deleteChars(Editor& ed, int n, std::string* out);
 // The front end of every delete and kill: 1 on full success, 0 otherwise.
+int deleteText(Editor& ed, Window& w, int n, unsigned flags);
 int deleteText(Editor& ed, int n, unsigned flags);
 
 // Makes lines of text (cut at each "\n", made to size) before lp; returns how

@@ -28,7 +28,8 @@ std::string checkPositions(Editor& ed, const Buffer& bp) {
   forBufferWindows(ed, &bp, [&](const Window& w) {
     all.push_back({w.dotLine, w.dotLineNo, w.dotOffset, "dot"});
     if (w.markLine) all.push_back({w.markLine, w.markLineNo, w.markOffset, "mark"});
-    if (w.topLineNo < 0 || w.topLineNo > bp.lineCount) topErr = "a top line outside the buffer";
+    // A window scrolled past the end may have its top below the last line.
+    if (w.topLineNo < 0) topErr = "a top line number below zero";
   });
   if (!topErr.empty()) return topErr;
   if (all.empty()) return {};

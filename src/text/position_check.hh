@@ -10,7 +10,7 @@ struct Buffer;
 
 // The buffer's own check, then every window on it: dot and mark lines in
 // the ring, their numbers those of their lines, offsets inside the lines,
-// top lines inside the buffer. Empty when all holds, else what is wrong.
+// top line numbers not below zero. Empty when all holds, else what is wrong.
 std::string checkPositions(Editor& ed, const Buffer& bp);
 
 }  // namespace jo

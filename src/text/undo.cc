@@ -70,8 +70,7 @@ UndoRecord* newAtDot(Editor& ed, const Window& w, uint8_t kind) {
 UndoRecord* newAtDot(Editor& ed, uint8_t kind) { return newAtDot(ed, *ed.curWindow(), kind); }
 
 // The newest record when it may still grow in this or a following command.
-UndoRecord* runRecord(Editor& ed, uint8_t kind) {
-  Buffer* bp = ed.curBuffer();
+UndoRecord* runRecord(Editor& ed, Buffer* bp, uint8_t kind) {
   UndoRecord* r = bp->undoList;
   if (!r) return nullptr;
   if (r->kind == kind) return r;
@@ -151,7 +150,7 @@ void undoUnchanged(Editor& ed) {
 void undoTypedChar(Editor& ed) {
   guarded(ed, [&] {
     Window* cw = ed.curWindow();
-    UndoRecord* r = runRecord(ed, UNDO_TYPED_RUN);
+    UndoRecord* r = runRecord(ed, cw->buffer, UNDO_TYPED_RUN);
     // A run grows only from key to key: undo -2 skips a count to end it.
     Buffer* bp = cw->buffer;
     if (r && bp->undoStamp + 1 < ed.exec.commandCount) r = nullptr;
@@ -165,9 +164,9 @@ void undoTypedChar(Editor& ed) {
   });
 }
 
-void undoDeletedChar(Editor& ed) {
-  guarded(ed, [&] {
-    Window* cw = ed.curWindow();
+void undoDeletedChar(Editor& ed, const Window& w) {
+  guarded(ed, w.buffer, [&] {
+    const Window* cw = &w;
     Buffer* bp = cw->buffer;
     Line* lp = cw->dotLine;
     if (lp == bp->head) return;
@@ -178,8 +177,8 @@ void undoDeletedChar(Editor& ed) {
       return;  // the last line's end goes only with the line
     else
       c = '\n';
-    UndoRecord* r = runRecord(ed, UNDO_DELETED_RUN);
-    if (!r) r = runRecord(ed, UNDO_DELETED_RUN | UNDO_BACKWARDS);
+    UndoRecord* r = runRecord(ed, bp, UNDO_DELETED_RUN);
+    if (!r) r = runRecord(ed, bp, UNDO_DELETED_RUN | UNDO_BACKWARDS);
     if (r && r->lineNo == cw->dotLineNo) {
       if (r->offset == cw->dotOffset && !(r->kind & UNDO_BACKWARDS)) {
         r->text.push_back(c);
@@ -196,12 +195,14 @@ void undoDeletedChar(Editor& ed) {
         return;
       }
     }
-    if (UndoRecord* n = newAtDot(ed, UNDO_DELETED_RUN)) {
+    if (UndoRecord* n = newAtDot(ed, w, UNDO_DELETED_RUN)) {
       n->text.assign(1, c);
       n->count = 1;
     }
   });
 }
+
+void undoDeletedChar(Editor& ed) { undoDeletedChar(ed, *ed.curWindow()); }
 
 void undoReplacedChar(Editor& ed, const Window& w, int offset) {
   guarded(ed, w.buffer, [&] {
@@ -247,17 +248,18 @@ void undoDeletedAt(Editor& ed, Buffer& bp, int32_t lineNo, int offset, std::stri
   });
 }
 
-void undoDeleteString(Editor& ed, int n) {
+void undoDeleteString(Editor& ed, const Window& w, int n) {
   if (n <= 0) return;
-  guarded(ed, [&] {
-    Window* cw = ed.curWindow();
-    std::string text = textFrom(*cw->buffer, cw->dotLine, cw->dotOffset, n);
-    if (UndoRecord* r = newAtDot(ed, UNDO_DELETED)) {
+  guarded(ed, w.buffer, [&] {
+    std::string text = textFrom(*w.buffer, w.dotLine, w.dotOffset, n);
+    if (UndoRecord* r = newAtDot(ed, w, UNDO_DELETED)) {
       r->count = static_cast<int32_t>(text.size());
       r->text = std::move(text);
     }
   });
 }
+
+void undoDeleteString(Editor& ed, int n) { undoDeleteString(ed, *ed.curWindow(), n); }
 
 void undoDeleteTo(Editor& ed, const Position& to) {
   Window* cw = ed.curWindow();

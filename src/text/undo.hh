@@ -60,6 +60,7 @@ bool undoActive(Editor& ed);
 void undoUnchanged(Editor& ed);
 void undoTypedChar(Editor& ed);
 void undoDeletedChar(Editor& ed);
+void undoDeletedChar(Editor& ed, const Window& w);
 void undoReplacedChar(Editor& ed);
 // The character at offset on w's dot line is about to be replaced.
 void undoReplacedChar(Editor& ed, const Window& w, int offset);
@@ -70,6 +71,7 @@ void undoInsertedAt(Editor& ed, Buffer& bp, int32_t lineNo, int offset, int n);
 // text was taken out of bp at (lineNo, offset).
 void undoDeletedAt(Editor& ed, Buffer& bp, int32_t lineNo, int offset, std::string text);
 void undoDeleteString(Editor& ed, int n);
+void undoDeleteString(Editor& ed, const Window& w, int n);
 void undoDeleteTo(Editor& ed, const Position& to);
 void undoWiden(Editor& ed, int n);
 // After one replacement of n characters for `replaced`, the dot after it.
