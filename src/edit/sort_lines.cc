@@ -55,8 +55,10 @@ int cmd::sortLines(Editor& ed, int f, int n) {
   int k = !f ? 0 : (n >= 0 ? n : -n - 1);
 
   std::vector<SortItem> items;
+  std::vector<int32_t> order;
   try {
     items.reserve(static_cast<size_t>(s));
+    order.reserve(static_cast<size_t>(s));
   } catch (const std::bad_alloc&) {
     reportOutOfMemory(ed);
     return 0;
@@ -79,13 +81,6 @@ int cmd::sortLines(Editor& ed, int f, int n) {
   sortRange(items.begin(), shortEnd, 0);
   sortRange(shortEnd, items.end(), k);
 
-  std::vector<int32_t> order;
-  try {
-    order.reserve(static_cast<size_t>(s));
-  } catch (const std::bad_alloc&) {
-    reportOutOfMemory(ed);
-    return 0;
-  }
   for (const SortItem& it : items) order.push_back(it.oldPos);
   if (permuteLines(ed, *cw, first, top, order) <= 0) return 0;
   cw->setMark(items.front().line, top, 0);
