@@ -69,8 +69,9 @@ int wordStartAtDot(Editor& ed) {
   Window& wp = *ed.curWindow();
   const Line* lp = wp.dotLine;
   int p = wp.dotOffset;
-  if (p < lp->length && isAlnum(ed, lp->uat(p))) return backOverWord(ed, lp, p);
-  if (p > 0 && isAlnum(ed, lp->uat(p - 1))) return backOverWord(ed, lp, p);
+  // A dot just after a word is past it: a scan that stopped there goes on.
+  if (p < lp->length && p > 0 && (isAlnum(ed, lp->uat(p)) || isPunct(ed, lp->uat(p))) && isAlnum(ed, lp->uat(p - 1)))
+    return backOverWord(ed, lp, p);
   return p;
 }
 

@@ -34,12 +34,14 @@ void append24(std::string& s, uint32_t v) {
   s += static_cast<char>(v & 0xFF);
 }
 
-// A detached buffer through which the file layer moves the bytes as they
+// A detached buffer through which the file layer writes the bytes as they
 // are: no line-end style, no cipher, no Ctrl-Z.
 struct Carrier {
   Buffer bp;
   explicit Carrier(Editor& ed) : bp("", ed.bufferDefaults()) {
-    for (Mode m : {Mode::Binary, Mode::Rbin, Mode::Crlf, Mode::Ctrlz, Mode::Crypt, Mode::Auto}) bp.modes.clear(m);
+    for (Mode m : {Mode::Binary, Mode::Rbin, Mode::Crlf, Mode::Ctrlz, Mode::Crypt}) bp.modes.clear(m);
+    // With auto on, the cleared crlf and ctrlz modes are what the writer follows.
+    bp.modes.set(Mode::Auto);
   }
 };
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/buffer.hh"
+#include "core/char_tables.hh"
 #include "core/commands.hh"
 #include "core/editor.hh"
 #include "core/line.hh"
@@ -39,6 +40,15 @@ int result(Editor& ed, std::string_view text) {
   return 1;
 }
 
+// Repeats are found whatever their case: "The the".
+bool sameWord(Editor& ed, std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  const CharTables& tb = ed.search.tables;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (tb.toLower(static_cast<unsigned char>(a[i])) != tb.toLower(static_cast<unsigned char>(b[i]))) return false;
+  return true;
+}
+
 // Forward from the word at the dot to the first word that is not correct.
 // 1 with the word, 0 when the result is already set (end, repeat), -1 abort.
 int scanForward(Editor& ed, unsigned n, BufferWord& w) {
@@ -69,7 +79,7 @@ int scanForward(Editor& ed, unsigned n, BufferWord& w) {
       s.previousWord.clear();
       continue;
     }
-    if ((n & SP_REPEATS) && w.text == s.previousWord) {
+    if ((n & SP_REPEATS) && !s.previousWord.empty() && sameWord(ed, w.text, s.previousWord)) {
       showWordRegion(ed, w);
       wp.setDot(lp, no, w.end);
       wp.updateFlags |= UPD_MOVE;
@@ -87,12 +97,23 @@ int scanForward(Editor& ed, unsigned n, BufferWord& w) {
   }
 }
 
-int guesses(Editor& ed, const std::string& word) {
+// A guess in the case of the word it is for: capitalised or all capitals.
+std::string inCaseOf(Editor& ed, std::string guess, int pattern) {
+  const CharTables& tb = ed.search.tables;
+  if (pattern == 5) {
+    for (char& c : guess) c = static_cast<char>(tb.toUpper(static_cast<unsigned char>(c)));
+  } else if ((pattern & 1) && !guess.empty()) {
+    guess[0] = static_cast<char>(tb.toUpper(static_cast<unsigned char>(guess[0])));
+  }
+  return guess;
+}
+
+int guesses(Editor& ed, const std::string& word, int pattern) {
   std::vector<std::string> list;
   if (makeGuesses(ed, word, list) < 0) return mlWrite(ed, ML_ABORT, "[Aborted]");
   std::string out = "|";
   for (const std::string& g : list) {
-    std::string d = toDisplayWord(ed, g);
+    std::string d = toDisplayWord(ed, inCaseOf(ed, g, pattern));
     if (out.size() + d.size() + 1 > kResultRoom) break;
     out += d;
     out += '|';
@@ -205,7 +226,7 @@ int spell(Editor& ed, int, int n) {
   const std::string folded = foldWordCase(ed.search.tables, internal);
   if (flags & SP_ADD) return addWord(ed, flags, folded);
   if (flags & SP_DELETE) return deleteWord(ed, flags, folded);
-  if (flags & SP_GUESS) return guesses(ed, folded);
+  if (flags & SP_GUESS) return guesses(ed, folded, casePattern(ed.search.tables, internal));
   if (flags & SP_RULES) return (flags & SP_ENTRY) ? listDerivations(ed, folded) : applyLetter(ed, folded);
   return plainCheck(ed, flags, internal);
 }
