@@ -60,6 +60,8 @@ bool wordAtPoint(Editor& ed, BufferWord& w) {
   while (p >= 0 && !isAlnum(ed, lp->uat(p)) && !isPunct(ed, lp->uat(p))) --p;
   if (p < 0) return false;
   p = backOverWord(ed, lp, p);
+  // A leading full stop belongs to the word; other leading punctuation not.
+  if (p > 0 && lp->at(p - 1) == '.' && isAlnum(ed, lp->uat(p))) --p;
   if (isPunct(ed, lp->uat(p)) && lp->at(p) != '.') ++p;
   readWordAt(ed, lp, wp.dotLineNo, p, w);
   return true;

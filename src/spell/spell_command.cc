@@ -40,10 +40,12 @@ int result(Editor& ed, std::string_view text) {
   return 1;
 }
 
-// Repeats are found whatever their case: "The the".
+// Repeats are found whatever their case and a final full stop: "The the.".
 bool sameWord(Editor& ed, std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
   const CharTables& tb = ed.search.tables;
+  if (!a.empty() && isWordPunct(tb, static_cast<unsigned char>(a.back()))) a.remove_suffix(1);
+  if (!b.empty() && isWordPunct(tb, static_cast<unsigned char>(b.back()))) b.remove_suffix(1);
+  if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i)
     if (tb.toLower(static_cast<unsigned char>(a[i])) != tb.toLower(static_cast<unsigned char>(b[i]))) return false;
   return true;

@@ -216,20 +216,27 @@ TEST_F(SpellTest, SavingAsksAndGoesWhereItShould) {
 }
 
 TEST_F(SpellTest, FailedSaveKeepsTheOldFileAndTheWords) {
-  ::mkdir(path("ro").c_str(), 0755);
-  put(path("ro/words.jdf"), grownFile(2));
-  ASSERT_EQ(run("add-dictionary " + q(path("ro/words")) + "\n0x5 spell \"added\" \"\""), 1);
-  const std::string before = get(path("ro/words.jdf"));
-  ::chmod(path("ro/words.jdf").c_str(), 0444);
-  ::chmod(path("ro").c_str(), 0555);
-  if (::access(path("ro/words.jdf").c_str(), W_OK) == 0) GTEST_SKIP() << "running as a user who may write anywhere";
+  put(path("words.jdf"), grownFile(2));
+  const std::string before = get(path("words.jdf"));
+  ASSERT_EQ(run("add-dictionary " + q(path("words")) + "\n0x5 spell \"added\" \"\""), 1);
+  // The disk fills up (a file-size limit below what the new file needs).
+  const std::string msg = "[Failed to write dictionary " + path("words.jdf") + "]";
+  int code = withFileSizeLimit(before.size() + 4, [&] {
+    ed().display.messageLog.clear();
+    if (run("0 save-dictionary " + q(path("words"))) != 0) return 1;
+    if (!logged(msg)) return 2;
+    if (check("added") != "O" || !(first()->flags & DICT_CHANGED)) return 3;
+    return 0;
+  });
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(get(path("words.jdf")), before);
+  // A directory that takes no file at all.
+  ASSERT_EQ(run("add-dictionary " + q(path("gone/new")) + "\n0x5 spell \"more\" \"\""), 1);
+  d.keys("y");
   ed().display.messageLog.clear();
-  EXPECT_EQ(run("save-dictionary " + q(path("ro/words"))), 0);
-  EXPECT_TRUE(logged("[Failed to write dictionary " + path("ro/words.jdf") + "]")) << lastMessage();
-  EXPECT_EQ(get(path("ro/words.jdf")), before);
-  EXPECT_EQ(check("added"), "O");
-  EXPECT_TRUE(first()->flags & DICT_CHANGED);
-  ::chmod(path("ro").c_str(), 0755);
+  EXPECT_EQ(run("save-dictionary " + q(path("gone/new"))), 0);
+  EXPECT_TRUE(logged("[Failed to write dictionary " + path("gone/new.jdf") + "]")) << lastMessage();
+  EXPECT_EQ(check("more"), "O");
 }
 
 TEST_F(SpellTest, DeleteDictionaryByBits) {
