@@ -11,6 +11,8 @@ namespace {
 constexpr std::array<uint32_t, 12> kTableSizes = {211,  419,  811,   1601,  3203,  4801,
                                                   6421, 8419, 10831, 13001, 16103, 20011};
 constexpr uint32_t kGrowSlack = 512;
+// Links and counts are 24 bits wide.
+constexpr uint64_t kMaxOffset = 0xFFFFFF;
 
 uint32_t get24(const std::vector<uint8_t>& b, uint32_t off) {
   return (uint32_t{b[off]} << 16) | (uint32_t{b[off + 1]} << 8) | b[off + 2];
@@ -104,8 +106,13 @@ EntryView findEntry(const SpellDictionary& d, std::string_view word) {
   return {};
 }
 
+bool dictionaryHasRoom(const SpellDictionary& d, size_t textBytes) {
+  return uint64_t{d.used} + kEntryHeader + textBytes + kMaxSecondPart + 1 <= kMaxOffset && d.wordCount < kMaxOffset;
+}
+
 bool addEntry(SpellDictionary& d, std::string_view word, std::string_view second, bool replacement) {
   if (word.empty() || word.size() > kMaxEntryWord || static_cast<unsigned char>(word[0]) == 0) return false;
+  if (!dictionaryHasRoom(d, word.size() + second.size())) return false;
   std::string merged(second);
   if (EntryView old = findEntry(d, word)) {
     if (second.empty()) return true;

@@ -58,6 +58,9 @@ EntryView findEntry(const SpellDictionary& d, std::string_view word);
 // Adds word with its second part, merging rule letters with an entry that is
 // there. False when the word or the merged second part is too long.
 bool addEntry(SpellDictionary& d, std::string_view word, std::string_view second, bool replacement);
+// Whether an entry of so many bytes of word and second part (merged letters
+// included) still fits where 24-bit offsets reach.
+bool dictionaryHasRoom(const SpellDictionary& d, size_t textBytes);
 // Marks the entry deleted; false when the word is not there.
 bool deleteEntry(SpellDictionary& d, std::string_view word);
 // "word", "word/letters" or "word>replacement".

@@ -59,8 +59,10 @@ int scanForward(Editor& ed, unsigned n, BufferWord& w) {
   SpellState& s = spellState(ed);
   Line* lp = wp.dotLine;
   int32_t no = wp.dotLineNo;
-  int p = wordStartAtDot(ed);
   s.previousWord.clear();
+  // At the end of the buffer already: the walk would wrap to its start.
+  if (lp == bp.head) return result(ed, "F") - 1;
+  int p = wordStartAtDot(ed);
   int64_t steps = 0;
   for (;;) {
     while (p >= lp->length || !(isAlnum(ed, lp->uat(p)) || lp->at(p) == '.')) {
@@ -174,6 +176,8 @@ int addWord(Editor& ed, unsigned n, const std::string& word) {
   SpellState& s = spellState(ed);
   SpellDictionary* d = (n & SP_IGNORE) ? s.ignore.get() : s.dictionaries.get();
   if (!d) return mlWrite(ed, ML_ERROR, spellmsg::kNoDictionaries);
+  if (!dictionaryHasRoom(*d, word.size() + second.size()))
+    return mlWrite(ed, ML_ERROR, spellmsg::kDictionaryFull, d->fileName.c_str());
   if (!addEntry(*d, word, toInternalWord(ed, second), n & SP_REPLACEMENT))
     return mlWrite(ed, ML_ERROR, spellmsg::kWordTooLong);
   return 1;

@@ -13,6 +13,7 @@ inline constexpr const char* kNoClosingBracket = "[Spell rule - ending has no cl
 inline constexpr const char* kFailedToWrite = "[Failed to write dictionary %s]";
 inline constexpr const char* kNotListed = "[Dictionary %s is not loaded]";
 inline constexpr const char* kWordTooLong = "[Word too long]";
+inline constexpr const char* kDictionaryFull = "[Dictionary %s is full]";
 inline constexpr const char* kSaveQuestion = "Save dictionary ";
 inline constexpr const char* kAutoSaveKey = "/history/spell/autosave";
 

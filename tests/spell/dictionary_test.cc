@@ -44,6 +44,18 @@ TEST_F(SpellTest, SavedFileHasTheSpecifiedBytes) {
   EXPECT_FALSE(first()->flags & DICT_CHANGED);
 }
 
+TEST(SpellDictionary, AddingStopsWhereOffsetsEnd) {
+  SpellDictionary d;
+  d.flags = DICT_LOADED;
+  d.makeEmpty(kFirstTableSize);
+  d.used = 0xFFFFFF - 200;
+  d.block.resize(d.used + 512);
+  EXPECT_FALSE(addEntry(d, std::string(100, 'x'), "", false));
+  EXPECT_EQ(d.wordCount, 0u);
+  d.used = 0xFFFFFF - 400;
+  EXPECT_TRUE(addEntry(d, "fits", "", false));
+}
+
 TEST_F(SpellTest, ChainsKeepShortWordsFirstThenByteOrder) {
   // Words of one bucket: hashes are taken modulo 211, so a word and the
   // same word with 211 * 16 added to its value collide; easier to make a

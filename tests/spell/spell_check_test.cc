@@ -196,6 +196,10 @@ TEST_F(SpellTest, ScanningFindsTheNextUnknownWord) {
   d.setText("The the{|}");
   ASSERT_EQ(run("beginning-of-buffer\n0x82 spell"), 1);
   EXPECT_EQ(result(), "D");
+  // From the end of the buffer the scan does not start again at the top.
+  d.setText("teh\n");
+  ASSERT_EQ(run("end-of-buffer\n0x2 spell"), 1);
+  EXPECT_EQ(result(), "F");
 }
 
 TEST_F(SpellTest, AddingIgnoringAndDeletingWords) {
