@@ -122,6 +122,37 @@ TEST_F(SpellTest, DamagedFilesAreRefusedAndDropped) {
   EXPECT_EQ(first()->fileName, path("good.jdf"));
 }
 
+TEST_F(SpellTest, RandomlyDamagedFilesLoadOrAreRefused) {
+  SpellDictionary src;
+  src.flags = DICT_LOADED;
+  src.makeEmpty(kFirstTableSize);
+  for (const char* w : {"walk/SD", "the", "tea/S", "teh>the", "cat/S_D"}) {
+    std::string e(w);
+    size_t cut = e.find_first_of("/>");
+    addEntry(src, e.substr(0, cut), cut == std::string::npos ? "" : e.substr(cut + 1), e.find('>') != std::string::npos);
+  }
+  const std::string good = dictionaryBytes(src);
+  uint32_t seed = 12345;
+  auto next = [&] { return seed = seed * 1103515245u + 12345u; };
+  for (int round = 0; round < 300; ++round) {
+    std::string bad = good;
+    for (int k = 1 + next() % 4; k > 0; --k) bad[next() % bad.size()] = static_cast<char>(next() >> 8);
+    if (next() % 5 == 0) bad.resize(next() % bad.size());
+    put(path("fuzz.jdf"), bad);
+    ASSERT_EQ(run("2 delete-dictionary\nadd-dictionary " + q(path("fuzz"))), 1);
+    if (run("1 spell \"the\"") != 1) {
+      EXPECT_EQ(first(), nullptr);
+      continue;
+    }
+    // Whatever was accepted can be walked by every reader.
+    run("0x21 spell \"teh\"\n0x101 spell \"walks\"\nset-variable $find-words \".*\"");
+    for (int i = 0; i < 50 && !evaluateToken(ed(), "$find-words").empty(); ++i) {
+    }
+    d.setText("");
+    run("-1 add-dictionary " + q(path("fuzz")));
+  }
+}
+
 TEST_F(SpellTest, MissingFilesAndEmptyList) {
   ed().display.messageLog.clear();
   EXPECT_EQ(run("1 spell \"x\""), 0);
