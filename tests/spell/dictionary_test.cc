@@ -153,6 +153,15 @@ TEST_F(SpellTest, RandomlyDamagedFilesLoadOrAreRefused) {
   }
 }
 
+TEST_F(SpellTest, SpellMacroSaysWhenTheEnglishDictionaryIsMissing) {
+  ASSERT_EQ(run("set-variable $search-path " + q(std::string(JO_SOURCE_DIR) + "/macros")), 1);
+  ASSERT_EQ(run("execute-file \"spell\""), 1) << lastMessage();
+  ed().display.messageLog.clear();
+  EXPECT_NE(run("spell-buffer"), 1);
+  EXPECT_TRUE(logged("[Failed to find dictionary en_us]")) << lastMessage();
+  EXPECT_EQ(first(), nullptr);
+}
+
 TEST_F(SpellTest, MissingFilesAndEmptyList) {
   ed().display.messageLog.clear();
   EXPECT_EQ(run("1 spell \"x\""), 0);
