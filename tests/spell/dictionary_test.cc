@@ -129,7 +129,8 @@ TEST_F(SpellTest, RandomlyDamagedFilesLoadOrAreRefused) {
   for (const char* w : {"walk/SD", "the", "tea/S", "teh>the", "cat/S_D"}) {
     std::string e(w);
     size_t cut = e.find_first_of("/>");
-    addEntry(src, e.substr(0, cut), cut == std::string::npos ? "" : e.substr(cut + 1), e.find('>') != std::string::npos);
+    addEntry(src, e.substr(0, cut), cut == std::string::npos ? "" : e.substr(cut + 1),
+             e.find('>') != std::string::npos);
   }
   const std::string good = dictionaryBytes(src);
   uint32_t seed = 12345;

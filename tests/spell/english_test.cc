@@ -16,9 +16,12 @@ class EnglishTest : public SpellTest {
     if (IsSkipped()) return;
     const std::string jdf = std::string(JO_BINARY_DIR) + "/spelling/en_us.jdf";
     if (!exists(jdf)) GTEST_SKIP() << "the English dictionary was not built (hunspell-en-us missing)";
-    ASSERT_EQ(run("execute-file " + q(std::string(JO_BINARY_DIR) + "/spelling/en_us.jmf") + "\nadd-dictionary " +
-                  q(std::string(JO_BINARY_DIR) + "/spelling/en_us")),
-              1);
+    // As spell-setup does it, with the English dictionary on the path.
+    ASSERT_EQ(
+        run("set-variable $search-path " + q(std::string(JO_BINARY_DIR) + "/spelling:" + JO_SOURCE_DIR + "/macros") +
+            "\nexecute-file \"spell\"\nspell-setup"),
+        1)
+        << lastMessage();
   }
 };
 
