@@ -49,6 +49,20 @@ TEST_F(SpellTest, GuessesAreRankedWithTheirPunctuation) {
   EXPECT_EQ(check("TEH", 0x21), "|THE|BE|");
 }
 
+TEST_F(SpellTest, AbortKeyStopsGuessing) {
+  std::vector<std::string> words;
+  for (int i = 0; i < 400; ++i) words.push_back("word" + std::to_string(i));
+  dictionary(words);
+  ASSERT_EQ(run("set-variable $result \"before\""), 1);
+  d.keys("C-g");
+  EXPECT_NE(run("0x21 spell \"wrod7\""), 1);
+  EXPECT_EQ(result(), "before");
+  // Without the key the same guesses come.
+  d.run();
+  ASSERT_EQ(run("0x21 spell \"wrod7\""), 1);
+  EXPECT_EQ(result().substr(0, 7), "|word7|");
+}
+
 TEST_F(SpellTest, CaseAndPunctuationOfTheWord) {
   dictionary({"the", "don't", "well", "known", "Paris"});
   const struct {
