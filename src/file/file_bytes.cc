@@ -6,10 +6,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 
 namespace jo {
 
-int readFileBytes(const std::string& name, std::string& out, int* err) {
+int readFileBytes(const std::string& name, std::string& out, size_t limit, int* err) {
   out.clear();
   // Only regular files: opening a FIFO would wait, a device may never end.
   struct stat st {};
@@ -23,6 +24,10 @@ int readFileBytes(const std::string& name, std::string& out, int* err) {
     ::close(fd);
     return 0;
   }
+  if (static_cast<uint64_t>(st.st_size) > limit) {
+    ::close(fd);
+    return -2;
+  }
   out.reserve(static_cast<size_t>(st.st_size));
   char buf[65536];
   for (;;) {
@@ -35,6 +40,11 @@ int readFileBytes(const std::string& name, std::string& out, int* err) {
     }
     if (n == 0) break;
     out.append(buf, static_cast<size_t>(n));
+    // A file that grows while it is read stops at the limit.
+    if (out.size() > limit) {
+      ::close(fd);
+      return -2;
+    }
   }
   ::close(fd);
   return 1;

@@ -12,7 +12,7 @@ constexpr std::array<uint32_t, 12> kTableSizes = {211,  419,  811,   1601,  3203
                                                   6421, 8419, 10831, 13001, 16103, 20011};
 constexpr uint32_t kGrowSlack = 512;
 // Links and counts are 24 bits wide.
-constexpr uint64_t kMaxOffset = 0xFFFFFF;
+constexpr uint64_t kMaxOffset = kMaxBlock;
 
 uint32_t get24(const std::vector<uint8_t>& b, uint32_t off) {
   return (uint32_t{b[off]} << 16) | (uint32_t{b[off + 1]} << 8) | b[off + 2];

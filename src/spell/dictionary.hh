@@ -21,6 +21,7 @@ inline constexpr int kEntryHeader = 5;
 inline constexpr uint8_t ENTRY_REPLACEMENT = 0x80;
 inline constexpr int kMaxEntryWord = 255;
 inline constexpr int kMaxSecondPart = 127;
+inline constexpr uint32_t kMaxBlock = 0xFFFFFF;  // what 24-bit offsets reach
 
 // An entry seen through the block: offsets stay valid until the block grows.
 struct EntryView {

@@ -89,7 +89,7 @@ JdfParse parseDictionaryBytes(std::string_view bytes, SpellDictionary& d) {
   d.wordCount = read24(bytes, 2);
   d.tableSize = read24(bytes, 5);
   const size_t data = bytes.size() - kJdfHeaderSize;
-  if (data > 0xFFFFFF) return JdfParse::Broken;
+  if (data > kMaxBlock) return JdfParse::Broken;
   d.used = static_cast<uint32_t>(data);
   d.block.assign(bytes.begin() + kJdfHeaderSize, bytes.end());
   d.block.resize(data + kReadSlack, 0);
@@ -104,11 +104,14 @@ JdfParse parseDictionaryBytes(std::string_view bytes, SpellDictionary& d) {
 
 int loadDictionary(Editor& ed, SpellDictionary& d) {
   std::string bytes;
-  if (readFileBytes(d.fileName, bytes) <= 0) return mlWrite(ed, ML_ERROR, spellmsg::kFailedToOpen, d.fileName.c_str());
+  // Offsets are 24 bits: a larger file cannot be a dictionary.
+  int r = readFileBytes(d.fileName, bytes, kJdfHeaderSize + kMaxBlock);
+  if (r == -2) return mlWrite(ed, ML_ERROR, spellmsg::kFailedToRead, d.fileName.c_str());
+  if (r <= 0) return mlWrite(ed, ML_ERROR, spellmsg::kFailedToOpen, d.fileName.c_str());
   SpellDictionary fresh;
-  JdfParse r = parseDictionaryBytes(bytes, fresh);
-  if (r == JdfParse::BadId) return mlWrite(ed, ML_ERROR, spellmsg::kBadId, d.fileName.c_str());
-  if (r == JdfParse::Broken) return mlWrite(ed, ML_ERROR, spellmsg::kFailedToRead, d.fileName.c_str());
+  JdfParse parsed = parseDictionaryBytes(bytes, fresh);
+  if (parsed == JdfParse::BadId) return mlWrite(ed, ML_ERROR, spellmsg::kBadId, d.fileName.c_str());
+  if (parsed == JdfParse::Broken) return mlWrite(ed, ML_ERROR, spellmsg::kFailedToRead, d.fileName.c_str());
   d.block = std::move(fresh.block);
   d.used = fresh.used;
   d.tableSize = fresh.tableSize;

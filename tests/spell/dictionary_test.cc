@@ -101,6 +101,7 @@ TEST_F(SpellTest, DamagedFilesAreRefusedAndDropped) {
       {"link outside the block", badLink, "failed to read dictionary %s"},
       {"chain that loops", loop, "failed to read dictionary %s"},
       {"no table", bytes({0xED, 0xF1, 0, 0, 0, 0, 0, 0}), "failed to read dictionary %s"},
+      {"more than 24-bit offsets reach", good + std::string(0x1000000, '\0'), "failed to read dictionary %s"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -113,6 +114,12 @@ TEST_F(SpellTest, DamagedFilesAreRefusedAndDropped) {
     EXPECT_TRUE(logged(msg)) << lastMessage();
     EXPECT_EQ(first(), nullptr);
   }
+  // A FIFO is not opened (that would wait for a writer).
+  ASSERT_EQ(::mkfifo(path("fifo.jdf").c_str(), 0600), 0);
+  ed().display.messageLog.clear();
+  ASSERT_EQ(run("2 delete-dictionary\nadd-dictionary " + q(path("fifo"))), 1);
+  EXPECT_EQ(run("1 spell \"w0\""), 0);
+  EXPECT_TRUE(logged("Failed to open dictionary [" + path("fifo.jdf") + "]")) << lastMessage();
   // A good one beside a bad one stays loaded.
   put(path("good.jdf"), good);
   put(path("bad.jdf"), "junk");
