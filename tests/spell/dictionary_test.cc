@@ -26,7 +26,7 @@ std::string grownFile(int count) {
   return dictionaryBytes(d);
 }
 
-TEST_F(SpellTest, SavedFileHasTheSpecifiedBytes) {
+TEST_F(SpellTest, SavedFileIsHeaderBucketsAndEntries) {
   dictionary({"b/S", "a"});
   ed().display.messageLog.clear();
   d.keys("y");  // a new dictionary asks before its first save
@@ -56,10 +56,22 @@ TEST(SpellDictionary, AddingStopsWhereOffsetsEnd) {
   EXPECT_TRUE(addEntry(d, "fits", "", false));
 }
 
-TEST_F(SpellTest, ChainsKeepShortWordsFirstThenByteOrder) {
-  // Words of one bucket: hashes are taken modulo 211, so a word and the
-  // same word with 211 * 16 added to its value collide; easier to make a
-  // table of one chain by listing what the walk gives for many words.
+TEST(SpellDictionary, ChainsKeepShortWordsFirstThenByteOrder) {
+  SpellDictionary d;
+  d.flags = DICT_LOADED;
+  d.makeEmpty(1);  // one bucket: every word in one chain
+  for (const char* w : {"bb", "a", "ccc", "ab", "b", "ba"}) ASSERT_TRUE(addEntry(d, w, "", false));
+  ASSERT_TRUE(deleteEntry(d, "ab"));
+  ASSERT_TRUE(addEntry(d, "aa", "", false));
+  std::string order;
+  forEachEntry(d, [&](const EntryView& e) { order += std::string(e.word) + " "; });
+  EXPECT_EQ(order, "a b aa ba bb ccc ");
+  for (const char* w : {"a", "b", "aa", "ba", "bb", "ccc"}) EXPECT_TRUE(findEntry(d, w)) << w;
+  for (const char* w : {"ab", "c", "cc", "bbb", ""}) EXPECT_FALSE(findEntry(d, w)) << w;
+  EXPECT_EQ(d.wordCount, 6u);
+}
+
+TEST_F(SpellTest, ListingAndLookupsFindEveryWord) {
   dictionary({"bb", "a", "ccc", "ab", "b"});
   ASSERT_EQ(run("-1 add-dictionary " + q(path("words"))), 1) << lastMessage();
   const std::string text = d.text();
@@ -71,9 +83,6 @@ TEST_F(SpellTest, ChainsKeepShortWordsFirstThenByteOrder) {
 
 TEST_F(SpellTest, DamagedFilesAreRefusedAndDropped) {
   std::string good = grownFile(3);
-  std::string cyclic = good;
-  // The first bucket that has an entry is made to point at itself's entry
-  // whose next link then points back at it.
   struct Case {
     const char* what;
     std::string bytes;
@@ -85,7 +94,6 @@ TEST_F(SpellTest, DamagedFilesAreRefusedAndDropped) {
   {
     // w0's entry links to itself.
     uint32_t b = 3 * hashWord("w0", 211);
-    std::memcpy(&loop[8 + 0], &loop[8 + 0], 0);
     uint32_t off = (static_cast<unsigned char>(loop[8 + b]) << 16) |
                    (static_cast<unsigned char>(loop[8 + b + 1]) << 8) | static_cast<unsigned char>(loop[8 + b + 2]);
     loop[8 + off] = loop[8 + b];
