@@ -7,6 +7,8 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -61,8 +63,17 @@ int main(int argc, char** argv) {
   }
   std::printf("load en_us.jdf: %.1f ms (median of 9)\n", median(load));
 
+  // The text: a file given as the second argument (repeated up to 1 MB),
+  // else the paragraph above.
+  std::string source = kParagraph;
+  if (argc > 2) {
+    std::ifstream in(argv[2], std::ios::binary);
+    std::ostringstream all;
+    all << in.rdbuf();
+    if (!all.str().empty()) source = all.str();
+  }
   std::string text;
-  while (text.size() < 1000000) text += kParagraph;
+  while (text.size() < 1000000) text += source;
   long words = 0;
   for (size_t i = 0; i < text.size(); ++i)
     if (std::isalpha(static_cast<unsigned char>(text[i])) &&
