@@ -124,6 +124,14 @@ TEST_F(SpellTest, RulesDeriveAndCheckWords) {
   ASSERT_EQ(run("0x141 spell \"happy\""), 1);
   // Letter by letter: U and its combinations before Y.
   EXPECT_EQ(d.text(), "happy\nunhappy\nunhappily\nhappily\n");
+  // Not into a buffer in view mode, nor the listing of a dictionary.
+  ASSERT_EQ(run("1 buffer-mode \"view\""), 1);
+  ed().display.messageLog.clear();
+  EXPECT_NE(run("0x141 spell \"happy\""), 1);
+  EXPECT_NE(run("-1 add-dictionary " + q(path("words"))), 1);
+  EXPECT_TRUE(logged("[Command illegal in VIEW mode]")) << lastMessage();
+  EXPECT_EQ(d.text(), "happy\nunhappy\nunhappily\nhappily\n");
+  ASSERT_EQ(run("-1 buffer-mode \"view\""), 1);
   EXPECT_EQ(run("0x41 spell \"try\" \"D\""), 1);
   EXPECT_EQ(result(), "tried");
   EXPECT_EQ(run("0x41 spell \"ski\" \"Y\""), 1);
