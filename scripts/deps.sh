@@ -13,6 +13,8 @@ done
 [[ -e /usr/include/sodium.h ]] || missing+=(libsodium-dev)
 if [[ ${1:-build} == test ]]; then
   [[ -e /usr/include/gtest/gtest.h ]] || missing+=(libgtest-dev)
+  # The English dictionary is converted from these; the build goes on without them.
+  [[ -e /usr/share/hunspell/en_US.dic ]] || missing+=(hunspell-en-us)
   # The fuzzers want clang with its libFuzzer runtime; without them they are skipped.
   if [[ $(id -u) == 0 ]] && command -v apt-get >/dev/null 2>&1; then
     command -v clang++ >/dev/null 2>&1 || missing+=(clang)

@@ -8,10 +8,10 @@
   X("about", about, None, 0x42, Built) \
   X("add-color", addColor, Col, 0x00, Built) \
   X("add-color-scheme", addColorScheme, Col, 0x42, Built) \
-  X("add-dictionary", addDictionary, Spe, 0x00, Later) \
+  X("add-dictionary", addDictionary, Spe, 0x00, Built) \
   X("add-file-hook", addFileHook, Fho, 0x00, Built) \
   X("add-next-line", addNextLine, Nex, 0x00, Later) \
-  X("add-spell-rule", addSpellRule, Spe, 0x00, Later) \
+  X("add-spell-rule", addSpellRule, Spe, 0x00, Built) \
   X("append-buffer", appendBuffer, Ext, 0x42, Built) \
   X("backward-char", backwardChar, None, 0xc8, Built) \
   X("backward-delete-char", backwardDeleteChar, None, 0x04, Built) \
@@ -47,7 +47,7 @@
   X("define-macro-file", defineMacroFile, Ext, 0x00, Built) \
   X("delete-blank-lines", deleteBlankLines, Ext, 0x04, Built) \
   X("delete-buffer", deleteBuffer, None, 0x42, Built) \
-  X("delete-dictionary", deleteDictionary, Spe, 0x00, Later) \
+  X("delete-dictionary", deleteDictionary, Spe, 0x00, Built) \
   X("delete-frame", deleteFrame, Fra, 0x00, Built) \
   X("delete-other-windows", deleteOtherWindows, None, 0x00, Built) \
   X("delete-registry", deleteRegistry, Reg, 0x42, Built) \
@@ -158,7 +158,7 @@
   X("reyank", reyank, None, 0x39, Built) \
   X("save-buffer", saveBuffer, None, 0x42, Built) \
   X("save-buffers-exit-jotter", saveBuffersExitJotter, Ext, 0x00, Built) \
-  X("save-dictionary", saveDictionary, Spe, 0x42, Later) \
+  X("save-dictionary", saveDictionary, Spe, 0x42, Built) \
   X("save-registry", saveRegistry, Reg, 0x42, Built) \
   X("save-some-buffers", saveSomeBuffers, None, 0x42, Built) \
   X("screen-poke", screenPoke, Scr, 0x00, Built) \
@@ -186,7 +186,7 @@
   X("show-cursor", showCursor, Ext, 0x42, Built) \
   X("show-region", showRegion, Ext, 0x00, Built) \
   X("sort-lines", sortLines, None, 0x04, Built) \
-  X("spell", spell, Spe, 0x42, Later) \
+  X("spell", spell, Spe, 0x42, Built) \
   X("split-window-horizontally", splitWindowHorizontally, Hsp, 0x42, Built) \
   X("split-window-vertically", splitWindowVertically, None, 0x42, Built) \
   X("start-kbd-macro", startKbdMacro, None, 0x42, Later) \

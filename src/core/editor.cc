@@ -3,6 +3,7 @@
 
 #include "core/frame.hh"
 #include "core/window.hh"
+#include "spell/spell_state.hh"
 
 namespace jo {
 

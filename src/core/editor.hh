@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,7 @@
 namespace jo {
 
 class Platform;
+struct SpellState;
 
 // How the program was started (the first pass of the command line).
 struct StartOptions {
@@ -73,6 +75,7 @@ struct Editor {
   SearchState search;
   Registry registry;
   OsdState osd;
+  std::unique_ptr<SpellState> spell;  // made when spelling is first used
 
   bool exitRequested = false;
   int exitCode = 0;

@@ -9,6 +9,7 @@
 #include "input/prompt.hh"
 #include "macro/argument.hh"
 #include "macro/macro_exec.hh"
+#include "spell/spell_state.hh"
 
 namespace jo {
 namespace {
@@ -37,7 +38,7 @@ int exitRoutine(Editor& ed, unsigned flags) {
   }
   if (flags & EXIT_SAVE) {
     if (runIfBuilt(ed, "save-some-buffers", 1, static_cast<int>(flags & EXIT_ASK)) <= 0) return 0;
-    if (runIfBuilt(ed, "save-dictionary", 0, 1) <= 0 || runIfBuilt(ed, "save-registry", 1, 0x02) <= 0) return 0;
+    if (runIfBuilt(ed, "save-dictionary", 1, 0x03) <= 0 || runIfBuilt(ed, "save-registry", 1, 0x02) <= 0) return 0;
   }
   if (flags & EXIT_ASK) {
     std::string msg;
@@ -46,6 +47,7 @@ int exitRoutine(Editor& ed, unsigned flags) {
         msg = "Modified buffer";
         break;
       }
+    if (kHasSpe && dictionariesChanged(ed)) msg += msg.empty() ? "Modified dictionary" : ", dictionary";
     if (kHasReg && ed.registry.hasUnsaved()) msg += msg.empty() ? "Modified registry" : ", registry";
     if (!msg.empty()) {
       msg += " exists, leave anyway";

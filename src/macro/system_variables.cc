@@ -30,6 +30,7 @@
 #include "macro/name_lists.hh"
 #include "macro/variables.hh"
 #include "platform/platform.hh"
+#include "spell/find_words.hh"
 #include "text/buffer_list.hh"
 
 namespace jo {
@@ -325,7 +326,7 @@ constexpr SysVar kAllVars[] = {
     {"fill-ignore", Opt::Ext, Check::Max15, RD_NONE, nullptr, nullptr, ">_@"},
     {"fill-mode", Opt::Ext, Check::FirstChar, RD_NONE, GET(ed.settings.fillMode ? std::string(1, static_cast<char>(ed.settings.fillMode)) : ""),
      SET(ed.settings.fillMode = v.empty() ? 0 : static_cast<unsigned char>(v[0]); return 1;), ""},
-    {"find-words", Opt::Spe, Check::None, RD_NONE, nullptr, nullptr, ""},
+    {"find-words", Opt::Spe, Check::None, RD_NONE, GET(nextFoundWord(ed)), SET(return startFindWords(ed, v);), ""},
     {"frame-depth", Opt::None, Check::None, RD_ALL, GET(num(ed.curFrame->lastRow + 1)), SET(return setFrameSize(ed, "change-frame-depth", ed.curFrame->lastRow + 1, v);), ""},
     {"frame-id", Opt::Fra, Check::None, RD_NONE, GET(num(ed.curFrame->id)), SET(ed.curFrame->id = static_cast<uint32_t>(val(v)); return 1;), ""},
     {"frame-width", Opt::None, Check::None, RD_ALL, GET(num(ed.curFrame->width)), SET(return setFrameSize(ed, "change-frame-width", ed.curFrame->width, v);), ""},
