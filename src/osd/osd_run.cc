@@ -12,6 +12,7 @@
 #include "input/key_reader.hh"
 #include "macro/macro_exec.hh"
 #include "osd/osd_draw.hh"
+#include "osd/osd_hooks.hh"
 #include "osd/osd_messages.hh"
 #include "osd/osd_popup.hh"
 #include "platform/platform.hh"
@@ -28,7 +29,9 @@ enum class Step { Continue, Leave, Execute, Fail };
 struct Run {
   Editor& ed;
   int callerF, callerN;
-  int chosen = -1, chosenPlace = -1;  // popup and place of the item to run
+  size_t base;            // the open dialogs below this run's own
+  OsdItem chosen;         // the item to run once the dialogs close
+  int chosenDialog = -1;  // its dialog
   int result = 1;
 };
 
@@ -37,6 +40,7 @@ OsdPopup& top(Editor& ed) { return *ed.osd.open.back(); }
 // The dialog an item leads to: a child item's, or a menu item that opens
 // another dialog with osd; -1 when none.
 int childOf(Editor& ed, const OsdItem& it) {
+  if (paneOf(it) >= 0) return -1;  // shown inside its item, not opened
   if (it.flags & OSDI_CHILD) return it.argument;
   if ((it.flags & OSDI_MENU) && it.argGiven && it.commandId >= 0 && it.commandId == ed.commands.find("osd"))
     return it.argument & 0xffff;
@@ -55,10 +59,15 @@ int firstSelectable(Editor& ed, const OsdPopup& p, int from, int step) {
   return -1;
 }
 
+// The place of item number of the popup's own dialog, else of a pane's.
 int placeOfItem(Editor& ed, const OsdPopup& p, int number) {
+  int inPane = -1;
   for (int i = 0; i < static_cast<int>(p.places.size()); ++i)
-    if (const OsdItem* it = placeItem(ed, p, i); it && it->number == number) return i;
-  return -1;
+    if (const OsdItem* it = placeItem(ed, p, i); it && it->number == number && !p.places[i].pane) {
+      if (p.places[i].dialog == p.identity) return i;
+      if (inPane < 0 && selectable(*it)) inPane = i;
+    }
+  return inPane;
 }
 
 void closeTop(Editor& ed) {
@@ -83,12 +92,18 @@ int openPopup(Editor& ed, int identity, int parent, int parentPlace, int startIt
     found = ed.osd.dialogs.find(identity);  // the open command may redefine it
     if (found == ed.osd.dialogs.end()) return mlWrite(ed, kPausing, osdmsg::kCannotFind, identity);
   }
+  if (int r = runPaneOpenCommands(ed, identity); r <= 0) return r;
+  found = ed.osd.dialogs.find(identity);
+  if (found == ed.osd.dialogs.end()) return mlWrite(ed, kPausing, osdmsg::kCannotFind, identity);
   auto p = std::make_unique<OsdPopup>();
   p->identity = identity;
   p->parent = parent;
   p->parentPlace = parentPlace;
   p->menuLine = parent < 0 && identity == ed.osd.mainMenu && ed.osd.menuShown;
-  if (!layoutPopup(ed, *p)) return mlWrite(ed, kPausing, osdmsg::kNoActive, identity);
+  if (!layoutPopup(ed, *p)) {
+    if (p->cycle >= 0) return mlWrite(ed, ML_ERROR, osdmsg::kHoldsItself, p->cycle);
+    return mlWrite(ed, kPausing, osdmsg::kNoActive, identity);
+  }
   const OsdDialog& d = found->second;
   int start = startItem ? placeOfItem(ed, *p, startItem) : -1;
   if (start < 0 && (d.flags & OSD_INITIAL)) start = placeOfItem(ed, *p, d.initialItem);
@@ -98,23 +113,43 @@ int openPopup(Editor& ed, int identity, int parent, int parentPlace, int startIt
   return 1;
 }
 
-bool keptOpen(Editor& ed, const OsdItem& it) {
+bool keptOpen(Editor& ed, const OsdPopup& p, int place, const OsdItem& it) {
   if (it.flags & (OSDI_ENTRY | OSDI_SIGN)) return true;
-  for (const auto& p : ed.osd.open) {
-    const OsdItem* via = placeItem(ed, *p, p->current);
-    if (p.get() != &top(ed) && via && (via->flags & OSDI_KEEP)) return true;
+  for (const auto& q : ed.osd.open) {
+    const OsdItem* via = placeItem(ed, *q, q->current);
+    if (q.get() != &p && via && (via->flags & OSDI_KEEP)) return true;
+  }
+  // The items on a notebook's page are reached through its page tab.
+  for (int pp = p.places[place].parentPane; pp >= 0; pp = p.places[pp].parentPane) {
+    const OsdDialog* d = placeDialog(ed, p, pp);
+    if (d && (d->flags & OSD_NOTEBOOK)) return true;
   }
   return false;
 }
 
-// Runs an item's command; its result.
-int runItem(Run& run, const OsdItem& it) {
+// Runs an item of dialog identity; its result.
+int runItem(Run& run, const OsdItem& it, int identity) {
   Editor& ed = run.ed;
   if (!(it.flags & OSDI_ENTRY)) ed.macro.result = osdBareText(it);
   int f = run.callerF, n = run.callerN;
   if (!(it.flags & (OSDI_MENU | OSDI_SIGN | OSDI_CHECK | OSDI_ENTRY))) {
     f = it.argGiven ? 1 : 0;
     n = it.argGiven ? it.argument : 1;
+  }
+  // An entry field is edited where it is shown, by its command's prompt.
+  struct EntryGuard {
+    Editor& ed;
+    bool on;
+    ~EntryGuard() {
+      if (!on) return;
+      ed.input.entry.wanted = false;
+      ed.osd.entryDialog = -1;
+    }
+  } entry{ed, (it.flags & OSDI_ENTRY) != 0};
+  if (entry.on) {
+    ed.input.entry.wanted = true;
+    ed.osd.entryDialog = identity;
+    ed.osd.entryItem = it.number;
   }
   if (it.flags & OSDI_LINE) return runCommandLine(ed, it.command);
   return executeCommand(ed, it.commandId, f, n);
@@ -144,11 +179,18 @@ Step chooseItem(Run& run, int place, bool byKey) {
     place = def;
     it = di;
   }
-  if (it->flags & OSDI_PAGE) return Step::Continue;
-  if (keptOpen(ed, *it)) {
+  const int identity = p.places[place].dialog;
+  if (it->flags & OSDI_PAGE) {
+    // The notebook shows the page; the tab's own command, if any, follows.
+    p.pages[identity] = it->number;
+    p.current = place;
+    layoutPopup(ed, p);
+    if (it->commandId < 0 && it->command.empty()) return Step::Continue;
+  }
+  if ((it->flags & OSDI_PAGE) || keptOpen(ed, p, place, *it)) {
     // The command may redefine or delete the item, or its whole dialog.
     const OsdItem item = *it;
-    int r = runItem(run, item);
+    int r = runItem(run, item, identity);
     if (r <= 0) {
       run.result = r;
       return Step::Fail;
@@ -156,8 +198,8 @@ Step chooseItem(Run& run, int place, bool byKey) {
     if (item.flags & OSDI_REDRAW) ed.display.garbage = true;
     return Step::Continue;
   }
-  run.chosen = static_cast<int>(ed.osd.open.size()) - 1;
-  run.chosenPlace = place;
+  run.chosen = *it;
+  run.chosenDialog = identity;
   return Step::Execute;
 }
 
@@ -175,8 +217,9 @@ bool alongMenuLine(Run& run, int step) {
   return true;
 }
 
-Step leaveLevel(Editor& ed) {
-  if (ed.osd.open.size() <= 1) return Step::Leave;
+Step leaveLevel(Run& run) {
+  Editor& ed = run.ed;
+  if (ed.osd.open.size() <= run.base + 1) return Step::Leave;
   closeTop(ed);
   return Step::Continue;
 }
@@ -246,11 +289,12 @@ Step hotKey(Run& run, uint8_t c) {
   OsdPopup& p = top(ed);
   const OsdDialog* d = popupDialog(ed, p);
   int n = static_cast<int>(p.places.size());
-  for (int pass = 0; pass < 2; ++pass)
+  // The panes' items first, then an exact match anywhere, then any case.
+  for (int pass = 0; pass < 3; ++pass)
     for (int i = 0; i < n; ++i) {
       const OsdItem* it = placeItem(ed, p, i);
-      if (!it || !it->hotKey || !selectable(*it)) continue;
-      bool hit = pass == 0 ? it->hotKey == c : std::tolower(it->hotKey) == std::tolower(c);
+      if (!it || !it->hotKey || !selectable(*it) || (pass == 0 && p.places[i].dialog == p.identity)) continue;
+      bool hit = pass < 2 ? it->hotKey == c : std::tolower(it->hotKey) == std::tolower(c);
       if (hit) {
         p.current = i;
         return chooseItem(run, i, true);
@@ -310,7 +354,7 @@ Step mouse(Run& run, KeyCode k) {
     return Step::Continue;
   }
   if (drop) {
-    if (level < 0) return leaveLevel(ed);
+    if (level < 0) return leaveLevel(run);
     if (place < 0) return Step::Continue;
     closeAbove(ed, level + 1);
     const OsdItem* it = placeItem(ed, top(ed), place);
@@ -332,10 +376,14 @@ Step dispatch(Run& run, KeyCode k) {
   OsdPopup& p = top(ed);
   OsdDialog* d = popupDialog(ed, p);
   // A command run from the dialog may have emptied or deleted it.
-  if (!d || !layoutPopup(ed, p) || p.current >= static_cast<int>(p.places.size())) return leaveLevel(ed);
-  if (const KeyBinding* b = findBinding(d->bindings, k)) {
-    bool has = bindingHasArg(b->arg);
-    executeCommand(ed, b->command, has ? 1 : 0, has ? bindingArg(b->arg) : 1);
+  if (!d || !layoutPopup(ed, p) || p.current >= static_cast<int>(p.places.size())) return leaveLevel(run);
+  // The bindings of the pane the current item is in, then the dialog's.
+  OsdDialog* inner = placeDialog(ed, p, p.current);
+  const KeyBinding* own = inner ? findBinding(inner->bindings, k) : nullptr;
+  if (!own) own = findBinding(d->bindings, k);
+  if (own) {
+    bool has = bindingHasArg(own->arg);
+    executeCommand(ed, own->command, has ? 1 : 0, has ? bindingArg(own->arg) : 1);
     return Step::Continue;
   }
   if (isMouseKey(k)) return mouse(run, k);
@@ -344,12 +392,12 @@ Step dispatch(Run& run, KeyCode k) {
   const CommandEntry* e = b ? ed.commands.byId(b->command) : nullptr;
   CommandFn fn = e ? e->function : nullptr;
   const bool withArg = b && bindingHasArg(b->arg);
-  if (k == ed.prefixes.abort || fn == &cmd::abortCommand || fn == &cmd::forwardDeleteChar) return leaveLevel(ed);
+  if (k == ed.prefixes.abort || fn == &cmd::abortCommand || fn == &cmd::forwardDeleteChar) return leaveLevel(run);
   if (fn == &cmd::backwardChar || fn == &cmd::forwardChar) {
     int step = fn == &cmd::forwardChar ? 1 : -1;
     if (!p.menuLine && alongMenuLine(run, step)) return Step::Continue;
     // Past the edge of a sub-menu: back to its parent.
-    if (!p.menuLine && step < 0 && p.parent >= 0 && !ed.osd.open[p.parent]->menuLine) return leaveLevel(ed);
+    if (!p.menuLine && step < 0 && p.parent >= 0 && !ed.osd.open[p.parent]->menuLine) return leaveLevel(run);
     if (!p.menuLine && step > 0 && p.current >= 0) {
       const OsdItem* it = placeItem(ed, p, p.current);
       if (it && childOf(ed, *it) >= 0) return chooseItem(run, p.current, false);
@@ -386,6 +434,39 @@ Step dispatch(Run& run, KeyCode k) {
   return Step::Continue;
 }
 
+// Takes the keys until an item is chosen or the dialogs of this run are left.
+Step drive(Run& run) {
+  Editor& ed = run.ed;
+  OsdState& os = ed.osd;
+  for (;;) {
+    if (os.open.size() <= run.base) return Step::Leave;
+    refreshCheckItems(ed);
+    update_screen(ed, true);
+    // A dialog whose size changed runs its resize command, then is drawn again.
+    if (runResizeCommands(ed, run.base)) {
+      if (os.open.size() <= run.base) return Step::Leave;
+      update_screen(ed, true);
+    }
+    if (!keyWaiting(ed) && ed.platform.inputExhausted()) return Step::Leave;
+    KeyCode k = read_command_key(ed, false, 0, RCK_QUIET);
+    if (ed.input.hangupSignal || ed.exitRequested) return Step::Leave;
+    Step step = dispatch(run, k);
+    if (step != Step::Continue) return step;
+  }
+}
+
+// The result of a run that ended with step; the chosen item runs after the
+// dialogs above base are closed unless keep.
+int finish(Run& run, Step step, bool keep) {
+  Editor& ed = run.ed;
+  if (!keep) closeAbove(ed, run.base);
+  ed.input.abortFlag = false;
+  if (step == Step::Fail) return run.result;
+  if (step != Step::Execute) return step == Step::Leave ? -1 : 0;
+  update_screen(ed, false);
+  return runItem(run, run.chosen, run.chosenDialog);
+}
+
 }  // namespace
 
 int osdRun(Editor& ed, int identity, int startItem, int f, int n) {
@@ -393,45 +474,39 @@ int osdRun(Editor& ed, int identity, int startItem, int f, int n) {
   const size_t base = os.open.size();
   if (openPopup(ed, identity, -1, -1, startItem) <= 0) return 0;
   ++os.depth;
-  Run run{ed, f, n};
-  // Opened from the menu line on an item: its menu drops down at once.
-  if (top(ed).menuLine && startItem && top(ed).current >= 0) chooseItem(run, top(ed).current, false);
-  Step step = Step::Continue;
-  while (step == Step::Continue) {
-    if (os.open.size() <= base) {
-      step = Step::Leave;
-      break;
-    }
+  Run run{ed, f, n, base, {}};
+  int result = 0;
+  const OsdDialog* d = popupDialog(ed, top(ed));
+  if (d && (d->flags & OSD_CONTROL) && d->controlCommand >= 0) {
+    // The control command drives the dialog; osd -4 hands it the keys.
+    top(ed).controlled = true;
     update_screen(ed, true);
-    if (!keyWaiting(ed) && ed.platform.inputExhausted()) {
-      step = Step::Leave;
-      break;
-    }
-    KeyCode k = read_command_key(ed, false, 0, RCK_QUIET);
-    if (ed.input.hangupSignal || ed.exitRequested) {
-      step = Step::Leave;
-      break;
-    }
-    step = dispatch(run, k);
+    result = executeCommand(ed, d->controlCommand, f, n);
+    closeAbove(ed, base);
+    ed.input.abortFlag = false;
+  } else {
+    // Opened from the menu line on an item: its menu drops down at once.
+    if (top(ed).menuLine && startItem && top(ed).current >= 0) chooseItem(run, top(ed).current, false);
+    result = finish(run, drive(run), false);
   }
-  const OsdItem* chosen = nullptr;
-  OsdItem copy;
-  if (step == Step::Execute) {
-    if (const OsdItem* it = placeItem(ed, *os.open[run.chosen], run.chosenPlace)) copy = *it, chosen = &copy;
-  }
-  closeAbove(ed, base);
   --os.depth;
-  ed.input.abortFlag = false;
-  if (step == Step::Fail) return run.result;
-  if (!chosen) return step == Step::Leave ? -1 : 0;
-  update_screen(ed, false);
-  return runItem(run, *chosen);
+  return result;
 }
 
-void osdRedrawOpen(Editor& ed, int n) {
-  (void)n;
+int osdRedrawOpen(Editor& ed, int f, int n) {
   for (auto& p : ed.osd.open) layoutPopup(ed, *p);
   ed.display.garbage = true;
+  if (n != -4) return 1;
+  // Resumed by its control command: the keys drive the dialog until an
+  // item is chosen (it runs with the dialog still open) or it is left.
+  size_t at = ed.osd.open.size();
+  while (at > 0 && !ed.osd.open[at - 1]->controlled) --at;
+  if (at == 0) return 1;
+  Run run{ed, f, n, at - 1, {}};
+  run.callerF = 0, run.callerN = 1;
+  Step step = drive(run);
+  closeAbove(ed, at);
+  return finish(run, step, true);
 }
 
 }  // namespace jo

@@ -2,40 +2,13 @@
 // windows and restoring them, keyboard and mouse driving, the menu line.
 #include <gtest/gtest.h>
 
-#include "core/options.hh"
-#include "display/display_fixture.hh"
-#include "macro/macro_exec.hh"
-#include "macro/variables.hh"
-#include "platform/platform.hh"
+#include "osd/osd_fixture.hh"
 
 namespace jo::test {
 namespace {
 
-class Osd : public ::testing::Test {
+class Osd : public OsdTest {
  protected:
-  Screen s{12, 40};
-  void SetUp() override {
-    if constexpr (!kHasOsd) GTEST_SKIP() << "the reduced build has no dialogs";
-    s.numbered(9);
-    s.update();
-  }
-  int run(const std::string& lines) { return runMacroText(s.ed(), lines, "test"); }
-  std::string lastMessage() {
-    const auto& log = s.ed().display.messageLog;
-    return log.empty() ? "" : log.back();
-  }
-  std::string var(const char* name) { return evaluateToken(s.ed(), name); }
-  // Opens dialog n with the keys typed; the screen stays as the dialog left it.
-  int open(int n, const std::string& keys) {
-    s.d.keys(keys);
-    return s.run("osd", 1, n);
-  }
-  void mouse(int x, int y, MouseAction a) {
-    InputEvent ev;
-    ev.kind = InputEvent::Kind::Mouse;
-    ev.x = x, ev.y = y, ev.action = a, ev.button = 1;
-    s.d.term().pushEvent(ev);
-  }
   // A bordered, titled dialog 1: three items, the second a label.
   void files() {
     ASSERT_EQ(run("osd 1 0 \"bt\" \"Files\"\n"
