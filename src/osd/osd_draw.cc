@@ -3,6 +3,7 @@
 #include "osd/osd_draw.hh"
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,7 @@ enum Box {
   kTopLeft = 1,
   kTopRight = 3,
   kLeftJoin = 4,
+  kCross = 5,
   kRightJoin = 6,
   kBottomLeft = 7,
   kBottomRight = 9,
@@ -178,6 +180,31 @@ void drawPane(Editor& ed, Canvas& cv, const OsdPlace& pl, int row, int col, cons
   }
 }
 
+// In a grid, an item with G has a line in the gap after it on its row and
+// in the gap row under it, crossing where both meet.
+void drawGridLines(Editor& ed, Canvas& cv, const OsdPopup& p, int top, int left, int rows, const std::string& box) {
+  std::map<int, int> lastRow;  // by dialog: the row its last items start on
+  for (const OsdPlace& pl : p.places) lastRow[pl.dialog] = std::max(lastRow[pl.dialog], pl.row);
+  const int n = static_cast<int>(p.places.size());
+  for (int i = 0; i < n; ++i) {
+    const OsdPlace& pl = p.places[i];
+    const OsdDialog* d = placeDialog(ed, p, i);
+    const OsdItem* it = placeItem(ed, p, i);
+    if (!d || !it || pl.pane || !(d->flags & OSD_GRID) || !(it->flags & OSDI_GRIDSEP) || !placeShown(p, i)) continue;
+    int next = i + 1;
+    while (next < n && p.places[next].dialog != pl.dialog) ++next;
+    const bool side = next < n && p.places[next].row == pl.row && p.places[next].col == pl.col + pl.width + 1;
+    const bool under = pl.row + pl.depth < lastRow[pl.dialog];
+    auto put = [&](int r, int c, int ch) {
+      int sr = r - p.scroll;
+      if (sr >= 0 && sr < rows) cv.put(top + sr, left + c, static_cast<uint8_t>(box[ch]), d->scheme);
+    };
+    for (int r = 0; side && r < pl.depth; ++r) put(pl.row + r, pl.col + pl.width, kVert);
+    for (int c = 0; under && c < pl.width; ++c) put(pl.row + pl.depth, pl.col + c, kHoriz);
+    if (side && under) put(pl.row + pl.depth, pl.col + pl.width, kCross);
+  }
+}
+
 void drawPopup(Editor& ed, const OsdPopup& p, const std::string& box) {
   const OsdDialog* dp = popupDialog(ed, p);
   if (!dp || p.width <= 0 || p.height <= 0) return;
@@ -216,6 +243,7 @@ void drawPopup(Editor& ed, const OsdPopup& p, const std::string& box) {
       ed.osd.entryCol = p.x + inLeft + pl.col + ed.input.entry.cursor - entryShift(ed, pl);
     }
   }
+  drawGridLines(ed, cv, p, row, inLeft, rows, box);
   // Rows hidden above or below show as marks on the border.
   if (border && p.scroll > 0) cv.put(0, p.width / 2, '^', d.scheme);
   if (border && p.scroll + rows < p.contentDepth) cv.put(p.height - 1, p.width / 2, 'v', d.scheme);

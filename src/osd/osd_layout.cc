@@ -46,6 +46,7 @@ struct Layout {
   int curDialog, curItem;  // the current item before this layout
   std::vector<int> chain;  // dialogs being laid out, outermost first
   int cycle = -1;          // a dialog found inside itself
+  int missing = -1;        // a pane's dialog that is not defined
 
   const OsdDialog* find(int identity) {
     auto it = ed.osd.dialogs.find(identity);
@@ -87,7 +88,10 @@ struct Layout {
   // scroll box: exactly the item's size). False when it cannot be shown.
   bool pane(int identity, const OsdItem& it, int maxW, OsdPlace& pl, Block& inner) {
     const OsdDialog* cd = find(identity);
-    if (!cd) return false;
+    if (!cd) {
+      missing = identity;
+      return false;
+    }
     if (std::find(chain.begin(), chain.end(), identity) != chain.end() ||
         static_cast<int>(chain.size()) >= kMaxNesting) {
       cycle = identity;
@@ -151,7 +155,7 @@ struct Layout {
       if (notebook && (it.flags & OSDI_CHILD) && !onPage(d, i)) continue;
       Entry e{{i, 0, 0, itemWidth(it, split), itemDepth(it, split), d.identity}, {}};
       if (paneOf(it) >= 0 && !pane(paneOf(it), it, maxW, e.pl, e.inner)) {
-        if (cycle >= 0) return false;
+        if (cycle >= 0 || missing >= 0) return false;
         continue;
       }
       // A notebook's page shows under its row of tabs.
@@ -314,7 +318,7 @@ int contentRows(const OsdPopup& p) {
 
 bool layoutPopup(Editor& ed, OsdPopup& p) {
   OsdDialog* dp = popupDialog(ed, p);
-  p.cycle = -1;
+  p.cycle = p.missing = -1;
   if (!dp) return false;
   const OsdDialog& d = *dp;
   Layout lay{ed, p, -1, 0, {}};
@@ -336,6 +340,7 @@ bool layoutPopup(Editor& ed, OsdPopup& p) {
   if (title) block.width = std::max<int>(block.width, static_cast<int>(d.title.size()));
   if (!lay.content(d, maxW, block)) {
     p.cycle = lay.cycle;
+    p.missing = lay.missing;
     return false;
   }
   p.places = std::move(block.places);

@@ -41,7 +41,8 @@ struct OsdPopup {
   int scroll = 0;                           // first content row shown
   std::vector<OsdPlace> places;
   int current = -1;  // place index
-  int cycle = -1;    // after a failed layout: the dialog found inside itself
+  int cycle = -1;    // after a failed layout: the dialog found inside itself,
+  int missing = -1;  // or the undefined dialog a pane names
   // Kept across layouts: the notebook page shown (page item number by
   // notebook identity) and the first row shown in each scroll box.
   std::map<int, int> pages;

@@ -102,6 +102,7 @@ int openPopup(Editor& ed, int identity, int parent, int parentPlace, int startIt
   p->menuLine = parent < 0 && identity == ed.osd.mainMenu && ed.osd.menuShown;
   if (!layoutPopup(ed, *p)) {
     if (p->cycle >= 0) return mlWrite(ed, ML_ERROR, osdmsg::kHoldsItself, p->cycle);
+    if (p->missing >= 0) return mlWrite(ed, kPausing, osdmsg::kCannotFind, p->missing);
     return mlWrite(ed, kPausing, osdmsg::kNoActive, identity);
   }
   const OsdDialog& d = found->second;

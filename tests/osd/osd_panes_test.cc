@@ -70,21 +70,23 @@ TEST_F(OsdPanes, APaneIsDrawnInsideItsItemAndWalkedThrough) {
   EXPECT_EQ(var("%got"), "blue");
 }
 
-TEST_F(OsdPanes, PanesThatHoldThemselvesAreRefused) {
+TEST_F(OsdPanes, PanesThatCannotBeShownKeepTheDialogShut) {
   struct Case {
     const char* lines;
-    int open;
+    const char* message;
   };
   const Case cases[] = {
-      {"osd 1 0 \"\"\nosd 1 1 \"I\" 1", 1},
-      {"osd 1 0 \"\"\nosd 1 1 \"I\" 2\nosd 2 0 \"\"\nosd 2 1 \"I\" 1", 1},
-      {"osd 1 0 \"\"\nosd 1 1 \"I\" 2\nosd 2 0 \"\"\nosd 2 1 \"I\" 3\nosd 3 0 \"\"\nosd 3 1 \"I\" 2", 1},
+      {"osd 1 0 \"\"\nosd 1 1 \"I\" 1", "[Osd dialog 1 contains itself]"},
+      {"osd 1 0 \"\"\nosd 1 1 \"I\" 2\nosd 2 0 \"\"\nosd 2 1 \"I\" 1", "[Osd dialog 1 contains itself]"},
+      {"osd 1 0 \"\"\nosd 1 1 \"I\" 2\nosd 2 0 \"\"\nosd 2 1 \"I\" 3\nosd 3 0 \"\"\nosd 3 1 \"I\" 2",
+       "[Osd dialog 2 contains itself]"},
+      {"osd 1 0 \"\"\nosd 1 1 \"\" \"x\" f\nosd 1 2 \"I\" 9", "[Cannot find osd object identity 9]"},
   };
   for (const Case& c : cases) {
     s.ed().osd.dialogs.clear();
     ASSERT_EQ(run(c.lines), 1) << c.lines;
-    EXPECT_EQ(open(c.open, "return"), 0) << c.lines;
-    EXPECT_NE(lastMessage().find("contains itself"), std::string::npos) << c.lines << ": " << lastMessage();
+    EXPECT_EQ(open(1, "return"), 0) << c.lines;
+    EXPECT_EQ(lastMessage(), c.message) << c.lines;
     EXPECT_TRUE(s.ed().osd.open.empty());
   }
 }
@@ -112,8 +114,8 @@ TEST_F(OsdPanes, NotebookPagesShowTheirOwnPane) {
   const std::string one = rows(4, 8);
   EXPECT_EQ(one,
             "line 5        +----------+\n"
-            "line 6        |One Two   |\n"
-            "line 7        |          |\n"
+            "line 6        |One|Two   |\n"
+            "line 7        |---+---   |\n"
             "line 8        |first page|\n"
             "line 9        +----------+\n");
   // The second tab shows its page; the page's items run with the notebook
