@@ -197,7 +197,9 @@ void drawGridLines(Editor& ed, Canvas& cv, const OsdPopup& p, int top, int left,
     const bool under = pl.row + pl.depth < lastRow[pl.dialog];
     auto put = [&](int r, int c, int ch) {
       int sr = r - p.scroll;
-      if (sr >= 0 && sr < rows) cv.put(top + sr, left + c, static_cast<uint8_t>(box[ch]), d->scheme);
+      int sc = c - p.hscroll;
+      if (sr >= 0 && sr < rows && sc >= 0 && sc < contentColumns(p))
+        cv.put(top + sr, left + sc, static_cast<uint8_t>(box[ch]), d->scheme);
     };
     for (int r = 0; side && r < pl.depth; ++r) put(pl.row + r, pl.col + pl.width, kVert);
     for (int c = 0; under && c < pl.width; ++c) put(pl.row + pl.depth, pl.col + c, kHoriz);
@@ -220,33 +222,37 @@ void drawPopup(Editor& ed, const OsdPopup& p, const std::string& box) {
     const OsdPlace& pl = p.places[i];
     int r = pl.row - p.scroll;
     if (r + pl.depth <= 0 || r >= rows || !placeShown(p, i)) continue;
-    // An item cut by the scrolled edge is drawn on a canvas of its own rows.
-    Canvas part(inWidth, pl.depth, d.scheme);
+    const int col = pl.col - p.hscroll;
+    if (col + pl.width <= 0 || col >= inWidth) continue;
+    // An item cut by a scrolled edge is drawn on a canvas of its own.
+    Canvas part(pl.width, pl.depth, d.scheme);
     if (pl.pane)
-      drawPane(ed, part, pl, 0, pl.col, box);
+      drawPane(ed, part, pl, 0, 0, box);
     else
-      drawItem(ed, part, p, i, 0, pl.col, box);
+      drawItem(ed, part, p, i, 0, 0, box);
     const OsdItem* it = placeItem(ed, p, i);
     for (int k = 0; k < pl.depth; ++k) {
       int cr = r + k;
       if (cr < 0 || cr >= rows) continue;
-      for (int c = pl.col; c < pl.col + pl.width && c < inWidth; ++c)
-        cv.put(row + cr, inLeft + c, part.chars[k][c], part.schemes[k][c]);
+      for (int c = std::max(0, -col); c < pl.width && col + c < inWidth; ++c)
+        cv.put(row + cr, inLeft + col + c, part.chars[k][c], part.schemes[k][c]);
       // A separator across the whole dialog meets the border.
-      if (k == 0 && border && it && (it->flags & OSDI_SEP) && pl.col == 0 && pl.width >= inWidth) {
+      if (k == 0 && border && it && (it->flags & OSDI_SEP) && pl.col == 0 && pl.width >= p.contentWidth) {
         cv.put(row + cr, 0, static_cast<uint8_t>(box[kLeftJoin]), d.scheme);
         cv.put(row + cr, p.width - 1, static_cast<uint8_t>(box[kRightJoin]), d.scheme);
       }
     }
     if (it && !pl.pane && (it->flags & OSDI_ENTRY) && editedHere(ed, pl, *it)) {
       ed.osd.entryRow = p.y + row + r;
-      ed.osd.entryCol = p.x + inLeft + pl.col + ed.input.entry.cursor - entryShift(ed, pl);
+      ed.osd.entryCol = p.x + inLeft + col + ed.input.entry.cursor - entryShift(ed, pl);
     }
   }
   drawGridLines(ed, cv, p, row, inLeft, rows, box);
   // Rows hidden above or below show as marks on the border.
   if (border && p.scroll > 0) cv.put(0, p.width / 2, '^', d.scheme);
   if (border && p.scroll + rows < p.contentDepth) cv.put(p.height - 1, p.width / 2, 'v', d.scheme);
+  if (border && p.hscroll > 0) cv.put(p.height / 2, 0, '<', d.scheme);
+  if (border && p.hscroll + inWidth < p.contentWidth) cv.put(p.height / 2, p.width - 1, '>', d.scheme);
   paint(ed, cv, p.y, p.x);
 }
 
@@ -289,7 +295,7 @@ void osdDrawLayer(Editor& ed) {
   if (top.current < 0 || top.current >= static_cast<int>(top.places.size())) return;
   const OsdPlace& pl = top.places[top.current];
   int row = top.menuLine ? 0 : contentTop(top) + pl.row - top.scroll;
-  int col = top.menuLine ? pl.col : contentLeft(top) + pl.col;
+  int col = top.menuLine ? pl.col : contentLeft(top) + pl.col - top.hscroll;
   ed.platform.setCursor(row, col, ed.display.cursorVisibility >= 0);
 }
 

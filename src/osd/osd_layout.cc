@@ -98,7 +98,7 @@ struct Layout {
       return false;
     }
     const bool box = it.flags & OSDI_BOX;
-    const int bar = box && ed.display.scrollBar ? 1 : 0;
+    const int bar = box && (ed.display.scrollBar & 0x100) ? 1 : 0;
     const int outer = box ? std::max(it.width, 1) : maxW;
     const int avail = std::max(1, std::min(limitOf(cd->maxWidth, outer), outer) - chromeWidth(*cd) - bar);
     if (!content(*cd, avail, inner)) return false;
@@ -267,7 +267,7 @@ void position(Editor& ed, OsdPopup& p, const OsdDialog& d) {
     } else if (par.menuLine && at) {
       p.x = at->col, p.y = 1;
     } else if (at) {
-      p.x = contentLeft(par) + at->col + at->width;
+      p.x = contentLeft(par) + at->col + at->width - par.hscroll;
       p.y = contentTop(par) + at->row - par.scroll - ((p.flags & OSD_BORDER) ? 1 : 0);
     }
   } else {
@@ -312,6 +312,7 @@ bool selectable(const OsdItem& it) {
 
 int contentLeft(const OsdPopup& p) { return p.x + ((p.flags & OSD_BORDER) ? 1 : 0); }
 int contentTop(const OsdPopup& p) { return p.y + ((p.flags & OSD_BORDER) ? 1 : 0) + ((p.flags & OSD_TITLE) ? 1 : 0); }
+int contentColumns(const OsdPopup& p) { return p.width - ((p.flags & OSD_BORDER) ? 2 : 0); }
 int contentRows(const OsdPopup& p) {
   return p.height - ((p.flags & OSD_BORDER) ? 2 : 0) - ((p.flags & OSD_TITLE) ? 1 : 0);
 }
@@ -333,7 +334,9 @@ bool layoutPopup(Editor& ed, OsdPopup& p) {
     return !p.places.empty();
   }
   const int chrome = chromeWidth(d), title = (d.flags & OSD_TITLE) ? 1 : 0;
-  const int maxW = std::max(1, std::min(limitOf(d.maxWidth, fr.width), static_cast<int>(fr.width)) - chrome);
+  // A dialog may be wider than the screen only when its limits say so; it
+  // then scrolls sideways.
+  const int maxW = std::max(1, limitOf(d.maxWidth, fr.width) - chrome);
   const int maxD = std::max(1, limitOf(d.maxDepth, fr.lastRow) - chrome - title);
   Block block;
   block.width = std::max(d.minWidth - chrome, 0);
@@ -345,6 +348,7 @@ bool layoutPopup(Editor& ed, OsdPopup& p) {
   }
   p.places = std::move(block.places);
   p.contentDepth = block.depth;
+  p.contentWidth = block.width;
   int shown = std::min(std::max(p.contentDepth, d.minDepth - chrome - title), maxD);
   p.width = block.width + chrome;
   p.height = shown + chrome + title;
@@ -360,14 +364,24 @@ bool layoutPopup(Editor& ed, OsdPopup& p) {
 }
 
 void scrollToCurrent(OsdPopup& p) {
-  int rows = std::max(contentRows(p), 1);
+  const int rows = std::max(contentRows(p), 1), cols = std::max(contentColumns(p), 1);
   p.scroll = std::clamp(p.scroll, 0, std::max(0, p.contentDepth - rows));
+  p.hscroll = std::clamp(p.hscroll, 0, std::max(0, p.contentWidth - cols));
   if (p.current < 0 || p.menuLine) return;
+  // The view follows the current item when it moves or the dialog changes
+  // size; otherwise it stays where the user scrolled it.
+  if (p.followed == p.current && p.followedWidth == p.width && p.followedHeight == p.height) return;
+  p.followed = p.current, p.followedWidth = p.width, p.followedHeight = p.height;
   const OsdPlace& pl = p.places[p.current];
   if (pl.row < p.scroll)
     p.scroll = pl.row;
   else if (pl.row + pl.depth > p.scroll + rows)
     p.scroll = std::max(0, pl.row + pl.depth - rows);
+  const int w = std::min(pl.width, cols);
+  if (pl.col < p.hscroll)
+    p.hscroll = pl.col;
+  else if (pl.col + w > p.hscroll + cols)
+    p.hscroll = pl.col + w - cols;
 }
 
 bool placeShown(const OsdPopup& p, int place) {
@@ -379,7 +393,7 @@ bool placeShown(const OsdPopup& p, int place) {
 
 int placeAt(const OsdPopup& p, int row, int col) {
   if (row < p.y || row >= p.y + p.height || col < p.x || col >= p.x + p.width) return -1;
-  int r = row - contentTop(p) + p.scroll, c = col - contentLeft(p);
+  int r = row - contentTop(p) + p.scroll, c = col - contentLeft(p) + p.hscroll;
   // The innermost place wins: a pane's items come after the pane.
   for (int i = static_cast<int>(p.places.size()) - 1; i >= 0; --i) {
     const OsdPlace& pl = p.places[i];

@@ -37,12 +37,13 @@ struct OsdPopup {
   int parentPlace = -1;                     // the place of the item that opened it
   int x = 0, y = 0, width = 0, height = 0;  // on the screen, border included
   int laidWidth = -1, laidHeight = -1;      // the size its resize command last saw
-  int contentDepth = 0;                     // rows of items before scrolling
-  int scroll = 0;                           // first content row shown
+  int contentDepth = 0, contentWidth = 0;   // rows and columns of items before scrolling
+  int scroll = 0, hscroll = 0;              // first content row and column shown
   std::vector<OsdPlace> places;
-  int current = -1;  // place index
-  int cycle = -1;    // after a failed layout: the dialog found inside itself,
-  int missing = -1;  // or the undefined dialog a pane names
+  int current = -1;                                          // place index
+  int followed = -1, followedWidth = 0, followedHeight = 0;  // what the view was last moved for
+  int cycle = -1;                                            // after a failed layout: the dialog found inside itself,
+  int missing = -1;                                          // or the undefined dialog a pane names
   // Kept across layouts: the notebook page shown (page item number by
   // notebook identity) and the first row shown in each scroll box.
   std::map<int, int> pages;
@@ -59,6 +60,7 @@ bool layoutPopup(Editor& ed, OsdPopup& p);
 int contentLeft(const OsdPopup& p);
 int contentTop(const OsdPopup& p);
 int contentRows(const OsdPopup& p);
+int contentColumns(const OsdPopup& p);
 // Keeps the current item in view.
 void scrollToCurrent(OsdPopup& p);
 // Whether a place is inside the rows its scroll box shows.

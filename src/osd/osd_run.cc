@@ -422,7 +422,12 @@ Step dispatch(Run& run, KeyCode k) {
     }
     return pageMove(run, dir);
   }
-  if (fn == &cmd::scrollLeft || fn == &cmd::scrollRight) return move(run, fn == &cmd::scrollRight ? 1 : -1);
+  if (fn == &cmd::scrollLeft || fn == &cmd::scrollRight) {
+    int dir = fn == &cmd::scrollRight ? 1 : -1;
+    if (!withArg) return move(run, dir);
+    p.hscroll += dir;
+    return Step::Continue;
+  }
   if (fn == &cmd::tab) return nextTab(run, 1);
   if (fn == &cmd::backwardDeleteTab) return nextTab(run, -1);
   if (fn == &cmd::newline || k.v == ' ') return chooseItem(run, p.current, true);

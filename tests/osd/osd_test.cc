@@ -175,6 +175,27 @@ TEST_F(Osd, ALargerDialogScrollsToItsCurrentItem) {
   EXPECT_NE(screen.find("|Item 20|"), std::string::npos) << screen;
   EXPECT_EQ(screen.find("|Item 1|"), std::string::npos) << screen;
   EXPECT_NE(screen.find("+---^---+"), std::string::npos) << screen;
+  // With an argument the page keys scroll the contents a row at a time.
+  open(1, "A-down A-down");
+  EXPECT_EQ(s.row(0), "line 1         +---^---+               =");
+  EXPECT_EQ(s.row(1), "line 2         |Item 3 |               ^");
+}
+
+TEST_F(Osd, ADialogWithoutAWidthLimitScrollsSideways) {
+  // Three items on one row, wider together than the screen.
+  ASSERT_EQ(run("osd 1 0 \"bs\" -1 -1 -1 0\n"
+                "osd 1 1 \"h\" \"First item of the row\" f\n"
+                "osd 1 2 \"h\" \"Second item, longer\" f\n"
+                "osd 1 3 \"\" \"Third\" f\n"),
+            1);
+  open(1, "");
+  EXPECT_EQ(s.row(5), "|First item of the rowSecond item, long>");
+  open(1, "right right");
+  EXPECT_EQ(s.row(5), "<tem of the rowSecond item, longerThird|");
+  EXPECT_EQ(s.d.term().cursorCol(), 34);
+  // With an argument the arrows scroll the contents a column at a time.
+  open(1, "esc 1 A-right");
+  EXPECT_EQ(s.row(5), "<irst item of the rowSecond item, longe>");
 }
 
 TEST_F(Osd, ResizedWhileOpen) {
