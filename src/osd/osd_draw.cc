@@ -99,7 +99,7 @@ void drawItem(Editor& ed, Canvas& cv, const OsdPopup& p, int place, int originRo
   if (it.flags & OSDI_BUTTON && decor) {
     cv.put(originRow, originCol, '[', sv);
     cv.put(originRow, originCol + pl.width - 1, ']', sv);
-  } else if (it.flags & OSDI_MENU && decor && (it.flags & OSDI_CHILD || it.argGiven)) {
+  } else if (it.flags & OSDI_MENU && decor && it.argGiven) {
     cv.put(originRow, originCol + pl.width - 1, '>', sv);
   }
   if (p.menuLine) left = 1, room = pl.width - 2;

@@ -301,13 +301,13 @@ const OsdItem* placeItem(Editor& ed, const OsdPopup& p, int place) {
   return i < static_cast<int>(d->items.size()) ? &d->items[i] : nullptr;
 }
 
-int paneOf(const OsdItem& it) { return (it.flags & OSDI_CHILD) && !(it.flags & OSDI_MENU) ? it.argument : -1; }
+int paneOf(const OsdItem& it) { return (it.flags & OSDI_CHILD) ? it.argument : -1; }
 
 int menuItemWidth(const OsdItem& it) { return static_cast<int>(osdShownText(it).size()) + 2; }
 
 bool selectable(const OsdItem& it) {
   if (paneOf(it) >= 0) return false;  // the pane's own items are
-  return !(it.flags & (OSDI_LABEL | OSDI_SEP)) || (it.flags & OSDI_CHILD);
+  return !(it.flags & (OSDI_LABEL | OSDI_SEP));
 }
 
 int contentLeft(const OsdPopup& p) { return p.x + ((p.flags & OSD_BORDER) ? 1 : 0); }

@@ -70,7 +70,7 @@ int placeAt(const OsdPopup& p, int row, int col);
 bool selectable(const OsdItem& it);
 // The dialog of the item at a place; the place's item (null when gone).
 OsdDialog* placeDialog(Editor& ed, const OsdPopup& p, int place);
-// The item a place shows a child dialog for, sub-menu or pane, or -1.
+// The dialog a child item shows as a pane inside itself, or -1.
 int paneOf(const OsdItem& it);
 // The cells an item takes on the menu line.
 int menuItemWidth(const OsdItem& it);

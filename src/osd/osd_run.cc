@@ -37,11 +37,10 @@ struct Run {
 
 OsdPopup& top(Editor& ed) { return *ed.osd.open.back(); }
 
-// The dialog an item leads to: a child item's, or a menu item that opens
-// another dialog with osd; -1 when none.
+// The dialog a menu item opens with osd, as a sub-menu; -1 when none (a
+// child item's dialog is a pane, shown inside the item).
 int childOf(Editor& ed, const OsdItem& it) {
-  if (paneOf(it) >= 0) return -1;  // shown inside its item, not opened
-  if (it.flags & OSDI_CHILD) return it.argument;
+  if (paneOf(it) >= 0) return -1;
   if ((it.flags & OSDI_MENU) && it.argGiven && it.commandId >= 0 && it.commandId == ed.commands.find("osd"))
     return it.argument & 0xffff;
   return -1;
@@ -225,6 +224,35 @@ Step leaveLevel(Run& run) {
   return Step::Continue;
 }
 
+// Leaving a pane goes back to an item of the dialog around it: a
+// notebook's tab of the page shown, else the nearest item after the pane or
+// before it. False when the current item is in no pane, or nothing is there.
+bool outOfPane(Run& run) {
+  Editor& ed = run.ed;
+  OsdPopup& p = top(ed);
+  if (p.current < 0 || p.places[p.current].parentPane < 0) return false;
+  const int pane = p.places[p.current].parentPane;
+  const int outer = p.places[pane].dialog;
+  const int n = static_cast<int>(p.places.size());
+  const OsdDialog* d = placeDialog(ed, p, pane);
+  auto usable = [&](int i) {
+    const OsdItem* it = placeItem(ed, p, i);
+    return p.places[i].dialog == outer && it && selectable(*it) && placeShown(p, i);
+  };
+  if (d && (d->flags & OSD_NOTEBOOK)) {
+    auto at = p.pages.find(outer);
+    for (int i = 0; i < n; ++i)
+      if (const OsdItem* it = placeItem(ed, p, i);
+          usable(i) && (it->flags & OSDI_PAGE) && (at == p.pages.end() || at->second == it->number))
+        return (p.current = i), true;
+  }
+  for (int i = pane + 1; i < n; ++i)
+    if (usable(i)) return (p.current = i), true;
+  for (int i = pane - 1; i >= 0; --i)
+    if (usable(i)) return (p.current = i), true;
+  return false;
+}
+
 Step move(Run& run, int step) {
   Editor& ed = run.ed;
   OsdPopup& p = top(ed);
@@ -393,7 +421,8 @@ Step dispatch(Run& run, KeyCode k) {
   const CommandEntry* e = b ? ed.commands.byId(b->command) : nullptr;
   CommandFn fn = e ? e->function : nullptr;
   const bool withArg = b && bindingHasArg(b->arg);
-  if (k == ed.prefixes.abort || fn == &cmd::abortCommand || fn == &cmd::forwardDeleteChar) return leaveLevel(run);
+  if (k == ed.prefixes.abort || fn == &cmd::abortCommand || fn == &cmd::forwardDeleteChar)
+    return outOfPane(run) ? Step::Continue : leaveLevel(run);
   if (fn == &cmd::backwardChar || fn == &cmd::forwardChar) {
     int step = fn == &cmd::forwardChar ? 1 : -1;
     if (!p.menuLine && alongMenuLine(run, step)) return Step::Continue;

@@ -63,6 +63,14 @@ TEST_F(OsdPanes, APaneIsDrawnInsideItsItemAndWalkedThrough) {
       EXPECT_EQ(s.d.term().cursorRow(), c.cursorRow) << c.keys;
     }
   }
+  // The abort key in the pane goes back to the dialog around it, and
+  // leaves from there.
+  setVariable(s.ed(), "%got", "none");
+  EXPECT_EQ(open(1, "down C-g return"), 1);
+  EXPECT_EQ(var("%got"), "after");
+  setVariable(s.ed(), "%got", "none");
+  EXPECT_EQ(open(1, "down C-g C-g"), -1);
+  EXPECT_EQ(var("%got"), "none");
   // A click on an item inside the pane runs it.
   setVariable(s.ed(), "%got", "none");
   click(19, 7);
@@ -126,6 +134,10 @@ TEST_F(OsdPanes, NotebookPagesShowTheirOwnPane) {
   EXPECT_NE(two.find("|second page|"), std::string::npos) << two;
   EXPECT_EQ(two.find("first page"), std::string::npos) << two;
   EXPECT_EQ(open(5, "right return down return up return down return C-g"), -1);
+  EXPECT_EQ(var("%got"), "one");
+  // The abort key on a page goes back to its tab.
+  setVariable(s.ed(), "%got", "none");
+  EXPECT_EQ(open(5, "right return down C-g left return down return C-g C-g"), -1);
   EXPECT_EQ(var("%got"), "one");
 }
 
