@@ -119,10 +119,12 @@ bool keptOpen(Editor& ed, const OsdPopup& p, int place, const OsdItem& it) {
     const OsdItem* via = placeItem(ed, *q, q->current);
     if (q.get() != &p && via && (via->flags & OSDI_KEEP)) return true;
   }
-  // The items on a notebook's page are reached through its page tab.
+  // Items in a pane are reached through its item (one with x keeps the
+  // dialogs open), and on a notebook's page through the page's tab.
   for (int pp = p.places[place].parentPane; pp >= 0; pp = p.places[pp].parentPane) {
     const OsdDialog* d = placeDialog(ed, p, pp);
-    if (d && (d->flags & OSD_NOTEBOOK)) return true;
+    const OsdItem* via = placeItem(ed, p, pp);
+    if ((d && (d->flags & OSD_NOTEBOOK)) || (via && (via->flags & OSDI_KEEP))) return true;
   }
   return false;
 }

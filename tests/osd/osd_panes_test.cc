@@ -71,6 +71,13 @@ TEST_F(OsdPanes, APaneIsDrawnInsideItsItemAndWalkedThrough) {
   setVariable(s.ed(), "%got", "none");
   EXPECT_EQ(open(1, "down C-g C-g"), -1);
   EXPECT_EQ(var("%got"), "none");
+  // Through a pane item with x its items run with the dialog kept open.
+  ASSERT_EQ(run("osd 1 2 \"Ix\" 2"), 1);
+  EXPECT_EQ(open(1, "down return down down return"), 1);
+  EXPECT_EQ(var("%got"), "after");
+  EXPECT_EQ(open(1, "down return C-g"), -1);
+  EXPECT_EQ(var("%got"), "red");
+  ASSERT_EQ(run("osd 1 2 \"I\" 2"), 1);
   // A click on an item inside the pane runs it.
   setVariable(s.ed(), "%got", "none");
   click(19, 7);
