@@ -149,6 +149,18 @@ struct Layout {
     std::vector<std::vector<Entry>> rows(1);
     int rowWidth = 0;
     bool join = false;
+    // A notebook is as big as its biggest page, so that it keeps its size
+    // as the pages change.
+    int pageWidth = 0, pageDepth = 0;
+    for (int i = 0; notebook && i < static_cast<int>(d.items.size()); ++i) {
+      const OsdItem& it = d.items[i];
+      OsdPlace pl;
+      Block inner;
+      if ((it.flags & OSDI_DISABLED) || paneOf(it) < 0 || onPage(d, i)) continue;
+      if (pane(paneOf(it), it, maxW, pl, inner))
+        pageWidth = std::max(pageWidth, pl.width), pageDepth = std::max(pageDepth, pl.depth);
+      if (cycle >= 0 || missing >= 0) return false;
+    }
     for (int i = 0; i < static_cast<int>(d.items.size()); ++i) {
       const OsdItem& it = d.items[i];
       if (it.flags & OSDI_DISABLED) continue;
@@ -157,6 +169,10 @@ struct Layout {
       if (paneOf(it) >= 0 && !pane(paneOf(it), it, maxW, e.pl, e.inner)) {
         if (cycle >= 0 || missing >= 0) return false;
         continue;
+      }
+      if (notebook && e.pl.pane) {
+        e.pl.width = std::max(e.pl.width, std::min(pageWidth, maxW));
+        e.pl.depth = std::max(e.pl.depth, pageDepth);
       }
       // A notebook's page shows under its row of tabs.
       if (notebook && (it.flags & OSDI_CHILD)) join = false;

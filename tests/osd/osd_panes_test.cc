@@ -128,17 +128,18 @@ TEST_F(OsdPanes, NotebookPagesShowTheirOwnPane) {
   EXPECT_EQ(open(5, ""), -1);
   const std::string one = rows(4, 8);
   EXPECT_EQ(one,
-            "line 5        +----------+\n"
-            "line 6        |One|Two   |\n"
-            "line 7        |---+---   |\n"
-            "line 8        |first page|\n"
-            "line 9        +----------+\n");
+            "line 5       +-----------+\n"
+            "line 6       |One|Two    |\n"
+            "line 7       |---+---    |\n"
+            "line 8       |first page |\n"
+            "line 9       +-----------+\n");
   // The second tab shows its page; the page's items run with the notebook
   // still open, so the user can go on to the other page (up from the page
   // is the tab nearest above it).
   EXPECT_EQ(open(5, "right return down"), -1);
   const std::string two = rows(4, 8);
-  EXPECT_NE(two.find("|second page|"), std::string::npos) << two;
+  // As big as its biggest page, the notebook keeps its size.
+  EXPECT_NE(two.find("line 8       |second page|"), std::string::npos) << two;
   EXPECT_EQ(two.find("first page"), std::string::npos) << two;
   EXPECT_EQ(open(5, "right return down return up return down return C-g"), -1);
   EXPECT_EQ(var("%got"), "one");
