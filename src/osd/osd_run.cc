@@ -531,7 +531,19 @@ int osdRun(Editor& ed, int identity, int startItem, int f, int n) {
 }
 
 int osdRedrawOpen(Editor& ed, int f, int n) {
-  for (auto& p : ed.osd.open) layoutPopup(ed, *p);
+  OsdState& os = ed.osd;
+  // The dialog marked (-2 the current one, -3 the one osd opened) is laid
+  // out again, and so runs its open command first.
+  if ((n == -2 || n == -3) && !os.open.empty() && !os.reopening) {
+    const OsdDialog* d = popupDialog(ed, n == -2 ? *os.open.back() : *os.open.front());
+    if (d && d->openCommand >= 0) {
+      os.reopening = true;
+      int r = executeCommand(ed, d->openCommand, 0, 1);
+      os.reopening = false;
+      if (r <= 0) return r;
+    }
+  }
+  for (auto& p : os.open) layoutPopup(ed, *p);
   ed.display.garbage = true;
   if (n != -4) return 1;
   // Resumed by its control command: the keys drive the dialog until an

@@ -27,6 +27,7 @@ struct OsdState {
   int entryDialog = -1, entryItem = 0;
   int entryRow = -1, entryCol = 0;
   bool refreshing = false;  // check items are asking their commands for their state
+  bool reopening = false;   // osd -2/-3 is running an open command
   // What the key lookup hands back for a menu hot key.
   mutable KeyBinding hotBinding;
 };

@@ -33,6 +33,25 @@ TEST_F(OsdHooks, AControlCommandDrivesItsDialog) {
   EXPECT_EQ(var("%log"), "start");
 }
 
+TEST_F(OsdHooks, MarkedForRedrawingADialogRunsItsOpenCommandAgain) {
+  // The open command shows how often it ran; the items mark the dialog.
+  ASSERT_EQ(run("define-macro opened\n"
+                "  set-variable %opened &add %opened 1\n"
+                "  osd 1 3 \"\" &cat \"Opened \" %opened f\n"
+                "  -2 osd\n"
+                "!emacro\n"
+                "set-variable %opened 0\n"
+                "osd 1 0 \"b\" opened\n"
+                "osd 1 1 \"Oi\" \"Mark\" f \"-2 osd\"\n"
+                "osd 1 2 \"Oi\" \"Mark top\" f \"-3 osd\"\n"),
+            1);
+  EXPECT_EQ(open(1, ""), -1);
+  EXPECT_EQ(var("%opened"), "1");
+  EXPECT_EQ(open(1, "return down return"), -1);
+  EXPECT_EQ(var("%opened"), "4");
+  EXPECT_NE(s.text().find("|Opened 4|"), std::string::npos) << s.text();
+}
+
 TEST_F(OsdHooks, AResizeCommandRunsWhenTheDialogChangesSize) {
   // An item run with the dialog open makes it wider.
   ASSERT_EQ(run("define-macro resized\n  set-variable %resized &add %resized 1\n!emacro\n"
