@@ -232,26 +232,28 @@ Step leaveLevel(Run& run) {
 bool outOfPane(Run& run) {
   Editor& ed = run.ed;
   OsdPopup& p = top(ed);
-  if (p.current < 0 || p.places[p.current].parentPane < 0) return false;
-  const int pane = p.places[p.current].parentPane;
-  const int outer = p.places[pane].dialog;
+  if (p.current < 0) return false;
   const int n = static_cast<int>(p.places.size());
-  const OsdDialog* d = placeDialog(ed, p, pane);
-  auto usable = [&](int i) {
-    const OsdItem* it = placeItem(ed, p, i);
-    return p.places[i].dialog == outer && it && selectable(*it) && placeShown(p, i);
-  };
-  if (d && (d->flags & OSD_NOTEBOOK)) {
-    auto at = p.pages.find(outer);
-    for (int i = 0; i < n; ++i)
-      if (const OsdItem* it = placeItem(ed, p, i);
-          usable(i) && (it->flags & OSDI_PAGE) && (at == p.pages.end() || at->second == it->number))
-        return (p.current = i), true;
+  // Out through each pane round the item until a dialog has one to go to.
+  for (int pane = p.places[p.current].parentPane; pane >= 0; pane = p.places[pane].parentPane) {
+    const int outer = p.places[pane].dialog;
+    const OsdDialog* d = placeDialog(ed, p, pane);
+    auto usable = [&](int i) {
+      const OsdItem* it = placeItem(ed, p, i);
+      return p.places[i].dialog == outer && it && selectable(*it) && placeShown(p, i);
+    };
+    if (d && (d->flags & OSD_NOTEBOOK)) {
+      auto at = p.pages.find(outer);
+      for (int i = 0; i < n; ++i)
+        if (const OsdItem* it = placeItem(ed, p, i);
+            usable(i) && (it->flags & OSDI_PAGE) && (at == p.pages.end() || at->second == it->number))
+          return (p.current = i), true;
+    }
+    for (int i = pane + 1; i < n; ++i)
+      if (usable(i)) return (p.current = i), true;
+    for (int i = pane - 1; i >= 0; --i)
+      if (usable(i)) return (p.current = i), true;
   }
-  for (int i = pane + 1; i < n; ++i)
-    if (usable(i)) return (p.current = i), true;
-  for (int i = pane - 1; i >= 0; --i)
-    if (usable(i)) return (p.current = i), true;
   return false;
 }
 

@@ -3,6 +3,7 @@
 // or stays open behind.
 #include <gtest/gtest.h>
 
+#include "input/key_reader.hh"
 #include "osd/osd_fixture.hh"
 
 namespace jo::test {
@@ -55,6 +56,26 @@ TEST_F(OsdAbuse, StrangeDefinitionsAreDrivenSafely) {
   ASSERT_EQ(run("osd 9 0 \"\"\nosd 9 1 \"i\" \"ok\" f \"set-variable %got ok\""), 1);
   EXPECT_EQ(open(9, "return"), 1);
   EXPECT_EQ(var("%got"), "ok");
+}
+
+TEST_F(OsdAbuse, PanesAndBoxesOnATinyScreen) {
+  ASSERT_EQ(run("osd 1 0 \"btN\" \"A title longer than the screen\"\n"
+                "osd 1 1 \"P\" \"Page\" f\nosd 1 2 \"I\" 2\n"
+                "osd 2 0 \"b\"\nosd 2 1 \"Ib\" 30 9 3\n"
+                "osd 3 0 \"\"\nosd 3 1 \"Ezi\" 40 1 \"x\" f \"set-variable %got @ml2 \\\"E\\\" \\\"x\\\"\"\n"),
+            1);
+  // Cut to a corner of the screen, the dialog is still driven to its
+  // entry field, which takes what is typed; the abort key goes out of the
+  // panes to the page's tab, and then leaves.
+  for (auto [rows, cols] : {std::pair{3, 4}, std::pair{6, 12}, std::pair{2, 1}}) {
+    s.d.term().resize(rows, cols);
+    s.update();
+    setVariable(s.ed(), "%got", "none");
+    EXPECT_EQ(open(1, "down return \"yz\" return C-g C-g"), -1) << rows << "x" << cols;
+    EXPECT_EQ(var("%got"), "xyz") << rows << "x" << cols;
+    EXPECT_FALSE(keyWaiting(s.ed())) << rows << "x" << cols;
+    EXPECT_TRUE(s.ed().osd.open.empty());
+  }
 }
 
 TEST_F(OsdAbuse, AResumeOutsideAControlledDialogOnlyRedraws) {
