@@ -108,6 +108,7 @@ struct Prompt {
   bool inEntry = false;
   void publishEntry() {
     EntryEdit& e = ed.input.entry;
+    e.active = true;
     e.shown = visible(ans, flags & MLI_SECRET);
     e.cursor = static_cast<int>(visible(std::string_view(ans).substr(0, cur), flags & MLI_SECRET).size());
     mlShowPrompt(ed, head(), static_cast<int>(head().size()));
@@ -487,15 +488,20 @@ int ml_input(Editor& ed, std::string_view text, unsigned flags, std::string& ans
     p.cur = static_cast<int>(p.ans.size());
   }
   // A dialog's entry field is taken by the first prompt its command asks.
+  // A prompt asked inside it keeps to the message line and leaves it be.
   struct EntryGuard {
     EntryEdit& e;
     bool taken;
+    EntryEdit saved;
     ~EntryGuard() {
-      if (taken) e.active = false;
+      if (taken) e = saved;
     }
-  } entry{ed.input.entry, ed.input.entry.wanted};
-  entry.e.wanted = false;
-  entry.e.active = p.inEntry = entry.taken;
+  } entry{ed.input.entry, ed.input.entry.wanted, ed.input.entry};
+  if (entry.taken) {
+    entry.saved.wanted = false;
+    entry.e.wanted = false;
+    entry.e.active = p.inEntry = true;
+  }
   int result = 0;
   for (;;) {
     if (p.inEntry) {

@@ -129,6 +129,20 @@ bool keptOpen(Editor& ed, const OsdPopup& p, int place, const OsdItem& it) {
   return false;
 }
 
+// Which entry field the next prompt takes, put back on every way out.
+struct EntryScope {
+  Editor& ed;
+  bool wanted;
+  int dialog, item;
+  explicit EntryScope(Editor& e)
+      : ed(e), wanted(e.input.entry.wanted), dialog(e.osd.entryDialog), item(e.osd.entryItem) {}
+  ~EntryScope() {
+    ed.input.entry.wanted = wanted;
+    ed.osd.entryDialog = dialog;
+    ed.osd.entryItem = item;
+  }
+};
+
 // Runs an item of dialog identity; its result.
 int runItem(Run& run, const OsdItem& it, int identity) {
   Editor& ed = run.ed;
@@ -139,16 +153,8 @@ int runItem(Run& run, const OsdItem& it, int identity) {
     n = it.argGiven ? it.argument : 1;
   }
   // An entry field is edited where it is shown, by its command's prompt.
-  struct EntryGuard {
-    Editor& ed;
-    bool on;
-    ~EntryGuard() {
-      if (!on) return;
-      ed.input.entry.wanted = false;
-      ed.osd.entryDialog = -1;
-    }
-  } entry{ed, (it.flags & OSDI_ENTRY) != 0};
-  if (entry.on) {
+  EntryScope entry(ed);
+  if (it.flags & OSDI_ENTRY) {
     ed.input.entry.wanted = true;
     ed.osd.entryDialog = identity;
     ed.osd.entryItem = it.number;
@@ -510,6 +516,10 @@ int finish(Run& run, Step step, bool keep) {
 
 int osdRun(Editor& ed, int identity, int startItem, int f, int n) {
   OsdState& os = ed.osd;
+  // An entry field's command that opens a dialog first keeps the field for
+  // its own prompt afterwards.
+  EntryScope entry(ed);
+  ed.input.entry.wanted = false;
   const size_t base = os.open.size();
   if (openPopup(ed, identity, -1, -1, startItem) <= 0) return 0;
   ++os.depth;

@@ -37,7 +37,7 @@ TEST_F(OsdAbuse, StrangeDefinitionsAreDrivenSafely) {
       {"osd 1 0 \"R\" \"-1 osd 1\"\nosd 1 1 \"Oi\" \"grow\" f \"osd 1 2 \\\"\\\" \\\"wider than before\\\" f\"",
        "return"},
       // An entry field whose command opens a dialog with an entry of its own.
-      {"define-macro e1\n  osd 2\n  set-variable %a @ml2 \"A\" %a\n!emacro\n"
+      {"define-macro e1\n  2 osd\n  set-variable %a @ml2 \"A\" %a\n!emacro\n"
        "define-macro e2\n  set-variable %b @ml2 \"B\" %b\n!emacro\n"
        "set-variable %a \"\"\nset-variable %b \"\"\n"
        "osd 2 0 \"\"\nosd 2 1 \"Ez\" 5 1 %b f e2\n"

@@ -123,5 +123,26 @@ TEST_F(OsdHooks, AnEntryFieldIsEditedWhereItIsShown) {
   EXPECT_EQ(var("%got"), "done");
 }
 
+TEST_F(OsdHooks, AnEntryWhoseCommandOpensADialogFirstStillTakesItsPrompt) {
+  ASSERT_EQ(run("define-macro outer-edit\n"
+                "  2 osd\n"
+                "  set-variable %a @ml2 \"A\" %a\n"
+                "!emacro\n"
+                "define-macro inner-edit\n  set-variable %b @ml2 \"B\" %b\n!emacro\n"
+                "set-variable %a \"\"\nset-variable %b \"\"\n"
+                "osd 1 0 \"b\"\nosd 1 1 \"Ez\" 6 1 %a f outer-edit\n"
+                "osd 2 0 \"b\"\nosd 2 1 \"Ez\" 6 1 %b f inner-edit\nosd 2 2 \"\" \"Done\" f void\n"),
+            1);
+  s.d.keys("return return \"bb\" return down return \"aa\"");
+  s.d.term().pushSnapshot();
+  EXPECT_EQ(open(1, "return C-g"), -1);
+  EXPECT_EQ(var("%b"), "bb");
+  EXPECT_EQ(var("%a"), "aa");
+  ASSERT_EQ(s.d.term().snapshots().size(), 1u);
+  const std::string screen = s.d.term().snapshots()[0];
+  EXPECT_NE(screen.find("|aa    |"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("\nA:\n"), std::string::npos) << screen;
+}
+
 }  // namespace
 }  // namespace jo::test
