@@ -233,7 +233,7 @@ struct Layout {
   void append(Block& out, int at, const Block& inner) {
     const OsdPlace box = out.places[at];
     const OsdDialog& cd = *find(box.paneIdentity);
-    const bool isBox = d(box).flags & OSDI_BOX;
+    const bool isBox = itemAt(box).flags & OSDI_BOX;
     const int scroll = isBox ? boxScroll(box.paneIdentity, box, inner) : 0;
     out.places[at].boxScroll = scroll;
     out.places[at].boxTop = box.row + chromeTop(cd);
@@ -250,7 +250,7 @@ struct Layout {
     }
   }
 
-  const OsdItem& d(const OsdPlace& pl) { return find(pl.dialog)->items[pl.item]; }
+  const OsdItem& itemAt(const OsdPlace& pl) { return find(pl.dialog)->items[pl.item]; }
 };
 
 void layoutMenuLine(Editor& ed, OsdPopup& p, const OsdDialog& d) {
