@@ -47,6 +47,16 @@ struct Timers {
 // The keyboard macro: at most 1020 bytes of escaped keys.
 inline constexpr size_t kKbdMacroMax = 1020;
 
+// A dialog's entry field handed to the next prompt, which is then edited in
+// the field instead of on the message line: what the field shows and where
+// the cursor is in it.
+struct EntryEdit {
+  bool wanted = false;  // the next prompt takes the field
+  bool active = false;  // a prompt is editing it
+  std::string shown;
+  int cursor = 0;
+};
+
 struct InputState {
   KeyQueue queue;
   bool abortFlag = false;
@@ -81,6 +91,7 @@ struct InputState {
 
   // Pasted text a prompt has not taken yet (takePaste).
   std::string pendingPaste;
+  EntryEdit entry;
   // Set by the message-line editor while it reads: its bindings come first.
   bool messageLineReading = false;
 

@@ -34,6 +34,16 @@ bool isSeparator(char c) {
 
 }  // namespace
 
+bool isMadeKey(KeyCode k) {
+  if (!k.isSpecial()) return false;
+  const std::string_view name = kKeyNames[k.low() < kKeyNameCount ? k.low() : 0];
+  static constexpr std::string_view kMade[] = {"callback", "drop",   "idle-drop", "idle-pick", "idle-time",
+                                               "pick",     "redraw", "shut-down", "x-command", "x-line"};
+  for (std::string_view m : kMade)
+    if (name == m) return true;
+  return name.starts_with("mouse-");
+}
+
 int findKeyName(std::string_view name) {
   auto it = std::lower_bound(kKeyNames.begin() + 1, kKeyNames.end(), name);
   if (it == kKeyNames.end() || *it != name) return -1;

@@ -34,5 +34,8 @@ std::string key_name(KeyCode k);
 std::string key_string(const PrefixKeys& prefixes, KeyCode k);
 // Index of a special-key name, or -1.
 int findKeyName(std::string_view name);
+// A key the editor makes itself (timers, redraw, x-command...) or the mouse
+// sends, which no one types on a terminal's keyboard.
+bool isMadeKey(KeyCode k);
 
 }  // namespace jo

@@ -104,6 +104,18 @@ struct Prompt {
     return std::string(text) + ": ";
   }
 
+  // Edited in a dialog's entry field: the field shows the answer, the
+  // message line the question.
+  bool inEntry = false;
+  void publishEntry() {
+    EntryEdit& e = ed.input.entry;
+    e.active = true;
+    e.shown = visible(ans, flags & MLI_SECRET);
+    e.cursor = static_cast<int>(visible(std::string_view(ans).substr(0, cur), flags & MLI_SECRET).size());
+    mlShowPrompt(ed, head(), static_cast<int>(head().size()));
+    ed.display.mlFlags &= static_cast<uint8_t>(~MLF_CURSOR);
+  }
+
   void show() {
     const int width = ed.curFrame ? ed.curFrame->width : 80;
     std::string h = head();
@@ -476,10 +488,31 @@ int ml_input(Editor& ed, std::string_view text, unsigned flags, std::string& ans
     p.ans = answer.substr(0, static_cast<size_t>(p.maxLen - 1));
     p.cur = static_cast<int>(p.ans.size());
   }
+  // A dialog's entry field is taken by the first prompt its command asks.
+  // A prompt asked inside it keeps to the message line and leaves it be.
+  struct EntryGuard {
+    EntryEdit& e;
+    bool taken;
+    EntryEdit saved;
+    ~EntryGuard() {
+      if (taken) e = saved;
+    }
+  } entry{ed.input.entry, ed.input.entry.wanted, ed.input.entry};
+  if (entry.taken) {
+    entry.saved.wanted = false;
+    entry.e.wanted = false;
+    entry.e.active = p.inEntry = true;
+  }
   int result = 0;
   for (;;) {
-    update_screen(ed, false);
-    p.show();
+    if (p.inEntry) {
+      // Drawn even from a macro: the field is the dialog's, on the screen.
+      p.publishEntry();
+      update_screen(ed, true);
+    } else {
+      update_screen(ed, false);
+      p.show();
+    }
     const uint32_t takenBefore = ed.input.queue.taken();
     KeyCode k = read_command_key(ed);
     if (p.secret()) ed.input.queue.forgetNewestRecent(static_cast<int>(ed.input.queue.taken() - takenBefore));

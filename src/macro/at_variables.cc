@@ -127,7 +127,7 @@ std::string promptLine(Editor& ed, std::string_view t) {
   bool saved = ed.macro.argFromLine;
   ed.macro.argFromLine = false;
   std::string answer = init;
-  int r = ml_input(ed, prompt, 0, answer, 1024);
+  int r = ml_input(ed, prompt, (flags & 2) ? MLI_INITIAL : 0, answer, 1024);
   ed.macro.argFromLine = saved;
   if (r < 0) return std::string(kAbort);
   if (r == 0 && !def.empty()) return def;

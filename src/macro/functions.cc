@@ -476,13 +476,20 @@ std::string callFunction(Editor& ed, std::string_view name) {
       int id = ed.commands.find(b);
       if (id < 0) return std::string(kAbort);
       uint32_t want = a.empty() ? 0 : kBindingHasArg + static_cast<uint32_t>(na);
-      auto match = [&](const KeyBinding& kb) { return kb.command == id && kb.arg == want; };
+      // A key the user can type is named before one only the editor makes.
+      const KeyBinding* made = nullptr;
+      auto pick = [&](const KeyBinding& kb) {
+        if (kb.command != id || kb.arg != want) return false;
+        if (!isMadeKey(kb.key)) return true;
+        if (!made) made = &kb;
+        return false;
+      };
       if (Buffer* bp = ed.curBuffer(); bp && bp->localBindings)
         for (int i = 0; i < bp->localBindingCount; ++i)
-          if (match(bp->localBindings[i])) return key_string(ed.prefixes, bp->localBindings[i].key);
+          if (pick(bp->localBindings[i])) return key_string(ed.prefixes, bp->localBindings[i].key);
       for (const KeyBinding& kb : ed.bindings.global)
-        if (match(kb)) return key_string(ed.prefixes, kb.key);
-      return "";
+        if (pick(kb)) return key_string(ed.prefixes, kb.key);
+      return made ? key_string(ed.prefixes, made->key) : "";
     }
     case Fn::Lde: {
       auto items = listItems(a);

@@ -32,7 +32,7 @@ namespace cmd {
 int osd(Editor& ed, int f, int n) {
   if (!f || n == -1) return osdDefine(ed, f ? n : 0);
   if (n >= 0) return osdRun(ed, n & 0xffff, (n >> 16) & 0x7fff, f, n);
-  if (n >= -4) osdRedrawOpen(ed, n);
+  if (n >= -4) return osdRedrawOpen(ed, f, n);
   return 1;
 }
 

@@ -186,11 +186,12 @@ int defineItem(Editor& ed, int identity, int number) {
     if (it.flags & OSDI_PAGE)
       it.flags =
           (it.flags | OSDI_GRIDSEP | OSDI_REDRAW | OSDI_HORIZ | OSDI_KEEP) & ~(OSDI_ENTRY | OSDI_CHECK | OSDI_MENU);
+    else
+      it.flags = (it.flags | OSDI_GRIDSEP) & ~(OSDI_PAGE | OSDI_BOX | OSDI_HORIZ);
   }
-  if (it.flags & OSDI_CHILD) {
-    it.flags = (it.flags | OSDI_GRIDSEP) & ~(OSDI_PAGE | OSDI_BOX | OSDI_HORIZ);
-    if (d.flags & OSD_ALPHA) return mlWrite(ed, ML_ERROR, osdmsg::kAlphaChild);
-  }
+  if ((it.flags & OSDI_CHILD) && (d.flags & OSD_ALPHA)) return mlWrite(ed, ML_ERROR, osdmsg::kAlphaChild);
+  // A scroll box has the size it is given.
+  if ((it.flags & (OSDI_CHILD | OSDI_BOX)) == (OSDI_CHILD | OSDI_BOX)) it.flags |= OSDI_SIZE;
   it.scheme = d.scheme;
   if ((it.flags & OSDI_SCHEME) && (r = fetchScheme(ed, it.scheme)) <= 0) return r;
   it.hasScheme = it.flags & OSDI_SCHEME;
@@ -233,6 +234,9 @@ int defineItem(Editor& ed, int identity, int number) {
     it.depth = std::max(it.depth, 1);
     tooSmall = true;
   }
+  // A check item's refresh redefines it at every draw, mostly unchanged.
+  if (OsdItem* old = d.item(number); old && *old == it)
+    return tooSmall ? mlWrite(ed, kPausing, osdmsg::kEntryTooSmall) : 1;
   if (OsdItem* old = d.item(number))
     *old = std::move(it);
   else

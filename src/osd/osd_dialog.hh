@@ -43,6 +43,7 @@ struct OsdItem {
   uint8_t hotKey = 0;
   bool noText = true;
   bool argGiven = false;
+  bool operator==(const OsdItem&) const = default;
 };
 
 struct OsdDialog {

@@ -22,6 +22,12 @@ struct OsdState {
   // The open dialogs, outermost first, while one runs.
   std::vector<std::unique_ptr<OsdPopup>> open;
   int depth = 0;  // nested osd runs
+  // The entry field whose command is editing it in place, and where the
+  // cursor stands in it on the screen (row -1: not drawn).
+  int entryDialog = -1, entryItem = 0;
+  int entryRow = -1, entryCol = 0;
+  bool refreshing = false;  // check items are asking their commands for their state
+  bool reopening = false;   // osd -2/-3 is running an open command
   // What the key lookup hands back for a menu hot key.
   mutable KeyBinding hotBinding;
 };

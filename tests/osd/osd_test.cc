@@ -2,40 +2,13 @@
 // windows and restoring them, keyboard and mouse driving, the menu line.
 #include <gtest/gtest.h>
 
-#include "core/options.hh"
-#include "display/display_fixture.hh"
-#include "macro/macro_exec.hh"
-#include "macro/variables.hh"
-#include "platform/platform.hh"
+#include "osd/osd_fixture.hh"
 
 namespace jo::test {
 namespace {
 
-class Osd : public ::testing::Test {
+class Osd : public OsdTest {
  protected:
-  Screen s{12, 40};
-  void SetUp() override {
-    if constexpr (!kHasOsd) GTEST_SKIP() << "the reduced build has no dialogs";
-    s.numbered(9);
-    s.update();
-  }
-  int run(const std::string& lines) { return runMacroText(s.ed(), lines, "test"); }
-  std::string lastMessage() {
-    const auto& log = s.ed().display.messageLog;
-    return log.empty() ? "" : log.back();
-  }
-  std::string var(const char* name) { return evaluateToken(s.ed(), name); }
-  // Opens dialog n with the keys typed; the screen stays as the dialog left it.
-  int open(int n, const std::string& keys) {
-    s.d.keys(keys);
-    return s.run("osd", 1, n);
-  }
-  void mouse(int x, int y, MouseAction a) {
-    InputEvent ev;
-    ev.kind = InputEvent::Kind::Mouse;
-    ev.x = x, ev.y = y, ev.action = a, ev.button = 1;
-    s.d.term().pushEvent(ev);
-  }
   // A bordered, titled dialog 1: three items, the second a label.
   void files() {
     ASSERT_EQ(run("osd 1 0 \"bt\" \"Files\"\n"
@@ -202,6 +175,27 @@ TEST_F(Osd, ALargerDialogScrollsToItsCurrentItem) {
   EXPECT_NE(screen.find("|Item 20|"), std::string::npos) << screen;
   EXPECT_EQ(screen.find("|Item 1|"), std::string::npos) << screen;
   EXPECT_NE(screen.find("+---^---+"), std::string::npos) << screen;
+  // With an argument the page keys scroll the contents a row at a time.
+  open(1, "A-down A-down");
+  EXPECT_EQ(s.row(0), "line 1         +---^---+               =");
+  EXPECT_EQ(s.row(1), "line 2         |Item 3 |               ^");
+}
+
+TEST_F(Osd, ADialogWithoutAWidthLimitScrollsSideways) {
+  // Three items on one row, wider together than the screen.
+  ASSERT_EQ(run("osd 1 0 \"bs\" -1 -1 -1 0\n"
+                "osd 1 1 \"h\" \"First item of the row\" f\n"
+                "osd 1 2 \"h\" \"Second item, longer\" f\n"
+                "osd 1 3 \"\" \"Third\" f\n"),
+            1);
+  open(1, "");
+  EXPECT_EQ(s.row(5), "|First item of the rowSecond item, long>");
+  open(1, "right right");
+  EXPECT_EQ(s.row(5), "<tem of the rowSecond item, longerThird|");
+  EXPECT_EQ(s.d.term().cursorCol(), 34);
+  // With an argument the arrows scroll the contents a column at a time.
+  open(1, "esc 1 A-right");
+  EXPECT_EQ(s.row(5), "<irst item of the rowSecond item, longe>");
 }
 
 TEST_F(Osd, ResizedWhileOpen) {

@@ -5,6 +5,7 @@
 
 #include "core/options.hh"
 #include "file/file_fixture.hh"
+#include "macro/macro_exec.hh"
 
 namespace jo::test {
 namespace {
@@ -43,6 +44,20 @@ TEST_F(UserSetup, ChoicesComeBackAtTheNextStart) {
   RegistryNode* n = e.ed().registry.find(nullptr, "/history/setup/colours");
   ASSERT_NE(n, nullptr);
   EXPECT_EQ(n->value, "light");
+}
+
+TEST_F(UserSetup, TheDialogShowsSettingsChangedOutsideIt) {
+  EditorDriver e;
+  ASSERT_TRUE(startAsUser(e));
+  ASSERT_EQ(runMacroText(e.ed(), "set-variable $tab-width 6\nset-variable $fill-col 50", "test"), 1);
+  // Tools, User setup, as it is drawn.
+  e.keys("f10 left left down end return");
+  e.term().pushSnapshot();
+  e.press("C-g");
+  ASSERT_FALSE(e.term().snapshots().empty());
+  const std::string screen = e.term().snapshots().back();
+  EXPECT_NE(screen.find("|Tab width:        6"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("|Fill column:      50"), std::string::npos) << screen;
 }
 
 }  // namespace
