@@ -31,12 +31,6 @@ void redrawModeLines(Editor& ed) {
   forEachWindow(ed, [](Window& w) { w.updateFlags |= UPD_MODE; });
 }
 
-int runIfBuilt(Editor& ed, std::string_view name, int f, int n) {
-  int id = ed.commands.find(name);
-  if (id < 0 || ed.commands.byId(id)->function == &notAvailable) return 0;
-  return executeCommand(ed, id, f, n);
-}
-
 // The question of a check; "refuse" answers no without asking.
 int askOrRefuse(Editor& ed, const std::string& question, bool refuse) {
   if (refuse) return 0;
@@ -195,7 +189,7 @@ int nextWindowFindFile(Editor& ed, int f, int n) {
     return nullptr;
   };
   Window* wp = pick();
-  if (!wp && runIfBuilt(ed, "split-window-vertically", 0, 1) > 0) wp = pick();
+  if (!wp && executeIfBuilt(ed, CommandId::splitWindowVertically, 0, 1) > 0) wp = pick();
   if (!wp) wp = ed.curWindow();
   Buffer* bp = findForCommand(ed, name, n);
   if (!bp) return 0;

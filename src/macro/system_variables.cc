@@ -268,10 +268,8 @@ int setScheme(Editor& ed, uint16_t& target, std::string_view v) {
   return 1;
 }
 
-int setFrameSize(Editor& ed, std::string_view command, int current, std::string_view v) {
-  int id = ed.commands.find(command);
-  if (id < 0 || ed.commands.byId(id)->function == &notAvailable) return 0;
-  return executeCommand(ed, id, 1, val(v) - current) > 0;
+int setFrameSize(Editor& ed, CommandId command, int current, std::string_view v) {
+  return executeIfBuilt(ed, command, 1, val(v) - current) > 0;
 }
 
 #define GET(expr) [](Editor& ed) -> std::string { (void)ed; return expr; }
@@ -326,9 +324,9 @@ constexpr SysVar kAllVars[] = {
     {"fill-mode", Opt::Ext, Check::FirstChar, RD_NONE, GET(ed.settings.fillMode ? std::string(1, static_cast<char>(ed.settings.fillMode)) : ""),
      SET(ed.settings.fillMode = v.empty() ? 0 : static_cast<unsigned char>(v[0]); return 1;), ""},
     {"find-words", Opt::Spe, Check::None, RD_NONE, nullptr, nullptr, ""},
-    {"frame-depth", Opt::None, Check::None, RD_ALL, GET(num(ed.curFrame->lastRow + 1)), SET(return setFrameSize(ed, "change-frame-depth", ed.curFrame->lastRow + 1, v);), ""},
+    {"frame-depth", Opt::None, Check::None, RD_ALL, GET(num(ed.curFrame->lastRow + 1)), SET(return setFrameSize(ed, CommandId::changeFrameDepth, ed.curFrame->lastRow + 1, v);), ""},
     {"frame-id", Opt::Fra, Check::None, RD_NONE, GET(num(ed.curFrame->id)), SET(ed.curFrame->id = static_cast<uint32_t>(val(v)); return 1;), ""},
-    {"frame-width", Opt::None, Check::None, RD_ALL, GET(num(ed.curFrame->width)), SET(return setFrameSize(ed, "change-frame-width", ed.curFrame->width, v);), ""},
+    {"frame-width", Opt::None, Check::None, RD_ALL, GET(num(ed.curFrame->width)), SET(return setFrameSize(ed, CommandId::changeFrameWidth, ed.curFrame->width, v);), ""},
     {"global-fmod", Opt::None, Check::Word, RD_NONE, GET(num(ed.settings.globalFmod)), SET(ed.settings.globalFmod = static_cast<uint16_t>(val(v)); return 1;), ""},
     {"global-scheme", Opt::None, Check::Scheme, RD_ALL, GET(num(ed.settings.globalScheme)),
      SET(uint16_t s = static_cast<uint16_t>(ed.settings.globalScheme * 8); setScheme(ed, s, v); ed.settings.globalScheme = s / 8; return 1;), ""},

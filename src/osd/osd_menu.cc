@@ -22,7 +22,7 @@ void placeWindows(Editor& ed, int top) {
 }
 
 const KeyBinding* openOn(const Editor& ed, int item) {
-  int id = ed.commands.find("osd");
+  int id = commandIndex(CommandId::osd);
   if (id < 0) return nullptr;
   uint32_t arg = static_cast<uint32_t>(ed.osd.mainMenu) | (static_cast<uint32_t>(item) << 16);
   ed.osd.hotBinding = KeyBinding{KeyCode(0), id, kBindingHasArg + arg};

@@ -36,9 +36,9 @@ OsdPopup& top(Editor& ed) { return *ed.osd.open.back(); }
 
 // The dialog an item leads to: a child item's, or a menu item that opens
 // another dialog with osd; -1 when none.
-int childOf(Editor& ed, const OsdItem& it) {
+int childOf(Editor&, const OsdItem& it) {
   if (it.flags & OSDI_CHILD) return it.argument;
-  if ((it.flags & OSDI_MENU) && it.argGiven && it.commandId >= 0 && it.commandId == ed.commands.find("osd"))
+  if ((it.flags & OSDI_MENU) && it.argGiven && it.commandId >= 0 && commandIdOf(it.commandId) == CommandId::osd)
     return it.argument & 0xffff;
   return -1;
 }
