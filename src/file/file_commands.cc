@@ -6,6 +6,7 @@
 #include "core/commands.hh"
 #include "core/editor.hh"
 #include "core/loop.hh"
+#include "core/system_bits.hh"
 #include "display/message_line.hh"
 #include "display/screen_update.hh"
 #include "file/auto_save.hh"
@@ -84,7 +85,7 @@ int writeOutBuffer(Editor& ed, Buffer& bp, unsigned flags, const std::string* na
   bp.state &= static_cast<uint8_t>(~BUF_READ_FAILED);
   // Kept, the history learns that the saved text is the unchanged one; the
   // next change records that state anew.
-  if (ed.settings.system & 0x8000)
+  if (ed.settings.system & sysbit::kKeepUndo)
     undoMarkSaved(bp);
   else
     freeUndo(ed, bp);

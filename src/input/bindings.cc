@@ -6,6 +6,7 @@
 
 #include "core/buffer.hh"
 #include "core/editor.hh"
+#include "core/system_bits.hh"
 #include "display/message_line.hh"
 #include "input/default_bindings.hh"
 #include "input/translate.hh"
@@ -73,7 +74,7 @@ const KeyBinding* lookupBinding(const Editor& ed, KeyCode k) {
     if (const KeyBinding* b = lookupOnce(ed, alias)) return b;
   if constexpr (kHasOsd)
     if (const KeyBinding* b = osdMenuHotKey(ed, k)) return b;
-  if ((k.v & KeyCode::kAlt) && (ed.settings.system & 0x4000) && k.prefix() == 0) {
+  if ((k.v & KeyCode::kAlt) && (ed.settings.system & sysbit::kAltAsEsc) && k.prefix() == 0) {
     KeyCode asEsc(static_cast<uint16_t>((k.v & ~KeyCode::kAlt) | 0x1000));
     if (const KeyBinding* b = lookupOnce(ed, asEsc)) return b;
     k = asEsc;

@@ -17,11 +17,13 @@
 #include "core/editor.hh"
 #include "core/loop.hh"
 #include "core/options.hh"
+#include "core/system_bits.hh"
 #include "core/version.hh"
 #include "display/colors.hh"
 #include "display/message_line.hh"
 #include "display/mode_line.hh"
 #include "display/screen_update.hh"
+#include "display/window_chars.hh"
 #include "display/windows.hh"
 #include "file/cipher.hh"
 #include "file/file_io.hh"
@@ -199,12 +201,13 @@ std::string lineScheme(Editor& ed) {
 int setSystem(Editor& ed, std::string_view v) {
   uint32_t nv = static_cast<uint32_t>(val(v));
   uint32_t old = ed.settings.system;
-  ed.settings.system = (old & ~0x78f020u) | (nv & 0x78f020u);
+  ed.settings.system = (old & ~sysbit::kWritable) | (nv & sysbit::kWritable);
   ed.display.garbage = true;
   std::string& wc = ed.display.windowChars;
-  if (wc.size() < 64) wc.resize(64, ' ');
-  for (int i = 0; i < 3; ++i) wc[61 + i] = (nv & 0x80000) ? wc[54 + i] : ' ';
-  if (old & 0x400) ed.files.keptVersions = 0;
+  if (wc.size() < wchars::kCount) wc.resize(wchars::kCount, ' ');
+  for (int i = 0; i < 3; ++i)
+    wc[wchars::kVisibleTab + i] = (nv & sysbit::kVisibleWhite) ? wc[wchars::kVisibleSources + i] : ' ';
+  if (old & sysbit::kOneBackup) ed.files.keptVersions = 0;
   return 1;
 }
 
@@ -230,7 +233,7 @@ int setRecentKeys(Editor& ed, std::string_view v) {
 }
 
 int setKeptVersions(Editor& ed, std::string_view v) {
-  if (ed.settings.system & 0x400) return 1;
+  if (ed.settings.system & sysbit::kOneBackup) return 1;
   int32_t n = val(v);
   ed.files.keptVersions = n < 0 ? 0 : n;
   return 1;
@@ -238,7 +241,7 @@ int setKeptVersions(Editor& ed, std::string_view v) {
 
 int setWindowChars(Editor& ed, std::string_view v) {
   std::string& s = ed.display.windowChars;
-  size_t n = std::min<size_t>(v.size(), 60);
+  size_t n = std::min<size_t>(v.size(), wchars::kSettable);
   if (s.size() < n) s.resize(n, ' ');
   s.replace(0, n, v.substr(0, n));
   return 1;
