@@ -16,7 +16,9 @@ enum class CommandId : int16_t {
 #define JO_COMMAND_ID(name, fn, opt, flags, state) fn,
   JO_COMMAND_ROWS(JO_COMMAND_ID)
 #undef JO_COMMAND_ID
-      none  // a macro, an unbound key, or a command this build leaves out
+  // clang-format off
+  none  // no built-in command: a macro, or a key bound to nothing
+  // clang-format on
 };
 
 inline constexpr int kCommandIdCount = static_cast<int>(CommandId::none);
