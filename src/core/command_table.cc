@@ -20,7 +20,7 @@ using namespace cmdflag;
 // A Later row names its routine only in the unevaluated branch, so the
 // routine need not exist yet.
 #define JO_ROW(name, fn, opt, flags, state) \
-  CommandRow{name, [] { if constexpr (state) return &cmd::fn; else return &notAvailable; }(), Opt::opt, flags, state},
+  CommandRow{name, [] { if constexpr (state) return &cmd::fn; else return &notAvailable; }(), Opt::opt, flags},
 constexpr CommandRow kAllRows[] = {JO_COMMAND_ROWS(JO_ROW)};
 #undef JO_ROW
 

@@ -29,7 +29,6 @@ struct CommandRow {
   CommandFn function;
   Opt option;
   uint8_t flags;
-  bool built;  // false: runs the shared not-available routine
 };
 
 struct CommandEntry {
