@@ -1,209 +1,211 @@
-// Every built-in command as one row: name, routine, feature option, flags byte,
-// and whether its routine exists yet (Later rows run the shared placeholder).
-// Rows stay in byte order of names: the row index is the command identifier.
+// Every built-in command as one row: name, routine, feature option, flags byte
+// (the command_flags.hh bits), and whether its routine exists yet (Later rows
+// run the shared placeholder). Rows stay in byte order of names: the row index
+// is the command identifier in the full build, and the routine also names the
+// row's CommandId. One row per line.
 #pragma once
 
 #define JO_COMMAND_ROWS(X) \
-  X("abort-command", abortCommand, None, 0x42, Built) \
-  X("about", about, None, 0x42, Built) \
-  X("add-color", addColor, Col, 0x00, Built) \
-  X("add-color-scheme", addColorScheme, Col, 0x42, Built) \
-  X("add-dictionary", addDictionary, Spe, 0x00, Built) \
-  X("add-file-hook", addFileHook, Fho, 0x00, Built) \
-  X("add-next-line", addNextLine, Nex, 0x00, Later) \
-  X("add-spell-rule", addSpellRule, Spe, 0x00, Built) \
-  X("append-buffer", appendBuffer, Ext, 0x42, Built) \
-  X("backward-char", backwardChar, None, 0xc8, Built) \
-  X("backward-delete-char", backwardDeleteChar, None, 0x04, Built) \
-  X("backward-delete-tab", backwardDeleteTab, Ext, 0x04, Built) \
-  X("backward-kill-word", backwardKillWord, None, 0x04, Built) \
-  X("backward-line", backwardLine, None, 0xc8, Built) \
-  X("backward-paragraph", backwardParagraph, Ext, 0xc8, Built) \
-  X("backward-word", backwardWord, None, 0xc8, Built) \
-  X("beginning-of-buffer", beginningOfBuffer, None, 0xc8, Built) \
-  X("beginning-of-line", beginningOfLine, None, 0xc8, Built) \
-  X("buffer-abbrev-file", bufferAbbrevFile, Abb, 0x00, Later) \
-  X("buffer-bind-key", bufferBindKey, Lbi, 0x00, Built) \
-  X("buffer-info", bufferInfo, None, 0x00, Built) \
-  X("buffer-mode", bufferMode, None, 0x00, Built) \
-  X("buffer-unbind-key", bufferUnbindKey, Lbi, 0x00, Built) \
-  X("capitalize-word", capitalizeWord, None, 0x04, Built) \
-  X("change-buffer-name", changeBufferName, Ext, 0x00, Built) \
-  X("change-file-name", changeFileName, Ext, 0x00, Built) \
-  X("change-font", changeFont, None, 0x00, Built) \
-  X("change-frame-depth", changeFrameDepth, None, 0x00, Built) \
-  X("change-frame-width", changeFrameWidth, None, 0x00, Built) \
-  X("change-window-depth", changeWindowDepth, None, 0x00, Built) \
-  X("change-window-width", changeWindowWidth, Hsp, 0x00, Built) \
-  X("command-apropos", commandApropos, Ext, 0x42, Built) \
-  X("command-wait", commandWait, Ext, 0x42, Built) \
-  X("compare-windows", compareWindows, Ext, 0x42, Built) \
-  X("copy-region", copyRegion, None, 0x39, Built) \
-  X("count-words", countWords, Wor, 0x42, Built) \
-  X("create-callback", createCallback, Cal, 0x00, Built) \
-  X("create-frame", createFrame, Fra, 0x00, Built) \
-  X("define-help", defineHelp, Ext, 0x00, Later) \
-  X("define-macro", defineMacro, None, 0x00, Built) \
-  X("define-macro-file", defineMacroFile, Ext, 0x00, Built) \
-  X("delete-blank-lines", deleteBlankLines, Ext, 0x04, Built) \
-  X("delete-buffer", deleteBuffer, None, 0x42, Built) \
-  X("delete-dictionary", deleteDictionary, Spe, 0x00, Built) \
-  X("delete-frame", deleteFrame, Fra, 0x00, Built) \
-  X("delete-other-windows", deleteOtherWindows, None, 0x00, Built) \
-  X("delete-registry", deleteRegistry, Reg, 0x42, Built) \
-  X("delete-some-buffers", deleteSomeBuffers, Ext, 0x42, Built) \
-  X("delete-window", deleteWindow, None, 0x42, Built) \
-  X("describe-bindings", describeBindings, None, 0x42, Built) \
-  X("describe-key", describeKey, None, 0x42, Built) \
-  X("describe-variable", describeVariable, None, 0x42, Built) \
-  X("directory-tree", directoryTree, Dir, 0x42, Later) \
-  X("end-kbd-macro", endKbdMacro, None, 0xff, Later) \
-  X("end-of-buffer", endOfBuffer, None, 0xc8, Built) \
-  X("end-of-line", endOfLine, None, 0xc8, Built) \
-  X("exchange-point-and-mark", exchangePointAndMark, None, 0x18, Built) \
-  X("execute-buffer", executeBuffer, None, 0x00, Built) \
-  X("execute-file", executeFile, None, 0x00, Built) \
-  X("execute-kbd-macro", executeKbdMacro, None, 0xff, Later) \
-  X("execute-line", executeLine, None, 0x00, Built) \
-  X("execute-named-command", executeNamedCommand, None, 0x00, Built) \
-  X("execute-string", executeString, None, 0x00, Built) \
-  X("exit-jotter", exitJotter, None, 0x00, Built) \
-  X("expand-abbrev", expandAbbrev, Abb, 0x04, Later) \
-  X("file-op", fileOp, Ext, 0x04, Built) \
-  X("fill-paragraph", fillParagraph, Wor, 0x04, Later) \
-  X("filter-buffer", filterBuffer, Spa, 0x04, Later) \
-  X("find-buffer", findBuffer, None, 0x42, Built) \
-  X("find-file", findFile, None, 0x42, Built) \
-  X("find-registry", findRegistry, Reg, 0x42, Built) \
-  X("find-tag", findTag, Tag, 0x42, Later) \
-  X("forward-char", forwardChar, None, 0xc8, Built) \
-  X("forward-delete-char", forwardDeleteChar, None, 0x04, Built) \
-  X("forward-kill-word", forwardKillWord, None, 0x04, Built) \
-  X("forward-line", forwardLine, None, 0xc8, Built) \
-  X("forward-paragraph", forwardParagraph, Ext, 0xc8, Built) \
-  X("forward-word", forwardWord, None, 0xc8, Built) \
-  X("get-next-line", getNextLine, Nex, 0x42, Later) \
-  X("global-abbrev-file", globalAbbrevFile, Abb, 0x00, Later) \
-  X("global-bind-key", globalBindKey, None, 0x00, Built) \
-  X("global-mode", globalMode, None, 0x00, Built) \
-  X("global-unbind-key", globalUnbindKey, None, 0x00, Built) \
-  X("goto-alpha-mark", gotoAlphaMark, None, 0x48, Built) \
-  X("goto-line", gotoLine, None, 0x48, Built) \
-  X("goto-matching-fence", gotoMatchingFence, Fen, 0x48, Later) \
-  X("goto-position", gotoPosition, Pos, 0x48, Built) \
-  X("help", help, Ext, 0x42, Later) \
-  X("help-command", helpCommand, Ext, 0x42, Later) \
-  X("help-item", helpItem, Ext, 0x42, Later) \
-  X("help-variable", helpVariable, Ext, 0x42, Later) \
-  X("hilight", hilight, Hil, 0x00, Later) \
-  X("hunt-backward", huntBackward, None, 0x00, Built) \
-  X("hunt-forward", huntForward, None, 0x00, Built) \
-  X("indent", indent, Hil, 0x00, Later) \
-  X("insert-file", insertFile, None, 0x39, Built) \
-  X("insert-file-name", insertFileName, None, 0x04, Built) \
-  X("insert-macro", insertMacro, Ext, 0x04, Later) \
-  X("insert-newline", insertNewline, None, 0x04, Built) \
-  X("insert-space", insertSpace, None, 0x04, Built) \
-  X("insert-string", insertString, None, 0x04, Built) \
-  X("insert-tab", insertTab, None, 0x04, Built) \
-  X("ipipe-kill", ipipeKill, Spa, 0x42, Built) \
-  X("ipipe-shell-command", ipipeShellCommand, Spa, 0x42, Later) \
-  X("ipipe-write", ipipeWrite, Spa, 0x42, Built) \
-  X("isearch-backward", isearchBackward, Ise, 0x00, Built) \
-  X("isearch-forward", isearchForward, Ise, 0x00, Built) \
-  X("kbd-macro-query", kbdMacroQuery, Ext, 0x00, Later) \
-  X("kill-line", killLine, None, 0x04, Built) \
-  X("kill-paragraph", killParagraph, Wor, 0x04, Built) \
-  X("kill-rectangle", killRectangle, Ext, 0x04, Built) \
-  X("kill-region", killRegion, None, 0x04, Built) \
-  X("list-buffers", listBuffers, None, 0x42, Built) \
-  X("list-commands", listCommands, Ext, 0x42, Built) \
-  X("list-registry", listRegistry, Reg, 0x42, Built) \
-  X("list-variables", listVariables, Ext, 0x42, Built) \
-  X("lower-case-region", lowerCaseRegion, None, 0x04, Built) \
-  X("lower-case-word", lowerCaseWord, None, 0x04, Built) \
-  X("mark-registry", markRegistry, Reg, 0x42, Built) \
-  X("ml-bind-key", mlBindKey, Ext, 0x00, Built) \
-  X("ml-unbind-key", mlUnbindKey, Ext, 0x00, Built) \
-  X("ml-write", mlWrite, None, 0x00, Built) \
-  X("name-kbd-macro", nameKbdMacro, Ext, 0x00, Later) \
-  X("named-buffer-mode", namedBufferMode, Ext, 0x42, Built) \
-  X("narrow-buffer", narrowBuffer, Nar, 0x04, Later) \
-  X("newline", newline, None, 0x04, Built) \
-  X("next-buffer", nextBuffer, None, 0x42, Built) \
-  X("next-frame", nextFrame, Fra, 0x00, Built) \
-  X("next-window", nextWindow, None, 0x42, Built) \
-  X("next-window-find-buffer", nextWindowFindBuffer, Ext, 0x42, Built) \
-  X("next-window-find-file", nextWindowFindFile, Ext, 0x42, Built) \
-  X("osd", osd, Osd, 0x00, Built) \
-  X("osd-bind-key", osdBindKey, Osd, 0x00, Built) \
-  X("osd-unbind-key", osdUnbindKey, Osd, 0x00, Built) \
-  X("pipe-shell-command", pipeShellCommand, Spa, 0x42, Later) \
-  X("popup-window", popupWindow, None, 0x42, Built) \
-  X("prefix", prefix, None, 0x00, Built) \
-  X("previous-window", previousWindow, None, 0x42, Built) \
-  X("print-buffer", printBuffer, Pri, 0x42, Later) \
-  X("print-color", printColor, Pri, 0x42, Later) \
-  X("print-region", printRegion, Pri, 0x42, Later) \
-  X("print-scheme", printScheme, Pri, 0x42, Later) \
-  X("query-replace-string", queryReplaceString, None, 0x42, Built) \
-  X("quick-exit", quickExit, None, 0x00, Built) \
-  X("quote-char", quoteChar, None, 0x04, Built) \
-  X("rcs-file", rcsFile, Rcs, 0x42, Later) \
-  X("read-file", readFile, None, 0x42, Built) \
-  X("read-registry", readRegistry, Reg, 0x42, Built) \
-  X("recenter", recenter, None, 0x42, Built) \
-  X("replace-string", replaceString, None, 0x42, Built) \
-  X("resize-all-windows", resizeAllWindows, None, 0x00, Built) \
-  X("reyank", reyank, None, 0x39, Built) \
-  X("save-buffer", saveBuffer, None, 0x42, Built) \
-  X("save-buffers-exit-jotter", saveBuffersExitJotter, Ext, 0x00, Built) \
-  X("save-dictionary", saveDictionary, Spe, 0x42, Built) \
-  X("save-registry", saveRegistry, Reg, 0x42, Built) \
-  X("save-some-buffers", saveSomeBuffers, None, 0x42, Built) \
-  X("screen-poke", screenPoke, Scr, 0x00, Built) \
-  X("screen-update", screenUpdate, None, 0x00, Built) \
-  X("scroll-down", scrollDown, None, 0x48, Built) \
-  X("scroll-left", scrollLeft, None, 0x48, Built) \
-  X("scroll-next-window-down", scrollNextWindowDown, Ext, 0x42, Built) \
-  X("scroll-next-window-up", scrollNextWindowUp, Ext, 0x42, Built) \
-  X("scroll-right", scrollRight, None, 0x48, Built) \
-  X("scroll-up", scrollUp, None, 0x48, Built) \
-  X("search-backward", searchBackward, None, 0x00, Built) \
-  X("search-buffer", searchBuffer, None, 0x00, Built) \
-  X("search-forward", searchForward, None, 0x00, Built) \
-  X("set-alpha-mark", setAlphaMark, None, 0x42, Built) \
-  X("set-char-mask", setCharMask, Ext, 0x00, Built) \
-  X("set-cursor-to-mouse", setCursorToMouse, Mou, 0xc8, Built) \
-  X("set-encryption-key", setEncryptionKey, Cry, 0x42, Built) \
-  X("set-mark", setMark, None, 0x19, Built) \
-  X("set-position", setPosition, Pos, 0x42, Built) \
-  X("set-registry", setRegistry, Reg, 0x42, Built) \
-  X("set-scroll-with-mouse", setScrollWithMouse, Mou, 0xc8, Built) \
-  X("set-variable", setVariable, None, 0x00, Built) \
-  X("shell", shell, Spa, 0x42, Later) \
-  X("shell-command", shellCommand, Spa, 0x00, Later) \
-  X("show-cursor", showCursor, Ext, 0x42, Built) \
-  X("show-region", showRegion, Ext, 0x00, Built) \
-  X("sort-lines", sortLines, None, 0x04, Built) \
-  X("spell", spell, Spe, 0x42, Built) \
-  X("split-window-horizontally", splitWindowHorizontally, Hsp, 0x42, Built) \
-  X("split-window-vertically", splitWindowVertically, None, 0x42, Built) \
-  X("start-kbd-macro", startKbdMacro, None, 0x42, Later) \
-  X("suspend-jotter", suspendJotter, Ext, 0x00, Built) \
-  X("tab", tab, None, 0x04, Built) \
-  X("translate-key", translateKey, None, 0x00, Built) \
-  X("transpose-chars", transposeChars, None, 0x04, Built) \
-  X("transpose-lines", transposeLines, None, 0x04, Built) \
-  X("undo", undo, Und, 0x04, Built) \
-  X("universal-argument", universalArgument, None, 0x00, Built) \
-  X("unset-variable", unsetVariable, Ext, 0x00, Built) \
-  X("upper-case-region", upperCaseRegion, None, 0x04, Built) \
-  X("upper-case-word", upperCaseWord, None, 0x04, Built) \
-  X("view-file", viewFile, None, 0x42, Built) \
-  X("void", voidCommand, None, 0x00, Built) \
-  X("wrap-word", wrapWord, Wor, 0x04, Built) \
-  X("write-buffer", writeBuffer, None, 0x42, Built) \
-  X("yank", yank, None, 0x39, Built) \
-  X("yank-rectangle", yankRectangle, Ext, 0x04, Built) \
+  X("abort-command", abortCommand, None, kEndsRegion | kEndsLooseRegion, Built) \
+  X("about", about, None, kEndsRegion | kEndsLooseRegion, Built) \
+  X("add-color", addColor, Col, kNone, Built) \
+  X("add-color-scheme", addColorScheme, Col, kEndsRegion | kEndsLooseRegion, Built) \
+  X("add-dictionary", addDictionary, Spe, kNone, Built) \
+  X("add-file-hook", addFileHook, Fho, kNone, Built) \
+  X("add-next-line", addNextLine, Nex, kNone, Later) \
+  X("add-spell-rule", addSpellRule, Spe, kNone, Built) \
+  X("append-buffer", appendBuffer, Ext, kEndsRegion | kEndsLooseRegion, Built) \
+  X("backward-char", backwardChar, None, kMovesDot | kEndsLooseRegion | kAlways, Built) \
+  X("backward-delete-char", backwardDeleteChar, None, kChangesText, Built) \
+  X("backward-delete-tab", backwardDeleteTab, Ext, kChangesText, Built) \
+  X("backward-kill-word", backwardKillWord, None, kChangesText, Built) \
+  X("backward-line", backwardLine, None, kMovesDot | kEndsLooseRegion | kAlways, Built) \
+  X("backward-paragraph", backwardParagraph, Ext, kMovesDot | kEndsLooseRegion | kAlways, Built) \
+  X("backward-word", backwardWord, None, kMovesDot | kEndsLooseRegion | kAlways, Built) \
+  X("beginning-of-buffer", beginningOfBuffer, None, kMovesDot | kEndsLooseRegion | kAlways, Built) \
+  X("beginning-of-line", beginningOfLine, None, kMovesDot | kEndsLooseRegion | kAlways, Built) \
+  X("buffer-abbrev-file", bufferAbbrevFile, Abb, kNone, Later) \
+  X("buffer-bind-key", bufferBindKey, Lbi, kNone, Built) \
+  X("buffer-info", bufferInfo, None, kNone, Built) \
+  X("buffer-mode", bufferMode, None, kNone, Built) \
+  X("buffer-unbind-key", bufferUnbindKey, Lbi, kNone, Built) \
+  X("capitalize-word", capitalizeWord, None, kChangesText, Built) \
+  X("change-buffer-name", changeBufferName, Ext, kNone, Built) \
+  X("change-file-name", changeFileName, Ext, kNone, Built) \
+  X("change-font", changeFont, None, kNone, Built) \
+  X("change-frame-depth", changeFrameDepth, None, kNone, Built) \
+  X("change-frame-width", changeFrameWidth, None, kNone, Built) \
+  X("change-window-depth", changeWindowDepth, None, kNone, Built) \
+  X("change-window-width", changeWindowWidth, Hsp, kNone, Built) \
+  X("command-apropos", commandApropos, Ext, kEndsRegion | kEndsLooseRegion, Built) \
+  X("command-wait", commandWait, Ext, kEndsRegion | kEndsLooseRegion, Built) \
+  X("compare-windows", compareWindows, Ext, kEndsRegion | kEndsLooseRegion, Built) \
+  X("copy-region", copyRegion, None, kSetsRegion | kMovesDot | kMovesMark | kInsertsRegion, Built) \
+  X("count-words", countWords, Wor, kEndsRegion | kEndsLooseRegion, Built) \
+  X("create-callback", createCallback, Cal, kNone, Built) \
+  X("create-frame", createFrame, Fra, kNone, Built) \
+  X("define-help", defineHelp, Ext, kNone, Later) \
+  X("define-macro", defineMacro, None, kNone, Built) \
+  X("define-macro-file", defineMacroFile, Ext, kNone, Built) \
+  X("delete-blank-lines", deleteBlankLines, Ext, kChangesText, Built) \
+  X("delete-buffer", deleteBuffer, None, kEndsRegion | kEndsLooseRegion, Built) \
+  X("delete-dictionary", deleteDictionary, Spe, kNone, Built) \
+  X("delete-frame", deleteFrame, Fra, kNone, Built) \
+  X("delete-other-windows", deleteOtherWindows, None, kNone, Built) \
+  X("delete-registry", deleteRegistry, Reg, kEndsRegion | kEndsLooseRegion, Built) \
+  X("delete-some-buffers", deleteSomeBuffers, Ext, kEndsRegion | kEndsLooseRegion, Built) \
+  X("delete-window", deleteWindow, None, kEndsRegion | kEndsLooseRegion, Built) \
+  X("describe-bindings", describeBindings, None, kEndsRegion | kEndsLooseRegion, Built) \
+  X("describe-key", describeKey, None, kEndsRegion | kEndsLooseRegion, Built) \
+  X("describe-variable", describeVariable, None, kEndsRegion | kEndsLooseRegion, Built) \
+  X("directory-tree", directoryTree, Dir, kEndsRegion | kEndsLooseRegion, Later) \
+  X("end-kbd-macro", endKbdMacro, None, kTransparent, Later) \
+  X("end-of-buffer", endOfBuffer, None, kMovesDot | kEndsLooseRegion | kAlways, Built) \
+  X("end-of-line", endOfLine, None, kMovesDot | kEndsLooseRegion | kAlways, Built) \
+  X("exchange-point-and-mark", exchangePointAndMark, None, kMovesDot | kMovesMark, Built) \
+  X("execute-buffer", executeBuffer, None, kNone, Built) \
+  X("execute-file", executeFile, None, kNone, Built) \
+  X("execute-kbd-macro", executeKbdMacro, None, kTransparent, Later) \
+  X("execute-line", executeLine, None, kNone, Built) \
+  X("execute-named-command", executeNamedCommand, None, kNone, Built) \
+  X("execute-string", executeString, None, kNone, Built) \
+  X("exit-jotter", exitJotter, None, kNone, Built) \
+  X("expand-abbrev", expandAbbrev, Abb, kChangesText, Later) \
+  X("file-op", fileOp, Ext, kChangesText, Built) \
+  X("fill-paragraph", fillParagraph, Wor, kChangesText, Later) \
+  X("filter-buffer", filterBuffer, Spa, kChangesText, Later) \
+  X("find-buffer", findBuffer, None, kEndsRegion | kEndsLooseRegion, Built) \
+  X("find-file", findFile, None, kEndsRegion | kEndsLooseRegion, Built) \
+  X("find-registry", findRegistry, Reg, kEndsRegion | kEndsLooseRegion, Built) \
+  X("find-tag", findTag, Tag, kEndsRegion | kEndsLooseRegion, Later) \
+  X("forward-char", forwardChar, None, kMovesDot | kEndsLooseRegion | kAlways, Built) \
+  X("forward-delete-char", forwardDeleteChar, None, kChangesText, Built) \
+  X("forward-kill-word", forwardKillWord, None, kChangesText, Built) \
+  X("forward-line", forwardLine, None, kMovesDot | kEndsLooseRegion | kAlways, Built) \
+  X("forward-paragraph", forwardParagraph, Ext, kMovesDot | kEndsLooseRegion | kAlways, Built) \
+  X("forward-word", forwardWord, None, kMovesDot | kEndsLooseRegion | kAlways, Built) \
+  X("get-next-line", getNextLine, Nex, kEndsRegion | kEndsLooseRegion, Later) \
+  X("global-abbrev-file", globalAbbrevFile, Abb, kNone, Later) \
+  X("global-bind-key", globalBindKey, None, kNone, Built) \
+  X("global-mode", globalMode, None, kNone, Built) \
+  X("global-unbind-key", globalUnbindKey, None, kNone, Built) \
+  X("goto-alpha-mark", gotoAlphaMark, None, kMovesDot | kEndsLooseRegion, Built) \
+  X("goto-line", gotoLine, None, kMovesDot | kEndsLooseRegion, Built) \
+  X("goto-matching-fence", gotoMatchingFence, Fen, kMovesDot | kEndsLooseRegion, Later) \
+  X("goto-position", gotoPosition, Pos, kMovesDot | kEndsLooseRegion, Built) \
+  X("help", help, Ext, kEndsRegion | kEndsLooseRegion, Later) \
+  X("help-command", helpCommand, Ext, kEndsRegion | kEndsLooseRegion, Later) \
+  X("help-item", helpItem, Ext, kEndsRegion | kEndsLooseRegion, Later) \
+  X("help-variable", helpVariable, Ext, kEndsRegion | kEndsLooseRegion, Later) \
+  X("hilight", hilight, Hil, kNone, Later) \
+  X("hunt-backward", huntBackward, None, kNone, Built) \
+  X("hunt-forward", huntForward, None, kNone, Built) \
+  X("indent", indent, Hil, kNone, Later) \
+  X("insert-file", insertFile, None, kSetsRegion | kMovesDot | kMovesMark | kInsertsRegion, Built) \
+  X("insert-file-name", insertFileName, None, kChangesText, Built) \
+  X("insert-macro", insertMacro, Ext, kChangesText, Later) \
+  X("insert-newline", insertNewline, None, kChangesText, Built) \
+  X("insert-space", insertSpace, None, kChangesText, Built) \
+  X("insert-string", insertString, None, kChangesText, Built) \
+  X("insert-tab", insertTab, None, kChangesText, Built) \
+  X("ipipe-kill", ipipeKill, Spa, kEndsRegion | kEndsLooseRegion, Built) \
+  X("ipipe-shell-command", ipipeShellCommand, Spa, kEndsRegion | kEndsLooseRegion, Later) \
+  X("ipipe-write", ipipeWrite, Spa, kEndsRegion | kEndsLooseRegion, Built) \
+  X("isearch-backward", isearchBackward, Ise, kNone, Built) \
+  X("isearch-forward", isearchForward, Ise, kNone, Built) \
+  X("kbd-macro-query", kbdMacroQuery, Ext, kNone, Later) \
+  X("kill-line", killLine, None, kChangesText, Built) \
+  X("kill-paragraph", killParagraph, Wor, kChangesText, Built) \
+  X("kill-rectangle", killRectangle, Ext, kChangesText, Built) \
+  X("kill-region", killRegion, None, kChangesText, Built) \
+  X("list-buffers", listBuffers, None, kEndsRegion | kEndsLooseRegion, Built) \
+  X("list-commands", listCommands, Ext, kEndsRegion | kEndsLooseRegion, Built) \
+  X("list-registry", listRegistry, Reg, kEndsRegion | kEndsLooseRegion, Built) \
+  X("list-variables", listVariables, Ext, kEndsRegion | kEndsLooseRegion, Built) \
+  X("lower-case-region", lowerCaseRegion, None, kChangesText, Built) \
+  X("lower-case-word", lowerCaseWord, None, kChangesText, Built) \
+  X("mark-registry", markRegistry, Reg, kEndsRegion | kEndsLooseRegion, Built) \
+  X("ml-bind-key", mlBindKey, Ext, kNone, Built) \
+  X("ml-unbind-key", mlUnbindKey, Ext, kNone, Built) \
+  X("ml-write", mlWrite, None, kNone, Built) \
+  X("name-kbd-macro", nameKbdMacro, Ext, kNone, Later) \
+  X("named-buffer-mode", namedBufferMode, Ext, kEndsRegion | kEndsLooseRegion, Built) \
+  X("narrow-buffer", narrowBuffer, Nar, kChangesText, Later) \
+  X("newline", newline, None, kChangesText, Built) \
+  X("next-buffer", nextBuffer, None, kEndsRegion | kEndsLooseRegion, Built) \
+  X("next-frame", nextFrame, Fra, kNone, Built) \
+  X("next-window", nextWindow, None, kEndsRegion | kEndsLooseRegion, Built) \
+  X("next-window-find-buffer", nextWindowFindBuffer, Ext, kEndsRegion | kEndsLooseRegion, Built) \
+  X("next-window-find-file", nextWindowFindFile, Ext, kEndsRegion | kEndsLooseRegion, Built) \
+  X("osd", osd, Osd, kNone, Built) \
+  X("osd-bind-key", osdBindKey, Osd, kNone, Built) \
+  X("osd-unbind-key", osdUnbindKey, Osd, kNone, Built) \
+  X("pipe-shell-command", pipeShellCommand, Spa, kEndsRegion | kEndsLooseRegion, Later) \
+  X("popup-window", popupWindow, None, kEndsRegion | kEndsLooseRegion, Built) \
+  X("prefix", prefix, None, kNone, Built) \
+  X("previous-window", previousWindow, None, kEndsRegion | kEndsLooseRegion, Built) \
+  X("print-buffer", printBuffer, Pri, kEndsRegion | kEndsLooseRegion, Later) \
+  X("print-color", printColor, Pri, kEndsRegion | kEndsLooseRegion, Later) \
+  X("print-region", printRegion, Pri, kEndsRegion | kEndsLooseRegion, Later) \
+  X("print-scheme", printScheme, Pri, kEndsRegion | kEndsLooseRegion, Later) \
+  X("query-replace-string", queryReplaceString, None, kEndsRegion | kEndsLooseRegion, Built) \
+  X("quick-exit", quickExit, None, kNone, Built) \
+  X("quote-char", quoteChar, None, kChangesText, Built) \
+  X("rcs-file", rcsFile, Rcs, kEndsRegion | kEndsLooseRegion, Later) \
+  X("read-file", readFile, None, kEndsRegion | kEndsLooseRegion, Built) \
+  X("read-registry", readRegistry, Reg, kEndsRegion | kEndsLooseRegion, Built) \
+  X("recenter", recenter, None, kEndsRegion | kEndsLooseRegion, Built) \
+  X("replace-string", replaceString, None, kEndsRegion | kEndsLooseRegion, Built) \
+  X("resize-all-windows", resizeAllWindows, None, kNone, Built) \
+  X("reyank", reyank, None, kSetsRegion | kMovesDot | kMovesMark | kInsertsRegion, Built) \
+  X("save-buffer", saveBuffer, None, kEndsRegion | kEndsLooseRegion, Built) \
+  X("save-buffers-exit-jotter", saveBuffersExitJotter, Ext, kNone, Built) \
+  X("save-dictionary", saveDictionary, Spe, kEndsRegion | kEndsLooseRegion, Built) \
+  X("save-registry", saveRegistry, Reg, kEndsRegion | kEndsLooseRegion, Built) \
+  X("save-some-buffers", saveSomeBuffers, None, kEndsRegion | kEndsLooseRegion, Built) \
+  X("screen-poke", screenPoke, Scr, kNone, Built) \
+  X("screen-update", screenUpdate, None, kNone, Built) \
+  X("scroll-down", scrollDown, None, kMovesDot | kEndsLooseRegion, Built) \
+  X("scroll-left", scrollLeft, None, kMovesDot | kEndsLooseRegion, Built) \
+  X("scroll-next-window-down", scrollNextWindowDown, Ext, kEndsRegion | kEndsLooseRegion, Built) \
+  X("scroll-next-window-up", scrollNextWindowUp, Ext, kEndsRegion | kEndsLooseRegion, Built) \
+  X("scroll-right", scrollRight, None, kMovesDot | kEndsLooseRegion, Built) \
+  X("scroll-up", scrollUp, None, kMovesDot | kEndsLooseRegion, Built) \
+  X("search-backward", searchBackward, None, kNone, Built) \
+  X("search-buffer", searchBuffer, None, kNone, Built) \
+  X("search-forward", searchForward, None, kNone, Built) \
+  X("set-alpha-mark", setAlphaMark, None, kEndsRegion | kEndsLooseRegion, Built) \
+  X("set-char-mask", setCharMask, Ext, kNone, Built) \
+  X("set-cursor-to-mouse", setCursorToMouse, Mou, kMovesDot | kEndsLooseRegion | kAlways, Built) \
+  X("set-encryption-key", setEncryptionKey, Cry, kEndsRegion | kEndsLooseRegion, Built) \
+  X("set-mark", setMark, None, kSetsRegion | kMovesDot | kMovesMark, Built) \
+  X("set-position", setPosition, Pos, kEndsRegion | kEndsLooseRegion, Built) \
+  X("set-registry", setRegistry, Reg, kEndsRegion | kEndsLooseRegion, Built) \
+  X("set-scroll-with-mouse", setScrollWithMouse, Mou, kMovesDot | kEndsLooseRegion | kAlways, Built) \
+  X("set-variable", setVariable, None, kNone, Built) \
+  X("shell", shell, Spa, kEndsRegion | kEndsLooseRegion, Later) \
+  X("shell-command", shellCommand, Spa, kNone, Later) \
+  X("show-cursor", showCursor, Ext, kEndsRegion | kEndsLooseRegion, Built) \
+  X("show-region", showRegion, Ext, kNone, Built) \
+  X("sort-lines", sortLines, None, kChangesText, Built) \
+  X("spell", spell, Spe, kEndsRegion | kEndsLooseRegion, Built) \
+  X("split-window-horizontally", splitWindowHorizontally, Hsp, kEndsRegion | kEndsLooseRegion, Built) \
+  X("split-window-vertically", splitWindowVertically, None, kEndsRegion | kEndsLooseRegion, Built) \
+  X("start-kbd-macro", startKbdMacro, None, kEndsRegion | kEndsLooseRegion, Later) \
+  X("suspend-jotter", suspendJotter, Ext, kNone, Built) \
+  X("tab", tab, None, kChangesText, Built) \
+  X("translate-key", translateKey, None, kNone, Built) \
+  X("transpose-chars", transposeChars, None, kChangesText, Built) \
+  X("transpose-lines", transposeLines, None, kChangesText, Built) \
+  X("undo", undo, Und, kChangesText, Built) \
+  X("universal-argument", universalArgument, None, kNone, Built) \
+  X("unset-variable", unsetVariable, Ext, kNone, Built) \
+  X("upper-case-region", upperCaseRegion, None, kChangesText, Built) \
+  X("upper-case-word", upperCaseWord, None, kChangesText, Built) \
+  X("view-file", viewFile, None, kEndsRegion | kEndsLooseRegion, Built) \
+  X("void", voidCommand, None, kNone, Built) \
+  X("wrap-word", wrapWord, Wor, kChangesText, Built) \
+  X("write-buffer", writeBuffer, None, kEndsRegion | kEndsLooseRegion, Built) \
+  X("yank", yank, None, kSetsRegion | kMovesDot | kMovesMark | kInsertsRegion, Built) \
+  X("yank-rectangle", yankRectangle, Ext, kChangesText, Built) \
   /* end */

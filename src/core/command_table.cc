@@ -4,21 +4,23 @@
 #include <algorithm>
 #include <array>
 
+#include "core/command_id.hh"
 #include "core/commands.hh"
 #include "core/editor.hh"
+#include "core/loop.hh"
 #include "display/message_line.hh"
 
 namespace jo {
 namespace {
 
-constexpr bool Built = true;
-constexpr bool Later = false;
-
+using command_id_detail::Built;
+using command_id_detail::Later;
+using namespace cmdflag;
 
 // A Later row names its routine only in the unevaluated branch, so the
 // routine need not exist yet.
 #define JO_ROW(name, fn, opt, flags, state) \
-  CommandRow{name, [] { if constexpr (state) return &cmd::fn; else return &notAvailable; }(), Opt::opt, flags, state},
+  CommandRow{name, [] { if constexpr (state) return &cmd::fn; else return &notAvailable; }(), Opt::opt, flags},
 constexpr CommandRow kAllRows[] = {JO_COMMAND_ROWS(JO_ROW)};
 #undef JO_ROW
 
@@ -49,13 +51,23 @@ constexpr std::array<CommandRow, kRowCount> filterRows() {
 }
 constexpr std::array<CommandRow, kRowCount> kRows = filterRows();
 
-constexpr uint8_t flagsOf(std::string_view name) {
-  for (const auto& r : kAllRows)
-    if (r.name == name) return r.flags;
-  return 0;
+constexpr uint8_t flagsOf(CommandId c) { return kAllRows[static_cast<int>(c)].flags; }
+static_assert(flagsOf(CommandId::setMark) == 0x19 && flagsOf(CommandId::yank) == 0x39 &&
+              flagsOf(CommandId::exchangePointAndMark) == 0x18 && flagsOf(CommandId::forwardChar) == 0xc8 &&
+              flagsOf(CommandId::gotoLine) == 0x48 && flagsOf(CommandId::executeKbdMacro) == 0xff &&
+              flagsOf(CommandId::undo) == 0x04 && flagsOf(CommandId::findFile) == 0x42 &&
+              flagsOf(CommandId::addColor) == 0x00);
+
+// Every identifier names the row it came from.
+constexpr bool identifiersMatchRows() {
+  for (int i = 0; i < kCommandIdCount; ++i) {
+    const int id = commandIndex(static_cast<CommandId>(i));
+    if (id >= 0 && (kRows[id].name != kAllRows[i].name || commandIdOf(id) != static_cast<CommandId>(i))) return false;
+  }
+  return kCommandIdCount == kAllCount && commandIndex(CommandId::abortCommand) == 0 &&
+         commandIdOf(kRowCount) == CommandId::none;
 }
-static_assert(flagsOf("set-mark") == 0x19 && flagsOf("yank") == 0x39 && flagsOf("forward-char") == 0xc8 &&
-              flagsOf("execute-kbd-macro") == 0xff && flagsOf("undo") == 0x04 && flagsOf("find-file") == 0x42);
+static_assert(identifiersMatchRows());
 
 }  // namespace
 
@@ -139,6 +151,10 @@ CommandEntry* CommandTable::addMacro(std::string_view name) {
   byId_.push_back(p);
   link(p);
   return p;
+}
+
+int executeIfBuilt(Editor& ed, CommandId c, int f, int n, int otherwise) {
+  return isBuilt(c) ? executeCommand(ed, commandIndex(c), f, n) : otherwise;
 }
 
 int notAvailable(Editor& ed, int, int) {

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/command_flags.hh"
+#include "core/command_id.hh"
 #include "core/options.hh"
 
 namespace jo {
@@ -16,16 +18,6 @@ struct Line;
 struct VariableNode;
 
 using CommandFn = int (*)(Editor&, int f, int n);
-
-inline constexpr uint8_t CF_SETS_REGION = 0x01;
-inline constexpr uint8_t CF_ENDS_REGION = 0x02;
-inline constexpr uint8_t CF_CHANGES_TEXT = 0x04;
-inline constexpr uint8_t CF_MOVES_DOT = 0x08;
-inline constexpr uint8_t CF_MOVES_MARK = 0x10;
-inline constexpr uint8_t CF_INSERTED_REGION = 0x20;
-inline constexpr uint8_t CF_ENDS_LOOSE_REGION = 0x40;
-inline constexpr uint8_t CF_ALWAYS = 0x80;
-inline constexpr uint8_t CF_TRANSPARENT = 0xff;
 
 // Macro body head-line flags.
 inline constexpr uint16_t MACRO_ZERO_ARG = 0x02;
@@ -37,7 +29,6 @@ struct CommandRow {
   CommandFn function;
   Opt option;
   uint8_t flags;
-  bool built;  // false: runs the shared not-available routine
 };
 
 struct CommandEntry {
@@ -91,6 +82,10 @@ class CommandTable {
 // The rows of this build, filtered by option, in identifier order.
 const CommandRow* commandRows();
 int commandRowCount();
+
+// Runs the command when this build has its routine; otherwise the result is
+// `otherwise`.
+int executeIfBuilt(Editor& ed, CommandId c, int f, int n, int otherwise = 0);
 
 // The shared routine of commands not built yet.
 int notAvailable(Editor& ed, int f, int n);

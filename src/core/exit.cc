@@ -20,12 +20,8 @@ constexpr unsigned EXIT_ASK_CODE = 0x04;
 constexpr unsigned EXIT_AUTOSAVE = 0x08;
 constexpr unsigned EXIT_CODE_1 = 0x20;
 
-// Runs a built command by name; commands not built count as done.
-int runIfBuilt(Editor& ed, std::string_view name, int f, int n) {
-  int id = ed.commands.find(name);
-  if (id < 0 || ed.commands.byId(id)->function == &notAvailable) return 1;
-  return executeCommand(ed, id, f, n);
-}
+// A save that this build cannot make counts as done.
+constexpr int kDone = 1;
 
 bool bufferChanged(const Buffer& bp) { return bp.hasMode(Mode::Edit) && !bp.isInternal(); }
 
@@ -37,8 +33,9 @@ int exitRoutine(Editor& ed, unsigned flags) {
     code = static_cast<int>(parseMacroInt(answer));
   }
   if (flags & EXIT_SAVE) {
-    if (runIfBuilt(ed, "save-some-buffers", 1, static_cast<int>(flags & EXIT_ASK)) <= 0) return 0;
-    if (runIfBuilt(ed, "save-dictionary", 1, 0x03) <= 0 || runIfBuilt(ed, "save-registry", 1, 0x02) <= 0) return 0;
+    if (executeIfBuilt(ed, CommandId::saveSomeBuffers, 1, static_cast<int>(flags & EXIT_ASK), kDone) <= 0) return 0;
+    if (executeIfBuilt(ed, CommandId::saveDictionary, 1, 0x03, kDone) <= 0 ||
+        executeIfBuilt(ed, CommandId::saveRegistry, 1, 0x02, kDone) <= 0) return 0;
   }
   if (flags & EXIT_ASK) {
     std::string msg;

@@ -47,40 +47,40 @@ void flagRegionWindows(Editor& ed) {
 
 void updateRegionDisplay(Editor& ed, uint8_t flags, int result) {
   RegionDisplay& rd = ed.exec.region;
-  if (result <= 0 && !(flags & CF_ALWAYS)) {
+  if (result <= 0 && !(flags & cmdflag::kAlways)) {
     if ((rd.state & (REGION_SHOWN | REGION_KEPT)) == REGION_SHOWN) rd.state &= ~REGION_SHOWN;
     return;
   }
-  if (flags & CF_CHANGES_TEXT) {
+  if (flags & cmdflag::kChangesText) {
     rd.state = 0;
     rd.buffer = nullptr;
     return;
   }
   Window* cw = ed.curWindow();
-  if (flags & CF_SETS_REGION) {
+  if (flags & cmdflag::kSetsRegion) {
     rd.buffer = ed.curBuffer();
     rd.state = REGION_SHOWN | REGION_MOVED;
   }
   if (rd.state & REGION_DEFINED) {
-    if (!(rd.state & REGION_KEPT) && (flags & CF_ENDS_LOOSE_REGION)) rd.state &= ~REGION_SHOWN;
+    if (!(rd.state & REGION_KEPT) && (flags & cmdflag::kEndsLooseRegion)) rd.state &= ~REGION_SHOWN;
     return;
   }
   if (!(rd.state & REGION_SHOWN)) return;
-  if ((flags & CF_MOVES_MARK) && (cw->markLineNo != rd.markLineNo || cw->markOffset != rd.markOffset)) {
+  if ((flags & cmdflag::kMovesMark) && (cw->markLineNo != rd.markLineNo || cw->markOffset != rd.markOffset)) {
     rd.state |= REGION_MOVED;
     rd.markLineNo = cw->markLineNo;
     rd.markOffset = cw->markOffset;
   }
-  if ((flags & CF_MOVES_DOT) && (cw->dotLineNo != rd.dotLineNo || cw->dotOffset != rd.dotOffset)) {
+  if ((flags & cmdflag::kMovesDot) && (cw->dotLineNo != rd.dotLineNo || cw->dotOffset != rd.dotOffset)) {
     rd.state |= REGION_MOVED;
     rd.dotLineNo = cw->dotLineNo;
     rd.dotOffset = cw->dotOffset;
   }
-  if (flags & CF_INSERTED_REGION) {
+  if (flags & cmdflag::kInsertsRegion) {
     rd.state |= REGION_DEFINED;
     if (ed.exec.showRegion & 0x02) rd.state |= REGION_KEPT;
   }
-  if (flags & CF_ENDS_REGION) rd.state &= ~REGION_SHOWN;
+  if (flags & cmdflag::kEndsRegion) rd.state &= ~REGION_SHOWN;
   if (rd.state & REGION_MOVED) flagRegionWindows(ed);
 }
 
@@ -116,7 +116,7 @@ int executeCommand(Editor& ed, int id, int f, int n) {
       // Out of memory ends the command, not the editor.
       result = reportOutOfMemory(ed);
     }
-    if (e->flags == CF_TRANSPARENT) {
+    if (e->flags == cmdflag::kTransparent) {
       ed.exec.thisFlag = ed.exec.lastFlag;
     } else {
       ed.exec.lastFlag = ed.exec.thisFlag;
@@ -233,17 +233,14 @@ int executeKey(Editor& ed, KeyCode key, int f, int n) {
   int c = key.v;
   if (bp->hasMode(Mode::Wrap) && bp->fillCol != 0 &&
       (c == ' ' || ed.settings.fillEos.find(static_cast<char>(c)) != std::string::npos) &&
-      displayColumn(ed, *ed.curWindow(), ed.curWindow()->dotOffset) > bp->fillCol) {
-    int id = ed.commands.find("wrap-word");
-    if (id >= 0 && ed.commands.byId(id)->function != &notAvailable) executeCommand(ed, id, 0, 1);
-  }
+      displayColumn(ed, *ed.curWindow(), ed.curWindow()->dotOffset) > bp->fillCol)
+    (void)executeIfBuilt(ed, CommandId::wrapWord, 0, 1);
   if (!selfInsert(ed, c, n)) return ex.status = 0;
   if (bp->hasMode(Mode::Fence) && (c == ')' || c == ']' || c == '}')) {
-    int id = ed.commands.find("goto-matching-fence");
-    if (id >= 0 && ed.commands.byId(id)->function != &notAvailable) {
+    if (isBuilt(CommandId::gotoMatchingFence)) {
       Window* cw = ed.curWindow();
       --cw->dotOffset;
-      executeCommand(ed, id, 1, 2);
+      executeCommand(ed, commandIndex(CommandId::gotoMatchingFence), 1, 2);
       ++cw->dotOffset;
     }
   }

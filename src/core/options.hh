@@ -1,7 +1,9 @@
 // The feature options: the enum the command, variable and function rows use,
-// and the check of whether this build has one.
+// the names &opt knows them by, and the check of whether this build has one.
+// All of it comes from the option rows of build_options.hh.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string_view>
 
@@ -11,82 +13,62 @@ namespace jo {
 
 enum class Opt : uint8_t {
   None,  // always built
-  Abb,
-  Cal,
-  Col,
-  Cry,
-  Deb,
-  Dir,
-  Ext,
-  Fen,
-  Fho,
-  Fra,
-  Has,
-  Hil,
-  Hsp,
-  Ise,
-  Lbi,
-  Mag,
-  Mou,
-  Nar,
-  Nex,
-  Osd,
-  Pos,
-  Pri,
-  Rcs,
-  Reg,
-  Scr,
-  Spa,
-  Spe,
-  Tag,
-  Tim,
-  Typ,
-  Und,
-  Wor,
+#define JO_OPTION_ENUM(name, builds) name,
+  JO_OPTION_ROWS(JO_OPTION_ENUM)
+#undef JO_OPTION_ENUM
 };
 
 inline constexpr bool hasOption(Opt o) {
   switch (o) {
-    case Opt::None: return true;
-    case Opt::Abb: return kHasAbb;
-    case Opt::Cal: return kHasCal;
-    case Opt::Col: return kHasCol;
-    case Opt::Cry: return kHasCry;
-    case Opt::Deb: return kHasDeb;
-    case Opt::Dir: return kHasDir;
-    case Opt::Ext: return kHasExt;
-    case Opt::Fen: return kHasFen;
-    case Opt::Fho: return kHasFho;
-    case Opt::Fra: return kHasFra;
-    case Opt::Has: return kHasHas;
-    case Opt::Hil: return kHasHil;
-    case Opt::Hsp: return kHasHsp;
-    case Opt::Ise: return kHasIse;
-    case Opt::Lbi: return kHasLbi;
-    case Opt::Mag: return kHasMag;
-    case Opt::Mou: return kHasMou;
-    case Opt::Nar: return kHasNar;
-    case Opt::Nex: return kHasNex;
-    case Opt::Osd: return kHasOsd;
-    case Opt::Pos: return kHasPos;
-    case Opt::Pri: return kHasPri;
-    case Opt::Rcs: return kHasRcs;
-    case Opt::Reg: return kHasReg;
-    case Opt::Scr: return kHasScr;
-    case Opt::Spa: return kHasSpa;
-    case Opt::Spe: return kHasSpe;
-    case Opt::Tag: return kHasTag;
-    case Opt::Tim: return kHasTim;
-    case Opt::Typ: return kHasTyp;
-    case Opt::Und: return kHasUnd;
-    case Opt::Wor: return kHasWor;
+    case Opt::None:
+      return true;
+#define JO_OPTION_CASE(name, builds) \
+  case Opt::name:                    \
+    return kHas##name;
+      JO_OPTION_ROWS(JO_OPTION_CASE)
+#undef JO_OPTION_CASE
   }
   return false;
 }
 
-// The names reported by &opt, in option order, each followed by a newline.
-inline constexpr std::string_view kOptionNames[] = {
-    "abb", "cal", "col", "cry", "deb", "dir", "ext", "fen", "fho", "fra", "has", "hil", "hsp", "ise", "lbi", "mag", "mou", "nar", "nex", "osd", "pos", "pri", "rcs", "reg", "scr", "spa", "spe", "tag", "tim", "typ", "und", "wor",
+namespace option_detail {
+
+inline constexpr bool Both = true;
+inline constexpr bool Full = false;
+
+// The switches CMake wrote agree with the rows they came from.
+#define JO_OPTION_CHECK(name, builds) \
+  static_assert(kHas##name == (builds || !kReducedBuild), "build_options.hh disagrees with its option rows");
+JO_OPTION_ROWS(JO_OPTION_CHECK)
+#undef JO_OPTION_CHECK
+
+// An option's name is its row's name in lower case.
+struct OptionName {
+  char text[3];
 };
+constexpr OptionName lowerName(std::string_view row) {
+  OptionName n{};
+  for (int i = 0; i < 3; ++i) n.text[i] = row[i] >= 'A' && row[i] <= 'Z' ? static_cast<char>(row[i] + 32) : row[i];
+  return n;
+}
+inline constexpr OptionName kNameText[] = {
+#define JO_OPTION_NAME(name, builds) lowerName(#name),
+    JO_OPTION_ROWS(JO_OPTION_NAME)
+#undef JO_OPTION_NAME
+};
+inline constexpr int kCount = sizeof kNameText / sizeof kNameText[0];
+static_assert(kCount == 32, "32 feature options");
+
+constexpr std::array<std::string_view, kCount> names() {
+  std::array<std::string_view, kCount> out{};
+  for (int i = 0; i < kCount; ++i) out[i] = std::string_view(kNameText[i].text, 3);
+  return out;
+}
+
+}  // namespace option_detail
+
+// The names reported by &opt, in option order: the name of Opt(i + 1) is
+// kOptionNames[i].
+inline constexpr std::array<std::string_view, option_detail::kCount> kOptionNames = option_detail::names();
 
 }  // namespace jo

@@ -122,12 +122,6 @@ void secondPass(Editor& ed, int& buffersLoaded) {
   ed.historyCounter = base + k;
 }
 
-int runIfBuilt(Editor& ed, std::string_view name, int f, int n) {
-  int id = ed.commands.find(name);
-  if (id < 0 || ed.commands.byId(id)->function == &notAvailable) return 0;
-  return executeCommand(ed, id, f, n);
-}
-
 }  // namespace
 
 std::string failureReport(Editor& ed) {
@@ -311,9 +305,9 @@ bool startEditor(Editor& ed) {
       if (scratch) scratch->historyStamp = -1;
       if (loaded > 1) {
         Buffer* second = nextBufferToShow(ed, nullptr);
-        if (second && second != scratch && runIfBuilt(ed, "split-window-vertically", 1, 2) > 0) {
+        if (second && second != scratch && executeIfBuilt(ed, CommandId::splitWindowVertically, 1, 2) > 0) {
           showBuffer(ed, *ed.curWindow(), *second);
-          runIfBuilt(ed, "previous-window", 0, 1);
+          executeIfBuilt(ed, CommandId::previousWindow, 0, 1);
         }
       }
     }

@@ -7,6 +7,7 @@
 
 #include "core/commands.hh"
 #include "core/editor.hh"
+#include "core/system_bits.hh"
 #include "display/message_line.hh"
 #include "macro/argument.hh"
 #include "macro/macro_exec.hh"
@@ -39,8 +40,8 @@ TermColor termColor(const DisplayState& ds, int idx) {
   return TermColor{c.rgb, vgaToAnsi(c.vga)};
 }
 
-bool colorsShown(const Editor& ed) { return ed.settings.system & 0x0e; }
-bool fontsShown(const Editor& ed) { return ed.settings.system & 0x10; }
+bool colorsShown(const Editor& ed) { return ed.settings.system & sysbit::kColors; }
+bool fontsShown(const Editor& ed) { return ed.settings.system & sysbit::kFonts; }
 
 int number(std::string_view s) { return static_cast<int>(parseMacroInt(s)); }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/build_options.hh"
+#include "display/message_log.hh"
 #include "display/positions.hh"
 #include "platform/platform.hh"
 
@@ -49,7 +50,7 @@ struct DisplayState {
   std::string message;       // what the message line shows
   bool messageHoldsText = false;
   bool bellShown = false;    // quiet mode's "[BELL]" is drawn over the line's end
-  std::vector<std::string> messageLog;  // every message written, for tests and -P
+  MessageLog messageLog;     // the latest messages written
   // The latest error message and how many there were, so that a failed
   // macro line can be reported with what it said.
   std::string lastError;

@@ -8,6 +8,7 @@
 #include "core/commands.hh"
 #include "core/editor.hh"
 #include "core/loop.hh"
+#include "core/system_bits.hh"
 #include "display/colors.hh"
 #include "display/message_line.hh"
 #include "display/screen_update.hh"
@@ -122,7 +123,7 @@ bool frame_attach(Editor& ed, Frame& fp, Buffer& bp) {
 
 bool createFirstFrame(Editor& ed, Buffer& bp) {
   // The terminal shows colours and fonts.
-  ed.settings.system |= 0x1e;
+  ed.settings.system |= sysbit::kColors | sysbit::kFonts;
   if (ed.start.reverseScheme) reverseDefaultSchemes(ed);
   Frame* fp = frame_new(ed, nullptr);
   if (!fp) return false;

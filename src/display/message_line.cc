@@ -172,7 +172,7 @@ int mlWriteText(Editor& ed, unsigned flags, std::string_view text) {
     if (ring) bell_abort(ed);
     return result;
   }
-  ds.messageLog.emplace_back(text);
+  ds.messageLog.add(text);
   if (ed.start.piped) {
     if (!ed.start.quietPiped) {
       std::fwrite(text.data(), 1, text.size(), stderr);

@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include "core/editor.hh"
+#include "display/window_chars.hh"
 
 namespace jo {
 namespace {
@@ -28,8 +29,8 @@ std::string formatModeLine(Editor& ed, const Window& wp) {
   const Buffer& bp = *wp.buffer;
   const std::string& format = bp.hasModeLineFormat ? bp.modeLineFormat : ds.modeLine;
   const int width = wp.width;
-  const char fill = ds.windowChars[&wp == ed.curWindow() ? 0 : 1];
-  const char other = ds.windowChars[1];
+  const char fill = ds.windowChars[&wp == ed.curWindow() ? wchars::kModeFill : wchars::kModeFillOther];
+  const char other = ds.windowChars[wchars::kModeFillOther];
   std::time_t now = std::time(nullptr);
   std::tm tm{};
   localtime_r(&now, &tm);
@@ -71,10 +72,12 @@ std::string formatModeLine(Editor& ed, const Window& wp) {
       case 'n': out += std::to_string(bp.lineCount + 1); break;
       case 'r': out += fill; break;
       case 's':
-        if (ds.scrollBar & 0x80) out += ds.windowChars[26];
+        if (ds.scrollBar & 0x80) out += ds.windowChars[wchars::kScrollBarMark];
         break;
       case 'u':
-        out += bp.hasMode(Mode::Edit) ? ds.windowChars[3] : bp.hasMode(Mode::View) ? ds.windowChars[4] : fill;
+        out += bp.hasMode(Mode::Edit)   ? ds.windowChars[wchars::kChanged]
+               : bp.hasMode(Mode::View) ? ds.windowChars[wchars::kViewMode]
+                                        : fill;
         break;
       case 'y': out += std::to_string(tm.tm_year + 1900); break;
       case 'Y': out += twoDigits(tm.tm_year % 100); break;
@@ -88,7 +91,7 @@ std::string formatModeLine(Editor& ed, const Window& wp) {
     if (static_cast<int>(name.size()) <= room) {
       out += name;
     } else if (room > 0) {
-      out += ds.windowChars[57];
+      out += ds.windowChars[wchars::kTruncatedLeft];
       out += name.substr(name.size() - (room - 1));
     }
     out += after;

@@ -14,6 +14,7 @@
 #include "display/message_line.hh"
 #include "display/mode_line.hh"
 #include "display/region_display.hh"
+#include "display/window_chars.hh"
 #include "display/windows.hh"
 #include "input/bindings.hh"
 #include "input/key_reader.hh"
@@ -67,7 +68,7 @@ const char kHex[] = "0123456789ABCDEF";
 void expandLine(const Editor& ed, const Line* lp, int tab, uint16_t base, uint16_t regionMarks, int startOff,
                 int endOff, int limit, RowBuilder& out) {
   const DisplayState& ds = ed.display;
-  const char visTab = ds.windowChars[61], visSpace = ds.windowChars[63];
+  const char visTab = ds.windowChars[wchars::kVisibleTab], visSpace = ds.windowChars[wchars::kVisibleSpace];
   for (int i = 0; i < lp->length && static_cast<int>(out.chars.size()) < limit; ++i) {
     bool inRegion = (regionMarks & ROW_REGION_IN) ||
                     ((regionMarks & ROW_REGION_START) && !(regionMarks & ROW_REGION_END) && i >= startOff) ||
@@ -131,16 +132,16 @@ void renderTextRow(Editor& ed, Window& wp, int row, const Line* lp, bool dotRow,
       schemes[c] = rb.schemes[s + c];
     }
     if (s > 0 && len > s) {
-      chars[0] = static_cast<uint8_t>(ds.windowChars[57]);
+      chars[0] = static_cast<uint8_t>(ds.windowChars[wchars::kTruncatedLeft]);
       schemes[0] = ds.truncScheme;
     }
     if (shown >= 0 && shown < w) {
       const bool head = lp == bp.head;
-      chars[shown] = head ? ' ' : static_cast<uint8_t>(ds.windowChars[62]);
+      chars[shown] = head ? ' ' : static_cast<uint8_t>(ds.windowChars[wchars::kVisibleLineEnd]);
       schemes[shown] = static_cast<uint16_t>(lastScheme | (hasFontEffects(ds, lastScheme) ? kSchemePad : 0));
       for (int c = shown + 1; c < w; ++c) schemes[c] = static_cast<uint16_t>(lastScheme | kSchemePad);
     } else if (shown > w) {
-      chars[w - 1] = static_cast<uint8_t>(ds.windowChars[58]);
+      chars[w - 1] = static_cast<uint8_t>(ds.windowChars[wchars::kTruncatedRight]);
       schemes[w - 1] = ds.truncScheme;
     }
     if (shown < 0)
@@ -238,10 +239,10 @@ void drawBar(Editor& ed, Window& wp, bool force) {
       uint8_t ch[2];
       uint16_t sc[2] = {sv, sv};
       if (two) {
-        ch[0] = static_cast<uint8_t>(ds.windowChars[12 + 2 * shown]);
-        ch[1] = static_cast<uint8_t>(ds.windowChars[13 + 2 * shown]);
+        ch[0] = static_cast<uint8_t>(ds.windowChars[wchars::kBarTwoColumns + 2 * shown]);
+        ch[1] = static_cast<uint8_t>(ds.windowChars[wchars::kBarTwoColumns + 2 * shown + 1]);
       } else {
-        ch[0] = static_cast<uint8_t>(ds.windowChars[5 + shown]);
+        ch[0] = static_cast<uint8_t>(ds.windowChars[wchars::kBarOneColumn + shown]);
       }
       for (int r = start; r < end && r < ed.curFrame->lastRow; ++r)
         putScreenCells(ed, r, col, ch, sc, two ? 2 : 1, force);

@@ -48,10 +48,8 @@ int cmd::newline(Editor& ed, int, int n) {
   if (int r = mustBeEditable(ed); r <= 0) return r;
   Window* cw = ed.curWindow();
   Buffer* bp = cw->buffer;
-  if (bp->hasMode(Mode::Wrap) && bp->fillCol != 0 && dotColumn(*cw) > bp->fillCol) {
-    int id = ed.commands.find("wrap-word");
-    if (id >= 0 && ed.commands.byId(id)->function != &notAvailable) executeCommand(ed, id, 0, 1);
-  }
+  if (bp->hasMode(Mode::Wrap) && bp->fillCol != 0 && dotColumn(*cw) > bp->fillCol)
+    (void)executeIfBuilt(ed, CommandId::wrapWord, 0, 1);
   // Repeated breaks all take the indentation of the line the dot started on.
   std::string indent;
   if (bp->hasMode(Mode::Indent)) indent = indentToKeep(*cw);

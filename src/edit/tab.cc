@@ -18,10 +18,8 @@ int cmd::tab(Editor& ed, int, int n) {
   if (int r = mustBeEditable(ed); r <= 0) return r;
   Window* cw = ed.curWindow();
   Buffer* bp = cw->buffer;
-  if (bp->hasMode(Mode::Wrap) && bp->fillCol != 0 && dotColumn(*cw) > bp->fillCol) {
-    int id = ed.commands.find("wrap-word");
-    if (id >= 0 && ed.commands.byId(id)->function != &notAvailable) executeCommand(ed, id, 0, 1);
-  }
+  if (bp->hasMode(Mode::Wrap) && bp->fillCol != 0 && dotColumn(*cw) > bp->fillCol)
+    (void)executeIfBuilt(ed, CommandId::wrapWord, 0, 1);
   if (!bp->hasMode(Mode::Tab)) return selfInsert(ed, '\t', n);
   int w = indentStep(*bp);
   long spaces = static_cast<long>(n) * w - dotColumn(*cw) % w;

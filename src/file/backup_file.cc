@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "core/editor.hh"
+#include "core/system_bits.hh"
 #include "display/message_line.hh"
 #include "file/file_io.hh"
 #include "file/side_files.hh"
@@ -58,7 +59,7 @@ std::string nextBackupName(Editor& ed, const std::string& name, const FileInfo& 
 std::string backupName(Editor& ed, const std::string& name, int version) {
   size_t slash = name.rfind('/') + 1;
   std::string dir = name.substr(0, slash), base = name.substr(slash);
-  if (ed.settings.system & 0x100000) base = "." + base;
+  if (ed.settings.system & sysbit::kHiddenBackups) base = "." + base;
   if (version <= 0) return dir + base + "~";
   return dir + base + ".~" + std::to_string(version) + "~";
 }

@@ -6,6 +6,7 @@
 #include "core/commands.hh"
 #include "core/editor.hh"
 #include "core/loop.hh"
+#include "core/system_bits.hh"
 #include "display/message_line.hh"
 #include "display/screen_update.hh"
 #include "file/auto_save.hh"
@@ -29,12 +30,6 @@ namespace {
 
 void redrawModeLines(Editor& ed) {
   forEachWindow(ed, [](Window& w) { w.updateFlags |= UPD_MODE; });
-}
-
-int runIfBuilt(Editor& ed, std::string_view name, int f, int n) {
-  int id = ed.commands.find(name);
-  if (id < 0 || ed.commands.byId(id)->function == &notAvailable) return 0;
-  return executeCommand(ed, id, f, n);
 }
 
 // The question of a check; "refuse" answers no without asking.
@@ -90,7 +85,7 @@ int writeOutBuffer(Editor& ed, Buffer& bp, unsigned flags, const std::string* na
   bp.state &= static_cast<uint8_t>(~BUF_READ_FAILED);
   // Kept, the history learns that the saved text is the unchanged one; the
   // next change records that state anew.
-  if (ed.settings.system & 0x8000)
+  if (ed.settings.system & sysbit::kKeepUndo)
     undoMarkSaved(bp);
   else
     freeUndo(ed, bp);
@@ -195,7 +190,7 @@ int nextWindowFindFile(Editor& ed, int f, int n) {
     return nullptr;
   };
   Window* wp = pick();
-  if (!wp && runIfBuilt(ed, "split-window-vertically", 0, 1) > 0) wp = pick();
+  if (!wp && executeIfBuilt(ed, CommandId::splitWindowVertically, 0, 1) > 0) wp = pick();
   if (!wp) wp = ed.curWindow();
   Buffer* bp = findForCommand(ed, name, n);
   if (!bp) return 0;

@@ -25,11 +25,13 @@ constexpr unsigned kCommandCompletion = 0x02;
 int argOf(uint32_t stored) { return static_cast<int32_t>(stored - kBindingHasArg); }
 
 // The prefix-key slot a special command keeps its key in, or null.
-KeyCode* specialSlot(Editor& ed, std::string_view name, int n) {
-  if (name == "prefix") return &ed.prefixes.prefix[n];
-  if (name == "universal-argument") return &ed.prefixes.universalArgument;
-  if (name == "abort-command") return &ed.prefixes.abort;
-  return nullptr;
+KeyCode* specialSlot(Editor& ed, CommandId c, int n) {
+  switch (c) {
+    case CommandId::prefix: return &ed.prefixes.prefix[n];
+    case CommandId::universalArgument: return &ed.prefixes.universalArgument;
+    case CommandId::abortCommand: return &ed.prefixes.abort;
+    default: return nullptr;
+  }
 }
 
 int bind_key(Editor& ed, const char* prompt, int f, int n, Table table, std::vector<KeyBinding>* other = nullptr) {
@@ -37,8 +39,9 @@ int bind_key(Editor& ed, const char* prompt, int f, int n, Table table, std::vec
   if (fetchArgument(ed, prompt, kCommandCompletion, name, 1024) <= 0) return 0;
   int id = find_command(ed, name, false);
   if (id < 0) return 0;
-  bool special = name == "prefix" || name == "universal-argument" || name == "abort-command";
-  if (name == "prefix" && (n < 1 || n > 15)) return mlWrite(ed, ML_ERROR, "[Prefix number is out of range]");
+  const CommandId c = commandIdOf(id);
+  bool special = isSingleKeyCommand(c);
+  if (c == CommandId::prefix && (n < 1 || n > 15)) return mlWrite(ed, ML_ERROR, "[Prefix number is out of range]");
   if (special && table != Table::Global) return mlWrite(ed, ML_ERROR, "Can not locally bind [%s]", name.c_str());
   std::string p = mlFormat("%s [%s] to: ", prompt, name.c_str());
   KeyCode k = read_key_argument(ed, p, special ? KEYARG_SINGLE : 0);
@@ -46,7 +49,7 @@ int bind_key(Editor& ed, const char* prompt, int f, int n, Table table, std::vec
   if (ed.exec.macroRunning <= 0) mlWriteText(ed, 0, p + key_string(ed.prefixes, k));
   uint32_t arg = f ? kBindingHasArg + static_cast<uint32_t>(n) : 0;
   if (special) {
-    KeyCode* slot = specialSlot(ed, name, n);
+    KeyCode* slot = specialSlot(ed, c, n);
     if (slot->valid()) unbindGlobal(ed, *slot);
     *slot = k;
   }

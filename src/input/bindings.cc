@@ -6,6 +6,7 @@
 
 #include "core/buffer.hh"
 #include "core/editor.hh"
+#include "core/system_bits.hh"
 #include "display/message_line.hh"
 #include "input/default_bindings.hh"
 #include "input/translate.hh"
@@ -73,7 +74,7 @@ const KeyBinding* lookupBinding(const Editor& ed, KeyCode k) {
     if (const KeyBinding* b = lookupOnce(ed, alias)) return b;
   if constexpr (kHasOsd)
     if (const KeyBinding* b = osdMenuHotKey(ed, k)) return b;
-  if ((k.v & KeyCode::kAlt) && (ed.settings.system & 0x4000) && k.prefix() == 0) {
+  if ((k.v & KeyCode::kAlt) && (ed.settings.system & sysbit::kAltAsEsc) && k.prefix() == 0) {
     KeyCode asEsc(static_cast<uint16_t>((k.v & ~KeyCode::kAlt) | 0x1000));
     if (const KeyBinding* b = lookupOnce(ed, asEsc)) return b;
     k = asEsc;
@@ -179,11 +180,11 @@ int find_command(Editor& ed, std::string_view name, bool quiet) {
 void installDefaultBindings(Editor& ed) {
   for (int i = 0; i < kDefaultBindingCount; ++i) {
     const DefaultBinding& d = kDefaultBindings[i];
-    int id = ed.commands.find(d.command);
+    int id = commandIndex(d.command);
     // The reduced build has no save-buffers-exit-jotter; C-x C-c must still leave (asking first).
-    if (id < 0 && d.command == "save-buffers-exit-jotter") id = ed.commands.find("exit-jotter");
+    if (id < 0 && d.command == CommandId::saveBuffersExitJotter) id = commandIndex(CommandId::exitJotter);
     if (id < 0) continue;  // a command the reduced build leaves out
-    bool single = d.command == "prefix" || d.command == "universal-argument" || d.command == "abort-command";
+    bool single = isSingleKeyCommand(d.command);
     KeyCode k = parse_key_string(ed.prefixes, d.keys, single);
     if (!k.valid()) continue;
     bindGlobal(ed, k, id, d.arg == kNoArg ? 0 : kBindingHasArg + static_cast<uint32_t>(d.arg));

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/command_id.hh"
 #include "input/key_code.hh"
 
 namespace jo {
@@ -54,6 +55,11 @@ void freeLocalBindings(KeyBinding*& table, uint16_t& count);
 void bindKey(Editor& ed, std::vector<KeyBinding>& table, KeyCode k, int command, uint32_t arg = 0);
 
 void installDefaultBindings(Editor& ed);
+
+// The commands whose key is one key kept in a prefix slot, never a sequence.
+constexpr bool isSingleKeyCommand(CommandId c) {
+  return c == CommandId::prefix || c == CommandId::universalArgument || c == CommandId::abortCommand;
+}
 
 // The binding commands' bodies for a table of another subsystem (a dialog's).
 int bindKeyInTable(Editor& ed, const char* prompt, int f, int n, std::vector<KeyBinding>& table);

@@ -3,11 +3,13 @@
 
 #include <string_view>
 
+#include "core/command_id.hh"
+
 namespace jo {
 
 struct DefaultBinding {
   std::string_view keys;
-  std::string_view command;
+  CommandId command;
   int arg;  // kNoArg: none
 };
 inline constexpr int kNoArg = 0x7fffffff;

@@ -29,32 +29,9 @@ struct Step {
   MatchSpan match;
 };
 
-struct Ids {
-  int isearchForward, isearchBackward, searchForward, searchBackward, newline, quoteChar, killRegion,
-      backwardDeleteChar, recenter, abortCommand, forwardLine, backwardLine, forwardParagraph, backwardParagraph, yank,
-      voidCommand;
-  explicit Ids(const Editor& ed)
-      : isearchForward(ed.commands.find("isearch-forward")),
-        isearchBackward(ed.commands.find("isearch-backward")),
-        searchForward(ed.commands.find("search-forward")),
-        searchBackward(ed.commands.find("search-backward")),
-        newline(ed.commands.find("newline")),
-        quoteChar(ed.commands.find("quote-char")),
-        killRegion(ed.commands.find("kill-region")),
-        backwardDeleteChar(ed.commands.find("backward-delete-char")),
-        recenter(ed.commands.find("recenter")),
-        abortCommand(ed.commands.find("abort-command")),
-        forwardLine(ed.commands.find("forward-line")),
-        backwardLine(ed.commands.find("backward-line")),
-        forwardParagraph(ed.commands.find("forward-paragraph")),
-        backwardParagraph(ed.commands.find("backward-paragraph")),
-        yank(ed.commands.find("yank")),
-        voidCommand(ed.commands.find("void")) {}
-};
-
 class Isearch {
  public:
-  Isearch(Editor& ed, bool backward) : ed_(ed), ids_(ed), backward_(backward) {
+  Isearch(Editor& ed, bool backward) : ed_(ed), backward_(backward) {
     Window* wp = ed.curWindow();
     Buffer* bp = wp->buffer;
     start_ = wp->dot();
@@ -70,27 +47,28 @@ class Isearch {
       prompt(first && ed_.search.hasPattern);
       KeyCode k = read_command_key(ed_);
       const KeyBinding* b = lookupBinding(ed_, k);
-      int id = b ? b->command : -1;
+      const bool unbound = !b || b->command < 0;
+      const CommandId id = commandIdOf(unbound ? -1 : b->command);
       if (first) {
         first = false;
-        if (id == ids_.voidCommand && id >= 0) {
+        if (id == CommandId::voidCommand) {
           first = true;
           continue;
         }
         if (isSearchKey(id)) {
           if (ed_.search.hasPattern) text_ = ed_.search.pattern;
-          bool back = id == ids_.isearchBackward || id == ids_.searchBackward;
+          bool back = id == CommandId::isearchBackward || id == CommandId::searchBackward;
           backward_ = back;
           researchFrom(backward_ ? match_.start : match_.end);
           continue;
         }
-        if (id == ids_.newline && id >= 0) {
+        if (id == CommandId::newline) {
           restoreRegion();
           mlErase(ed_, 0);
           return backward_ ? cmd::searchBackward(ed_, 0, 1) : cmd::searchForward(ed_, 0, 1);
         }
-        if (id >= 0 && (id == ids_.forwardLine || id == ids_.backwardLine || id == ids_.forwardParagraph ||
-                        id == ids_.backwardParagraph || id == ids_.yank)) {
+        if (id == CommandId::forwardLine || id == CommandId::backwardLine || id == CommandId::forwardParagraph ||
+            id == CommandId::backwardParagraph || id == CommandId::yank) {
           std::string edited;
           int r = fetchArgument(ed_, backward_ ? "b-isearch" : "f-isearch", kSearchPromptFlags | 0x800, edited, 1024,
                                 ed_.search.hasPattern ? ed_.search.pattern : "");
@@ -101,21 +79,21 @@ class Isearch {
           return finish(KeyCode(), 1);
         }
       }
-      if (id < 0 && k.isPlainChar() && k.v >= 0x20) {
+      if (unbound && k.isPlainChar() && k.v >= 0x20) {
         if (!append(std::string(1, static_cast<char>(k.v)))) return tooLong();
         continue;
       }
-      if (id < 0 && (k.v & 0x800) && isMouseKey(k)) continue;
-      if (id >= 0 && id == ids_.quoteChar) {
+      if (unbound && (k.v & 0x800) && isMouseKey(k)) continue;
+      if (id == CommandId::quoteChar) {
         KeyCode q = get_key(ed_);
         if (!append(std::string(1, static_cast<char>(q.low())))) return tooLong();
         continue;
       }
-      if (id >= 0 && id == ids_.killRegion) {
+      if (id == CommandId::killRegion) {
         if (!append(wordAtDot())) return tooLong();
         continue;
       }
-      if (id >= 0 && id == ids_.backwardDeleteChar) {
+      if (id == CommandId::backwardDeleteChar) {
         if (steps_.empty()) {
           Window* wp = ed_.curWindow();
           wp->setDot(start_.line, start_.lineNo, start_.offset);
@@ -135,24 +113,24 @@ class Isearch {
         continue;
       }
       if (isSearchKey(id)) {
-        bool back = id == ids_.isearchBackward || id == ids_.searchBackward;
+        bool back = id == CommandId::isearchBackward || id == CommandId::searchBackward;
         repeat(back);
         continue;
       }
-      if (id >= 0 && id == ids_.recenter) {
+      if (id == CommandId::recenter) {
         ed_.display.garbage = true;
         continue;
       }
-      if (id >= 0 && id == ids_.abortCommand) return abort();
-      if (id >= 0 && id == ids_.newline) return finish(KeyCode(), 1);
+      if (id == CommandId::abortCommand) return abort();
+      if (id == CommandId::newline) return finish(KeyCode(), 1);
       return finish(k, 1);
     }
   }
 
  private:
-  bool isSearchKey(int id) const {
-    return id >= 0 && (id == ids_.isearchForward || id == ids_.isearchBackward || id == ids_.searchForward ||
-                       id == ids_.searchBackward);
+  static bool isSearchKey(CommandId id) {
+    return id == CommandId::isearchForward || id == CommandId::isearchBackward || id == CommandId::searchForward ||
+           id == CommandId::searchBackward;
   }
   static bool isMouseKey(KeyCode k) {
     uint16_t v = k.v & 0x0fff;
@@ -321,7 +299,6 @@ class Isearch {
   }
 
   Editor& ed_;
-  Ids ids_;
   bool backward_;
   bool rang_ = false;
   bool magic_ = false, exact_ = true;

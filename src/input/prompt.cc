@@ -459,6 +459,14 @@ void redrawUnderPrompt(Editor& ed) {
   update_screen(ed, true);
 }
 
+// Keys that would only ring the bell unbound keep their usual meaning.
+CommandId unboundKeyMeaning(KeyCode k) {
+  if (k == key::kReturn) return CommandId::newline;
+  if (k == key::kTab) return CommandId::tab;
+  if (k == key::kBackspace) return CommandId::backwardDeleteChar;
+  return CommandId::none;
+}
+
 bool hasCompletion(unsigned flags) { return flags & (MLI_BUFFER | MLI_COMMAND | MLI_FILE | MLI_VARIABLE | MLI_LIST); }
 
 }  // namespace
@@ -536,15 +544,10 @@ int ml_input(Editor& ed, std::string_view text, unsigned flags, std::string& ans
     int count = 1;
     if (b && bindingHasArg(b->arg)) count = bindingArg(b->arg);
     const CommandEntry* e = b ? ed.commands.byId(b->command) : nullptr;
-    std::string name = e ? e->name : std::string();
-    // Keys that would only ring the bell unbound keep their usual meaning.
-    if (!e && k == key::kReturn) name = "newline";
-    if (!e && k == key::kTab) name = "tab";
-    if (!e && k == key::kBackspace) name = "backward-delete-char";
-    if (!name.empty() && !e) e = ed.commands.byId(ed.commands.find(name));
+    const CommandId c = e ? commandIdOf(e->id) : unboundKeyMeaning(k);
     const bool wasYank = p.lastWasYank;
     p.lastWasYank = false;
-    if (!e) {
+    if (!e && c == CommandId::none) {
       if (k.isPlainChar()) {
         if (k.v == ' ' && hasCompletion(flags)) {
           p.complete(k);
@@ -558,52 +561,52 @@ int ml_input(Editor& ed, std::string_view text, unsigned flags, std::string& ans
       }
       continue;
     }
-    if (name == "abort-command") {
+    if (c == CommandId::abortCommand) {
       result = -2;
       break;
     }
-    if (name == "newline") {
+    if (c == CommandId::newline) {
       result = 1;
       break;
     }
     const int len = static_cast<int>(p.ans.size());
-    if (name == "backward-char") p.cur = std::clamp(p.cur - count, 0, len);
-    else if (name == "forward-char") p.cur = std::clamp(p.cur + count, 0, len);
-    else if (name == "beginning-of-line" || name == "beginning-of-buffer") p.cur = 0;
-    else if (name == "end-of-line" || name == "end-of-buffer") p.cur = len;
-    else if (name == "backward-word") for (int i = 0; i < count; ++i) p.cur = p.wordBackward(p.cur);
-    else if (name == "forward-word") for (int i = 0; i < count; ++i) p.cur = p.wordForward(p.cur);
-    else if (name == "backward-delete-char") {
+    if (c == CommandId::backwardChar) p.cur = std::clamp(p.cur - count, 0, len);
+    else if (c == CommandId::forwardChar) p.cur = std::clamp(p.cur + count, 0, len);
+    else if (c == CommandId::beginningOfLine || c == CommandId::beginningOfBuffer) p.cur = 0;
+    else if (c == CommandId::endOfLine || c == CommandId::endOfBuffer) p.cur = len;
+    else if (c == CommandId::backwardWord) for (int i = 0; i < count; ++i) p.cur = p.wordBackward(p.cur);
+    else if (c == CommandId::forwardWord) for (int i = 0; i < count; ++i) p.cur = p.wordForward(p.cur);
+    else if (c == CommandId::backwardDeleteChar) {
       int from = std::max(p.cur - count, 0);
       p.ans.erase(from, p.cur - from);
       p.cur = from;
-    } else if (name == "forward-delete-char") {
+    } else if (c == CommandId::forwardDeleteChar) {
       p.ans.erase(p.cur, std::min(count, len - p.cur));
-    } else if (name == "backward-kill-word") {
+    } else if (c == CommandId::backwardKillWord) {
       int from = p.cur;
       for (int i = 0; i < count; ++i) from = p.wordBackward(from);
       p.cut(from, p.cur, false);
-    } else if (name == "forward-kill-word") {
+    } else if (c == CommandId::forwardKillWord) {
       int to = p.cur;
       for (int i = 0; i < count; ++i) to = p.wordForward(to);
       p.cut(p.cur, to, false);
-    } else if (name == "kill-line") {
+    } else if (c == CommandId::killLine) {
       p.cut(p.cur, count < 0 ? 0 : len, false);
-    } else if (name == "set-mark") {
+    } else if (c == CommandId::setMark) {
       p.mark = p.cur;
-    } else if (name == "exchange-point-and-mark") {
+    } else if (c == CommandId::exchangePointAndMark) {
       if (p.mark >= 0) std::swap(p.mark, p.cur), p.cur = std::min(p.cur, len);
-    } else if (name == "kill-region" || name == "copy-region") {
+    } else if (c == CommandId::killRegion || c == CommandId::copyRegion) {
       if (p.mark < 0) p.ring();
-      else p.cut(p.mark, p.cur, name == "copy-region");
-    } else if (name == "yank" || name == "reyank") {
+      else p.cut(p.mark, p.cur, c == CommandId::copyRegion);
+    } else if (c == CommandId::yank || c == CommandId::reyank) {
       auto& kills = ed.text.killRing;
-      int depth = name == "yank" ? 0 : p.yankDepth + 1;
-      if (kills.empty() || (name == "reyank" && !wasYank)) {
+      int depth = c == CommandId::yank ? 0 : p.yankDepth + 1;
+      if (kills.empty() || (c == CommandId::reyank && !wasYank)) {
         p.ring();
         continue;
       }
-      if (name == "reyank") {
+      if (c == CommandId::reyank) {
         p.ans.erase(p.yankStart, p.cur - p.yankStart);
         p.cur = p.yankStart;
       }
@@ -613,13 +616,13 @@ int ml_input(Editor& ed, std::string_view text, unsigned flags, std::string& ans
       p.yankDepth = depth % static_cast<int>(kills.size());
       for (const std::string& b : it->blocks) p.insertText(b);
       p.lastWasYank = true;
-    } else if (name == "capitalize-word") p.caseWords(count, 0);
-    else if (name == "upper-case-word") p.caseWords(count, 1);
-    else if (name == "lower-case-word") p.caseWords(count, 2);
-    else if (name == "transpose-chars") {
+    } else if (c == CommandId::capitalizeWord) p.caseWords(count, 0);
+    else if (c == CommandId::upperCaseWord) p.caseWords(count, 1);
+    else if (c == CommandId::lowerCaseWord) p.caseWords(count, 2);
+    else if (c == CommandId::transposeChars) {
       if (p.cur > 0 && p.cur < len) std::swap(p.ans[p.cur - 1], p.ans[p.cur]);
       else p.ring();
-    } else if (name == "quote-char") {
+    } else if (c == CommandId::quoteChar) {
       const uint32_t quoteBefore = ed.input.queue.taken();
       KeyCode q = get_key(ed);
       if (p.secret()) ed.input.queue.forgetNewestRecent(static_cast<int>(ed.input.queue.taken() - quoteBefore));
@@ -627,36 +630,37 @@ int ml_input(Editor& ed, std::string_view text, unsigned flags, std::string& ans
       else if (q == key::kReturn) p.insert('\r', count);
       else if (q == key::kTab) p.insert('\t', count);
       else p.ring();
-    } else if (name == "insert-file-name") {
+    } else if (c == CommandId::insertFileName) {
       if (Buffer* bp = ed.curBuffer()) p.insertText(count < 0 ? bp->name : bp->fileName);
-    } else if (name == "insert-newline") {
+    } else if (c == CommandId::insertNewline) {
       if (Window* w = ed.curWindow()) p.insertText(std::string_view(w->dotLine->text(), w->dotLine->length));
-    } else if (name == "backward-line" || name == "backward-paragraph") {
+    } else if (c == CommandId::backwardLine || c == CommandId::backwardParagraph) {
       p.browse(1);
-    } else if (name == "forward-line" || name == "forward-paragraph") {
+    } else if (c == CommandId::forwardLine || c == CommandId::forwardParagraph) {
       p.browse(-1);
-    } else if (name == "tab" || name == "insert-tab") {
+    } else if (c == CommandId::tab || c == CommandId::insertTab) {
       if (hasCompletion(flags)) p.complete(k);
       else p.insert('\t');
-    } else if (name == "scroll-next-window-down") {
+    } else if (c == CommandId::scrollNextWindowDown) {
       p.nextCandidate(1);
-    } else if (name == "scroll-next-window-up") {
+    } else if (c == CommandId::scrollNextWindowUp) {
       p.nextCandidate(-1);
-    } else if (name == "scroll-down") {
+    } else if (c == CommandId::scrollDown) {
       p.scrollList(1);
-    } else if (name == "scroll-up") {
+    } else if (c == CommandId::scrollUp) {
       p.scrollList(-1);
-    } else if (name == "recenter" || name == "screen-update") {
+    } else if (c == CommandId::recenter || c == CommandId::screenUpdate) {
       ed.display.garbage = true;
       update_screen(ed, true);
-    } else if (name.rfind("isearch-", 0) == 0 || name == "search-forward" || name == "search-backward") {
+    } else if (c == CommandId::isearchForward || c == CommandId::isearchBackward || c == CommandId::searchForward ||
+               c == CommandId::searchBackward) {
       if (flags & MLI_SEARCH_KEY) {
         ungetKey(ed, k);
         result = 1;
         break;
       }
       p.ring();
-    } else if (name == "void") {
+    } else if (c == CommandId::voidCommand) {
     } else {
       p.ring();
     }

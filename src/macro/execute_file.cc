@@ -48,7 +48,9 @@ int runMacroFile(Editor& ed, std::string_view nameIn, int f, int n, bool pathOnl
   ed.macro.lastErrorText.clear();
   VariableNode* vars = nullptr;
   uint32_t count = 0;
+  if (pathOnly) ++ed.macro.ownFiles;
   int r = runBody(ed, head, VariableList{&vars, &count}, path, f, n);
+  if (pathOnly) --ed.macro.ownFiles;
   if (r <= 0 && !ed.macro.lastErrorText.empty())
     mlWrite(ed, ML_ERROR, "[%s:: %s executing %s, line %d]", ed.macro.lastErrorText.c_str(), "Error", path.c_str(),
             ed.macro.lastErrorLine);

@@ -255,7 +255,11 @@ int cmd::executeFile(Editor& ed, int f, int n) {
   std::string name;
   int r = fetchArgument(ed, "Execute File", MLI_FILE, name, 1024);
   if (r < 0) return r;
-  return runMacroFile(ed, name, f, n, name.empty());
+  // A file that one the editor found on its own names by a plain name is
+  // found the same way: the start-up file's parts are never taken from the
+  // current directory.
+  const bool pathOnly = name.empty() || (ed.macro.ownFiles > 0 && name.find('/') == std::string::npos);
+  return runMacroFile(ed, name, f, n, pathOnly);
 }
 
 int cmd::executeLine(Editor& ed, int f, int n) {

@@ -106,6 +106,10 @@ struct MacroState {
   int debug = 0;             // $debug
   int lastErrorLine = 0;
   std::string lastErrorText;
+  // Macro files running that the editor found on its own (the start-up file
+  // and those it runs): the files they name are looked for along the search
+  // path only, never in the current directory.
+  int ownFiles = 0;
   FailureTrace failure;
   std::vector<TempFile> tempFiles;
 

@@ -17,11 +17,13 @@
 #include "core/editor.hh"
 #include "core/loop.hh"
 #include "core/options.hh"
+#include "core/system_bits.hh"
 #include "core/version.hh"
 #include "display/colors.hh"
 #include "display/message_line.hh"
 #include "display/mode_line.hh"
 #include "display/screen_update.hh"
+#include "display/window_chars.hh"
 #include "display/windows.hh"
 #include "file/cipher.hh"
 #include "file/file_io.hh"
@@ -200,12 +202,13 @@ std::string lineScheme(Editor& ed) {
 int setSystem(Editor& ed, std::string_view v) {
   uint32_t nv = static_cast<uint32_t>(val(v));
   uint32_t old = ed.settings.system;
-  ed.settings.system = (old & ~0x78f020u) | (nv & 0x78f020u);
+  ed.settings.system = (old & ~sysbit::kWritable) | (nv & sysbit::kWritable);
   ed.display.garbage = true;
   std::string& wc = ed.display.windowChars;
-  if (wc.size() < 64) wc.resize(64, ' ');
-  for (int i = 0; i < 3; ++i) wc[61 + i] = (nv & 0x80000) ? wc[54 + i] : ' ';
-  if (old & 0x400) ed.files.keptVersions = 0;
+  if (wc.size() < wchars::kCount) wc.resize(wchars::kCount, ' ');
+  for (int i = 0; i < 3; ++i)
+    wc[wchars::kVisibleTab + i] = (nv & sysbit::kVisibleWhite) ? wc[wchars::kVisibleSources + i] : ' ';
+  if (old & sysbit::kOneBackup) ed.files.keptVersions = 0;
   return 1;
 }
 
@@ -231,7 +234,7 @@ int setRecentKeys(Editor& ed, std::string_view v) {
 }
 
 int setKeptVersions(Editor& ed, std::string_view v) {
-  if (ed.settings.system & 0x400) return 1;
+  if (ed.settings.system & sysbit::kOneBackup) return 1;
   int32_t n = val(v);
   ed.files.keptVersions = n < 0 ? 0 : n;
   return 1;
@@ -239,7 +242,7 @@ int setKeptVersions(Editor& ed, std::string_view v) {
 
 int setWindowChars(Editor& ed, std::string_view v) {
   std::string& s = ed.display.windowChars;
-  size_t n = std::min<size_t>(v.size(), 60);
+  size_t n = std::min<size_t>(v.size(), wchars::kSettable);
   if (s.size() < n) s.resize(n, ' ');
   s.replace(0, n, v.substr(0, n));
   return 1;
@@ -269,10 +272,8 @@ int setScheme(Editor& ed, uint16_t& target, std::string_view v) {
   return 1;
 }
 
-int setFrameSize(Editor& ed, std::string_view command, int current, std::string_view v) {
-  int id = ed.commands.find(command);
-  if (id < 0 || ed.commands.byId(id)->function == &notAvailable) return 0;
-  return executeCommand(ed, id, 1, val(v) - current) > 0;
+int setFrameSize(Editor& ed, CommandId command, int current, std::string_view v) {
+  return executeIfBuilt(ed, command, 1, val(v) - current) > 0;
 }
 
 #define GET(expr) [](Editor& ed) -> std::string { (void)ed; return expr; }
@@ -327,9 +328,9 @@ constexpr SysVar kAllVars[] = {
     {"fill-mode", Opt::Ext, Check::FirstChar, RD_NONE, GET(ed.settings.fillMode ? std::string(1, static_cast<char>(ed.settings.fillMode)) : ""),
      SET(ed.settings.fillMode = v.empty() ? 0 : static_cast<unsigned char>(v[0]); return 1;), ""},
     {"find-words", Opt::Spe, Check::None, RD_NONE, GET(nextFoundWord(ed)), SET(return startFindWords(ed, v);), ""},
-    {"frame-depth", Opt::None, Check::None, RD_ALL, GET(num(ed.curFrame->lastRow + 1)), SET(return setFrameSize(ed, "change-frame-depth", ed.curFrame->lastRow + 1, v);), ""},
+    {"frame-depth", Opt::None, Check::None, RD_ALL, GET(num(ed.curFrame->lastRow + 1)), SET(return setFrameSize(ed, CommandId::changeFrameDepth, ed.curFrame->lastRow + 1, v);), ""},
     {"frame-id", Opt::Fra, Check::None, RD_NONE, GET(num(ed.curFrame->id)), SET(ed.curFrame->id = static_cast<uint32_t>(val(v)); return 1;), ""},
-    {"frame-width", Opt::None, Check::None, RD_ALL, GET(num(ed.curFrame->width)), SET(return setFrameSize(ed, "change-frame-width", ed.curFrame->width, v);), ""},
+    {"frame-width", Opt::None, Check::None, RD_ALL, GET(num(ed.curFrame->width)), SET(return setFrameSize(ed, CommandId::changeFrameWidth, ed.curFrame->width, v);), ""},
     {"global-fmod", Opt::None, Check::Word, RD_NONE, GET(num(ed.settings.globalFmod)), SET(ed.settings.globalFmod = static_cast<uint16_t>(val(v)); return 1;), ""},
     {"global-scheme", Opt::None, Check::Scheme, RD_ALL, GET(num(ed.settings.globalScheme)),
      SET(uint16_t s = static_cast<uint16_t>(ed.settings.globalScheme * 8); setScheme(ed, s, v); ed.settings.globalScheme = s / 8; return 1;), ""},

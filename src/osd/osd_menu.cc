@@ -4,13 +4,13 @@
 #include <cctype>
 
 #include "core/editor.hh"
+#include "core/system_bits.hh"
 #include "display/windows.hh"
 #include "osd/osd_popup.hh"
 
 namespace jo {
 namespace {
 
-constexpr uint32_t kHotKeyBit = 0x2000;  // $system: alt letters reach the menu
 
 void placeWindows(Editor& ed, int top) {
   for (Frame* fr = ed.frames; fr; fr = fr->next) {
@@ -22,7 +22,7 @@ void placeWindows(Editor& ed, int top) {
 }
 
 const KeyBinding* openOn(const Editor& ed, int item) {
-  int id = ed.commands.find("osd");
+  int id = commandIndex(CommandId::osd);
   if (id < 0) return nullptr;
   uint32_t arg = static_cast<uint32_t>(ed.osd.mainMenu) | (static_cast<uint32_t>(item) << 16);
   ed.osd.hotBinding = KeyBinding{KeyCode(0), id, kBindingHasArg + arg};
@@ -56,7 +56,8 @@ void osdLayoutChanged(Editor& ed) {
 }
 
 const KeyBinding* osdMenuHotKey(const Editor& ed, KeyCode k) {
-  if (!(ed.settings.system & kHotKeyBit) || k.isSpecial() || !(k.v & KeyCode::kAlt) || k.prefix()) return nullptr;
+  if (!(ed.settings.system & sysbit::kAltHotKeys) || k.isSpecial() || !(k.v & KeyCode::kAlt) || k.prefix())
+    return nullptr;
   const OsdDialog* d = mainDialog(ed);
   if (!d) return nullptr;
   const uint8_t c = k.low();

@@ -23,9 +23,11 @@ constexpr int kMaxOpen = 16;
 
 OsdPopup& top(Editor& ed) { return *ed.osd.open.back(); }
 
-int childOf(Editor& ed, const OsdItem& it) {
+// The dialog an item leads to: a menu item that opens another dialog with
+// osd; -1 when none (panes are embedded, not opened).
+int childOf(Editor&, const OsdItem& it) {
   if (paneOf(it) >= 0) return -1;
-  if ((it.flags & OSDI_MENU) && it.argGiven && it.commandId >= 0 && it.commandId == ed.commands.find("osd"))
+  if ((it.flags & OSDI_MENU) && it.argGiven && it.commandId >= 0 && commandIdOf(it.commandId) == CommandId::osd)
     return it.argument & 0xffff;
   return -1;
 }

@@ -18,12 +18,6 @@ namespace {
 
 constexpr unsigned kBufferPrompt = 0x01;
 
-int runIfBuilt(Editor& ed, std::string_view name, int f, int n) {
-  int id = ed.commands.find(name);
-  if (id < 0 || ed.commands.byId(id)->function == &notAvailable) return 0;
-  return executeCommand(ed, id, f, n);
-}
-
 std::string defaultBufferName(Editor& ed) {
   Buffer* next = nextBufferToShow(ed, ed.curBuffer());
   return next ? next->name : std::string();
@@ -90,7 +84,7 @@ int nextWindowFindBuffer(Editor& ed, int f, int n) {
   Buffer* bp = jo::findBuffer(ed, name, n ? BFND_CREATE : 0);
   if (!bp) return 0;
   Window* wp = otherWindow(ed);
-  if (!wp && runIfBuilt(ed, "split-window-vertically", 0, 1) > 0) wp = otherWindow(ed);
+  if (!wp && executeIfBuilt(ed, CommandId::splitWindowVertically, 0, 1) > 0) wp = otherWindow(ed);
   if (!wp) wp = ed.curWindow();
   ed.curFrame->curWindow = wp;
   ed.curFrame->curBuffer = wp->buffer;

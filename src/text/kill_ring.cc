@@ -17,10 +17,10 @@
 namespace jo {
 namespace {
 
-// yank changes its own flags byte: the delete form leaves no region.
-void setOwnFlags(Editor& ed, std::string_view name, uint8_t flags) {
-  int id = ed.commands.find(name);
-  if (CommandEntry* e = id >= 0 ? ed.commands.byId(id) : nullptr) e->flags = flags;
+// yank changes its own flags byte: the delete form leaves no region; the
+// others have the row's flags.
+void setOwnFlags(Editor& ed, uint8_t flags) {
+  if (CommandEntry* e = ed.commands.byId(commandIndex(CommandId::yank))) e->flags = flags;
 }
 
 void markAtDot(Window& w) { w.setMark(w.dotLine, w.dotLineNo, w.dotOffset); }
@@ -85,7 +85,7 @@ int insertKillEntry(Editor& ed, const KillEntry& entry) {
 }
 
 int cmd::yank(Editor& ed, int, int n) {
-  setOwnFlags(ed, "yank", 0x39);
+  setOwnFlags(ed, commandRows()[commandIndex(CommandId::yank)].flags);
   TextState& ts = ed.text;
   Window& w = *ed.curWindow();
   if (n == 0) {
@@ -100,7 +100,7 @@ int cmd::yank(Editor& ed, int, int n) {
       ts.killRing.pop_front();
     }
     ts.reyankPos = nullptr;
-    setOwnFlags(ed, "yank", 0x04);
+    setOwnFlags(ed, cmdflag::kChangesText);
     return 1;
   }
   if (ts.killRing.empty()) return mlWrite(ed, ML_ABORT, "[nothing to yank]");

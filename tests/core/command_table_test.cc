@@ -32,6 +32,39 @@ TEST(CommandTable, ReducedBuildLeavesOutFullOnlyCommands) {
   for (const char* name : {"undo", "isearch-forward", "add-color", "yank", "find-file"}) EXPECT_GE(t.find(name), 0) << name;
 }
 
+// A CommandId names the same command as its name does, in either build, and
+// isBuilt tells the written routines from the placeholder.
+TEST(CommandTable, CommandIdsNameTheirCommands) {
+  CommandTable t;
+  const struct {
+    CommandId id;
+    const char* name;
+    bool inReduced;
+  } cases[] = {
+      {CommandId::abortCommand, "abort-command", true},
+      {CommandId::wrapWord, "wrap-word", false},
+      {CommandId::osd, "osd", false},
+      {CommandId::yank, "yank", true},
+      {CommandId::exitJotter, "exit-jotter", true},
+      {CommandId::saveBuffersExitJotter, "save-buffers-exit-jotter", false},
+      {CommandId::voidCommand, "void", true},
+      {CommandId::yankRectangle, "yank-rectangle", false},
+  };
+  for (const auto& c : cases) {
+    const bool inBuild = !kReducedBuild || c.inReduced;
+    EXPECT_EQ(commandIndex(c.id), t.find(c.name)) << c.name;
+    EXPECT_EQ(commandIndex(c.id) >= 0, inBuild) << c.name;
+    if (inBuild) {
+      EXPECT_EQ(commandIdOf(t.find(c.name)), c.id) << c.name;
+    }
+  }
+  for (CommandEntry* e = t.first(); e; e = e->next)
+    EXPECT_EQ(isBuilt(commandIdOf(e->id)), e->function != &notAvailable) << e->name;
+  EXPECT_EQ(commandIdOf(-1), CommandId::none);
+  EXPECT_EQ(commandIdOf(t.count()), CommandId::none);
+  EXPECT_FALSE(isBuilt(CommandId::none));
+}
+
 TEST(CommandTable, LookupIsExactAndCaseSensitive) {
   CommandTable t;
   EXPECT_EQ(t.find("Yank"), -1);

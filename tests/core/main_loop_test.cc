@@ -65,12 +65,14 @@ TEST(ExecuteKey, NegativeBindingArgumentsKeepTheirSign) {
 TEST(ExecuteKey, CommandNotBuiltSaysSo) {
   EditorDriver d;
   ASSERT_TRUE(d.start());
-  int id = d.ed().commands.find("spell");
-  if (id < 0) GTEST_SKIP() << "spell is not in this build";
-  if (d.ed().commands.byId(id)->function != &notAvailable) GTEST_SKIP() << "spell is built";
+  // Any command of this build whose routine is not written yet.
+  int id = -1;
+  for (int i = 0; i < kCommandIdCount && id < 0; ++i)
+    if (const CommandId c = static_cast<CommandId>(i); commandIndex(c) >= 0 && !isBuilt(c)) id = commandIndex(c);
+  if (id < 0) GTEST_SKIP() << "every command of this build is written";
   bindKey(d.ed(), d.ed().bindings.global, key::kHome.withPrefix(0), id);
   d.press("home");
-  EXPECT_EQ(d.message(), "[spell: not available yet]");
+  EXPECT_EQ(d.message(), "[" + d.ed().commands.byId(id)->name + ": not available yet]");
   EXPECT_EQ(d.status(), 0);
 }
 

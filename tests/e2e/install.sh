@@ -18,7 +18,7 @@ if ! out=$(cmake --install "$build" --prefix "$prefix" 2>&1); then
   echo "FAIL: cmake --install"
   exit 1
 fi
-for f in bin/jo bin/ku share/jotter/macros/jo.jmf share/jotter/macros/ku.jmf share/man/man1/jo.1 share/man/man1/ku.1; do
+for f in bin/jo bin/ku share/jotter/macros/jo.jmf share/jotter/macros/ku.jmf share/jotter/macros/jocommon.jmf share/man/man1/jo.1 share/man/man1/ku.1; do
   [[ -f $prefix/$f ]] || fail "not installed: $f"
 done
 lib=$(find "$prefix" -name libjothnk16.so | head -n 1)
@@ -43,6 +43,14 @@ rc=$?
 [[ $out != *"$build"* && $out != *"${here%/tests/e2e}/macros"* ]] || fail "installed jo searches the build or source tree: $out"
 out=$(cd "$tmp/elsewhere" && "${clean_env[@]}" "$tmp/copy/bin/jo" -p 2>&1)
 [[ $out == *"[Failed to load file jo]"* ]] || fail "a jo outside the prefix found a start-up file: $out"
+# The files the start-up file runs come from the install, not from the
+# directory the editor starts in.
+mkdir -p "$tmp/planted"
+for part in jocommon josetup jomenu; do
+  printf '%s\n' "-1 ml-write \"planted $part ran\"" >"$tmp/planted/$part.jmf"
+done
+out=$(cd "$tmp/planted" && "${clean_env[@]}" "$prefix/bin/jo" -p 2>&1)
+[[ $out != *planted* && $out == "installed start-up ran"* ]] || fail "installed jo -p ran files of the current directory: $out"
 
 # ku has no piped mode: its message line says whether the start-up file loaded.
 if command -v tmux >/dev/null; then

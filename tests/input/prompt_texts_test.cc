@@ -97,7 +97,7 @@ TEST(PromptTexts, EachCommandAsksWithItsOwnText) {
   for (const auto& r : rows) {
     Screen s(12, 80);
     int id = s.ed().commands.find(r.command);
-    if (id < 0 || s.ed().commands.byId(id)->function == &notAvailable) continue;
+    if (!isBuilt(commandIdOf(id))) continue;
     s.d.keys(r.keys);
     s.d.term().pushSnapshot();
     s.d.press("C-g C-g");

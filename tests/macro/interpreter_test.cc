@@ -328,5 +328,29 @@ TEST(StartupFile, LoadsFromTheSourceTreeWithoutFailure) {
   EXPECT_EQ(runMacroText(ed, "execute-file \"\"", "test"), 1);
 }
 
+// The parts the shipped start-up file runs come from the search path, never
+// from the current directory, which may belong to someone else.
+TEST(StartupFile, PartsAreNotTakenFromTheCurrentDirectory) {
+  char dir[] = "/tmp/jo-cwd-XXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  const char* parts[] = {"jocommon.jmf", "josetup.jmf", "jomenu.jmf"};
+  for (const char* part : parts)
+    std::ofstream(std::string(dir) + "/" + part) << "set-variable %planted \"" << part << "\"\n";
+  VirtualTerminal term;
+  term.env()["HOME"] = "/nonexistent";
+  ASSERT_TRUE(term.changeDir(std::string(dir) + "/"));
+  Editor ed(term);
+  std::vector<std::string> args = {std::string(JO_BINARY_DIR) + "/" + (kReducedBuild ? "ku" : "jo")};
+  ASSERT_FALSE(firstPass(ed, args).exit);
+  ASSERT_TRUE(startEditor(ed));
+  EXPECT_EQ(evaluateToken(ed, "%planted"), "ERROR");
+  EXPECT_GE(ed.commands.find("scheme-default"), 0) << "the shared part ran";
+  // A file the user names is still taken as given.
+  EXPECT_EQ(runMacroText(ed, "execute-file \"josetup\"", "test"), 1);
+  EXPECT_EQ(evaluateToken(ed, "%planted"), "josetup.jmf");
+  for (const char* part : parts) std::remove((std::string(dir) + "/" + part).c_str());
+  rmdir(dir);
+}
+
 }  // namespace
 }  // namespace jo::test
