@@ -57,13 +57,13 @@
   X("describe-key", describeKey, None, 0x42, Built) \
   X("describe-variable", describeVariable, None, 0x42, Built) \
   X("directory-tree", directoryTree, Dir, 0x42, Later) \
-  X("end-kbd-macro", endKbdMacro, None, 0xff, Later) \
+  X("end-kbd-macro", endKbdMacro, None, 0xff, Built) \
   X("end-of-buffer", endOfBuffer, None, 0xc8, Built) \
   X("end-of-line", endOfLine, None, 0xc8, Built) \
   X("exchange-point-and-mark", exchangePointAndMark, None, 0x18, Built) \
   X("execute-buffer", executeBuffer, None, 0x00, Built) \
   X("execute-file", executeFile, None, 0x00, Built) \
-  X("execute-kbd-macro", executeKbdMacro, None, 0xff, Later) \
+  X("execute-kbd-macro", executeKbdMacro, None, 0xff, Built) \
   X("execute-line", executeLine, None, 0x00, Built) \
   X("execute-named-command", executeNamedCommand, None, 0x00, Built) \
   X("execute-string", executeString, None, 0x00, Built) \
@@ -111,7 +111,7 @@
   X("ipipe-write", ipipeWrite, Spa, 0x42, Built) \
   X("isearch-backward", isearchBackward, Ise, 0x00, Built) \
   X("isearch-forward", isearchForward, Ise, 0x00, Built) \
-  X("kbd-macro-query", kbdMacroQuery, Ext, 0x00, Later) \
+  X("kbd-macro-query", kbdMacroQuery, Ext, 0x00, Built) \
   X("kill-line", killLine, None, 0x04, Built) \
   X("kill-paragraph", killParagraph, Wor, 0x04, Built) \
   X("kill-rectangle", killRectangle, Ext, 0x04, Built) \
@@ -126,7 +126,7 @@
   X("ml-bind-key", mlBindKey, Ext, 0x00, Built) \
   X("ml-unbind-key", mlUnbindKey, Ext, 0x00, Built) \
   X("ml-write", mlWrite, None, 0x00, Built) \
-  X("name-kbd-macro", nameKbdMacro, Ext, 0x00, Later) \
+  X("name-kbd-macro", nameKbdMacro, Ext, 0x00, Built) \
   X("named-buffer-mode", namedBufferMode, Ext, 0x42, Built) \
   X("narrow-buffer", narrowBuffer, Nar, 0x04, Later) \
   X("newline", newline, None, 0x04, Built) \
@@ -189,7 +189,7 @@
   X("spell", spell, Spe, 0x42, Later) \
   X("split-window-horizontally", splitWindowHorizontally, Hsp, 0x42, Built) \
   X("split-window-vertically", splitWindowVertically, None, 0x42, Built) \
-  X("start-kbd-macro", startKbdMacro, None, 0x42, Later) \
+  X("start-kbd-macro", startKbdMacro, None, 0x42, Built) \
   X("suspend-jotter", suspendJotter, Ext, 0x00, Built) \
   X("tab", tab, None, 0x04, Built) \
   X("translate-key", translateKey, None, 0x00, Built) \

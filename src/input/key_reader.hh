@@ -52,6 +52,9 @@ std::string takePaste(Editor& ed);
 
 // Starts playing keys (escaped as keyboard macros are) n times.
 void playKeys(Editor& ed, std::string_view escaped, int n);
+// True while the keys being played are not used up; at their end playback
+// stops here, so that nothing reads the keyboard in their place.
+bool keysToPlay(Editor& ed);
 // The keyboard-macro encoding of one key, and its reading back (false at the end).
 void appendEscapedKey(std::string& out, KeyCode k);
 bool readEscapedKey(std::string_view text, size_t& pos, KeyCode& k);

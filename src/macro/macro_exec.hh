@@ -3,6 +3,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "macro/macro_state.hh"
 
@@ -34,6 +35,10 @@ int runHook(Editor& ed, Buffer& bp, int id, int f, int n);
 
 // Runs text (lines separated by newlines) as a body named name.
 int runMacroText(Editor& ed, std::string_view text, std::string_view name);
+
+// Defines (or redefines) the macro name with these body lines; 1, or the
+// failure written.
+int defineMacroLines(Editor& ed, std::string_view name, const std::vector<std::string>& lines);
 
 // Appends a copy of text to the ring at head.
 bool appendLine(Line* head, std::string_view text);
