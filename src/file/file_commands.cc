@@ -285,7 +285,7 @@ int saveSomeBuffers(Editor& ed, int f, int n) {
       for (;;) {
         mlWriteText(ed, ML_CURSOR, prompt);
         updateScreen(ed, true);
-        KeyCode k = get_key(ed);
+        KeyCode k = get_key_recorded(ed);
         if (k == ed.prefixes.abort) {
           mlErase(ed, 0);
           return aborted(ed);

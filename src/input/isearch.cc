@@ -107,7 +107,7 @@ class Isearch {
       }
       if (id < 0 && (k.v & 0x800) && isMouseKey(k)) continue;
       if (id >= 0 && id == ids_.quoteChar) {
-        KeyCode q = get_key(ed_);
+        KeyCode q = get_key_recorded(ed_);
         if (!append(std::string(1, static_cast<char>(q.low())))) return tooLong();
         continue;
       }

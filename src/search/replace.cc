@@ -206,7 +206,7 @@ int replaceCommon(Editor& ed, int f, int n, bool query) {
         if (rang) bell(ed, 1);
         rang = false;
         updateScreen(ed, true);
-        KeyCode k = get_key(ed);
+        KeyCode k = get_key_recorded(ed);
         if (k == ed.prefixes.abort) {
           mlErase(ed, 0);
           return abortCommand(ed, 1, 1);
