@@ -70,7 +70,7 @@
   X("exit-jotter", exitJotter, None, 0x00, Built) \
   X("expand-abbrev", expandAbbrev, Abb, 0x04, Later) \
   X("file-op", fileOp, Ext, 0x04, Built) \
-  X("fill-paragraph", fillParagraph, Wor, 0x04, Later) \
+  X("fill-paragraph", fillParagraph, Wor, 0x04, Built) \
   X("filter-buffer", filterBuffer, Spa, 0x04, Later) \
   X("find-buffer", findBuffer, None, 0x42, Built) \
   X("find-file", findFile, None, 0x42, Built) \
