@@ -42,7 +42,7 @@
   X("count-words", countWords, Wor, 0x42, Built) \
   X("create-callback", createCallback, Cal, 0x00, Built) \
   X("create-frame", createFrame, Fra, 0x00, Built) \
-  X("define-help", defineHelp, Ext, 0x00, Later) \
+  X("define-help", defineHelp, Ext, 0x00, Built) \
   X("define-macro", defineMacro, None, 0x00, Built) \
   X("define-macro-file", defineMacroFile, Ext, 0x00, Built) \
   X("delete-blank-lines", deleteBlankLines, Ext, 0x04, Built) \
@@ -91,10 +91,10 @@
   X("goto-line", gotoLine, None, 0x48, Built) \
   X("goto-matching-fence", gotoMatchingFence, Fen, 0x48, Later) \
   X("goto-position", gotoPosition, Pos, 0x48, Built) \
-  X("help", help, Ext, 0x42, Later) \
-  X("help-command", helpCommand, Ext, 0x42, Later) \
-  X("help-item", helpItem, Ext, 0x42, Later) \
-  X("help-variable", helpVariable, Ext, 0x42, Later) \
+  X("help", help, Ext, 0x42, Built) \
+  X("help-command", helpCommand, Ext, 0x42, Built) \
+  X("help-item", helpItem, Ext, 0x42, Built) \
+  X("help-variable", helpVariable, Ext, 0x42, Built) \
   X("hilight", hilight, Hil, 0x00, Later) \
   X("hunt-backward", huntBackward, None, 0x00, Built) \
   X("hunt-forward", huntForward, None, 0x00, Built) \
