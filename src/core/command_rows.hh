@@ -22,7 +22,7 @@
   X("backward-word", backwardWord, None, 0xc8, Built) \
   X("beginning-of-buffer", beginningOfBuffer, None, 0xc8, Built) \
   X("beginning-of-line", beginningOfLine, None, 0xc8, Built) \
-  X("buffer-abbrev-file", bufferAbbrevFile, Abb, 0x00, Later) \
+  X("buffer-abbrev-file", bufferAbbrevFile, Abb, 0x00, Built) \
   X("buffer-bind-key", bufferBindKey, Lbi, 0x00, Built) \
   X("buffer-info", bufferInfo, None, 0x00, Built) \
   X("buffer-mode", bufferMode, None, 0x00, Built) \
@@ -68,7 +68,7 @@
   X("execute-named-command", executeNamedCommand, None, 0x00, Built) \
   X("execute-string", executeString, None, 0x00, Built) \
   X("exit-jotter", exitJotter, None, 0x00, Built) \
-  X("expand-abbrev", expandAbbrev, Abb, 0x04, Later) \
+  X("expand-abbrev", expandAbbrev, Abb, 0x04, Built) \
   X("file-op", fileOp, Ext, 0x04, Built) \
   X("fill-paragraph", fillParagraph, Wor, 0x04, Built) \
   X("filter-buffer", filterBuffer, Spa, 0x04, Later) \
@@ -83,7 +83,7 @@
   X("forward-paragraph", forwardParagraph, Ext, 0xc8, Built) \
   X("forward-word", forwardWord, None, 0xc8, Built) \
   X("get-next-line", getNextLine, Nex, 0x42, Later) \
-  X("global-abbrev-file", globalAbbrevFile, Abb, 0x00, Later) \
+  X("global-abbrev-file", globalAbbrevFile, Abb, 0x00, Built) \
   X("global-bind-key", globalBindKey, None, 0x00, Built) \
   X("global-mode", globalMode, None, 0x00, Built) \
   X("global-unbind-key", globalUnbindKey, None, 0x00, Built) \

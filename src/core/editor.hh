@@ -14,6 +14,7 @@
 #include "core/settings.hh"
 #include "core/window.hh"
 #include "display/display_state.hh"
+#include "edit/edit_state.hh"
 #include "file/file_state.hh"
 #include "input/bindings.hh"
 #include "input/input_state.hh"
@@ -73,6 +74,7 @@ struct Editor {
   SearchState search;
   Registry registry;
   OsdState osd;
+  EditState edit;
 
   bool exitRequested = false;
   int exitCode = 0;

@@ -9,6 +9,7 @@
 #include "input/key_reader.hh"
 #include "input/prompt.hh"
 #include "macro/argument.hh"
+#include "macro/kbd_macro.hh"
 #include "macro/macro_exec.hh"
 #include "macro/variables.hh"
 
@@ -117,11 +118,7 @@ int cmd::nameKbdMacro(Editor& ed, int, int) {
   return defineMacroLines(ed, name, {body});
 }
 
-int cmd::executeString(Editor& ed, int f, int n) {
-  std::string text;
-  int r = fetchArgument(ed, "Enter string", ARG_RAW, text, 1024);
-  if (r <= 0) return r;
-  if (!f) n = 1;
+int playString(Editor& ed, std::string_view text, int n) {
   if (n <= 0 || text.empty()) return 1;
   PlayScope scope(ed);
   ed.macro.argFromLine = false;
@@ -132,6 +129,13 @@ int cmd::executeString(Editor& ed, int f, int n) {
     if (ed.exec.abortPending) return -1;
   }
   return 1;
+}
+
+int cmd::executeString(Editor& ed, int f, int n) {
+  std::string text;
+  int r = fetchArgument(ed, "Enter string", ARG_RAW, text, 1024);
+  if (r <= 0) return r;
+  return playString(ed, text, f ? n : 1);
 }
 
 }  // namespace jo
