@@ -101,7 +101,7 @@
   X("indent", indent, Hil, 0x00, Later) \
   X("insert-file", insertFile, None, 0x39, Built) \
   X("insert-file-name", insertFileName, None, 0x04, Built) \
-  X("insert-macro", insertMacro, Ext, 0x04, Later) \
+  X("insert-macro", insertMacro, Ext, 0x04, Built) \
   X("insert-newline", insertNewline, None, 0x04, Built) \
   X("insert-space", insertSpace, None, 0x04, Built) \
   X("insert-string", insertString, None, 0x04, Built) \

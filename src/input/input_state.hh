@@ -59,6 +59,7 @@ struct InputState {
   size_t playPos = 0;
   int playRepeat = 0;   // plays left, counting the current one
   int kbdPlayKeys = 0;  // keys played, for the abort poll every 100th
+  size_t kbdCommandStart = 0;  // recorded bytes before the command key now running
 
   Timers timers;
   // Macro callbacks by command identifier: due time (ms).

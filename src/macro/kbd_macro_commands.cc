@@ -76,6 +76,9 @@ int cmd::endKbdMacro(Editor& ed, int, int) {
   // Played back, this is the key that ended the recording.
   if (ed.exec.kbdMacro == KbdMacroState::Playing) return 1;
   if (ed.exec.kbdMacro != KbdMacroState::Recording) return jo::mlWrite(ed, ML_ERROR, "Macro not active");
+  // The keys that ran this command are not part of the macro.
+  InputState& in = ed.input;
+  if (in.kbdCommandStart < in.kbdText.size()) in.kbdText.resize(in.kbdCommandStart);
   redrawModeLines(ed);
   jo::mlWrite(ed, 0, "[End macro]");
   ed.exec.kbdMacro = KbdMacroState::Stopped;

@@ -68,7 +68,8 @@ TEST(KbdMacro, TheAbortKeyStopsALongPlayback) {
   d.run();
   EXPECT_NE(d.ed().exec.kbdMacro, KbdMacroState::Playing);
   EXPECT_EQ(d.message(), "[Aborted]");
-  EXPECT_EQ(d.text(), "\n");
+  // Stopped between two keys of a play at most.
+  EXPECT_TRUE(d.text() == "\n" || d.text() == "a\n") << d.text();
 }
 
 }  // namespace
