@@ -22,8 +22,8 @@ std::string lines(const char* text) {
   return s;
 }
 
-// 18 keys of editing and the two that end the recording.
-constexpr const char* kRecording = "C-x ( C-a \"# \" esc f C-f \"x\" esc b C-e \" // end\" C-n C-x )";
+// 20 keys of editing (the keys that end the recording are not kept).
+constexpr const char* kRecording = "C-x ( C-a \"# \" esc f C-f \"x\" esc b C-e \" // ends.\" C-n C-x )";
 constexpr int kRecordedKeys = 20;
 
 int keysIn(const std::string& escaped) {
@@ -50,7 +50,7 @@ void Playback(benchmark::State& state) {
     d.press("esc 9 9 9 9 C-x e");
     state.counters["play_ms"] = std::chrono::duration<double, std::milli>(Clock::now() - p0).count();
     state.PauseTiming();
-    if (d.text() != lines("# alpha xbeta // end")) {
+    if (d.text() != lines("# alpha xbeta // ends.")) {
       std::fprintf(stderr, "%.200s\n", d.text().c_str());
       state.SkipWithError("the text differs");
       break;
