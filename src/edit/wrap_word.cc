@@ -1,7 +1,7 @@
 // wrap-word: breaking the line before the first word that reaches the fill column.
+#include "core/char_tables.hh"
 #include "core/commands.hh"
 #include "core/editor.hh"
-#include "core/char_tables.hh"
 #include "edit/fill_layout.hh"
 #include "edit/indent.hh"
 #include "edit/motion.hh"
