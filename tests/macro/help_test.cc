@@ -2,6 +2,10 @@
 // shipped help file; page lookup; the pages as a user reaches them.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -139,6 +143,22 @@ TEST(Help, FailuresSayWhy) {
     d.press(c.keys);
     EXPECT_EQ(d.message(), c.message) << c.keys;
   }
+}
+
+TEST(Help, AMalformedHelpFileFindsNothingAndSaysSo) {
+  if constexpr (!kHasExt) GTEST_SKIP() << "help is not in the reduced build";
+  char tmpl[] = "/tmp/jo-help-XXXXXX";
+  std::string dir = ::mkdtemp(tmpl);
+  std::ofstream(dir + "/jo.jhf") << "!\n!x\n\x01\x02 junk\n!9\n|\n$\n!  3\n" << std::string(5000, '!') << "\n";
+  EditorDriver d;
+  ASSERT_TRUE(d.start());
+  runMacroText(d.ed(), "set-variable $search-path \"" + dir + "/\"", "setup");
+  d.press("esc ?");
+  EXPECT_EQ(d.message(), "[Can't find help on Jotter]");
+  d.press("C-h C-i \"3\" return");
+  EXPECT_EQ(d.message(), "[Can't find help on 3]");
+  std::remove((dir + "/jo.jhf").c_str());
+  ::rmdir(dir.c_str());
 }
 
 }  // namespace
