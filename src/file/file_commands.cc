@@ -294,7 +294,7 @@ int saveSomeBuffers(Editor& ed, int f, int n) {
         if (c == 'y' || c == 'n' || c == 'a' || c == 'o' || c == 'g') break;
         mlWriteText(ed, ML_CURSOR, "(Y)es, (N)o, Yes to (a)ll, N(o) to all, (G)oto, (C-g)Abort ? ");
         updateScreen(ed, true);
-        ungetKey(ed, get_key(ed));
+        awaitKey(ed);
       }
       mlErase(ed, 0);
       if (c == 'g') {

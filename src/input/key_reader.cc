@@ -442,6 +442,10 @@ void ungetKey(Editor& ed, KeyCode k) {
   if (!ed.input.queue.full()) ed.input.queue.unget(k);
 }
 
+void awaitKey(Editor& ed) {
+  if (ed.exec.kbdMacro != KbdMacroState::Playing) ungetKey(ed, get_key(ed));
+}
+
 bool pollAbort(Editor& ed) {
   if (ed.input.hangupSignal) {
     // The long loops that poll are the save's sign of life.

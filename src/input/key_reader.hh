@@ -37,6 +37,9 @@ KeyCode read_command_key(Editor& ed, bool showArg = false, int arg = 0, unsigned
 bool keyWaiting(Editor& ed);
 // Puts a key back in front of the queue.
 void ungetKey(Editor& ed, KeyCode k);
+// Waits until a key can be read, leaving it to be read; a playing keyboard
+// macro has its next key ready, so nothing waits for the keyboard.
+void awaitKey(Editor& ed);
 // Polls the terminal once; true when the abort key was seen (it stays queued).
 bool pollAbort(Editor& ed);
 // For a command that repeats its work n times: polls the terminal on every

@@ -216,7 +216,7 @@ int replaceCommon(Editor& ed, int f, int n, bool query) {
         if (key == '?') {
           mlWriteText(ed, 0, "(Y)es, (N)o, Yes to (a)ll, (E)dit replace, (L)ast, (U)ndo, (C-g)Abort ? ");
           updateScreen(ed, true);
-          ungetKey(ed, get_key(ed));
+          awaitKey(ed);
           continue;
         }
         if (key == 'u' && !undo.valid) {

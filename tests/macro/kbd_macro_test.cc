@@ -6,6 +6,7 @@
 
 #include "core/editor.hh"
 #include "input/input_state.hh"
+#include "input/key_reader.hh"
 #include "support/editor_driver.hh"
 
 namespace jo::test {
@@ -70,6 +71,22 @@ TEST(KbdMacro, TheAbortKeyStopsALongPlayback) {
   EXPECT_EQ(d.message(), "[Aborted]");
   // Stopped between two keys of a play at most.
   EXPECT_TRUE(d.text() == "\n" || d.text() == "a\n") << d.text();
+}
+
+
+// A "?" answered to query-replace in a recording showed the choices and then
+// waited for the keyboard when played, instead of going on with the macro.
+TEST(KbdMacro, APlayedQuestionMarkDoesNotWaitForTheKeyboard) {
+  EditorDriver d;
+  ASSERT_TRUE(d.start());
+  d.setText("{|}a a\na a\n");
+  d.press("C-x ( C-a esc % \"a\" return \"b\" return \"?\" \"n\" \"l\" C-n C-x )");
+  uint32_t before = d.ed().input.queue.taken();
+  d.press("C-x e");
+  EXPECT_EQ(d.text(), "a b\na b\n");
+  // Only the two keys typed were taken from the keyboard.
+  EXPECT_EQ(d.ed().input.queue.taken() - before, 2u);
+  EXPECT_EQ(recentKeys(d.ed()).rfind("C-g", 0), std::string::npos) << recentKeys(d.ed());
 }
 
 }  // namespace
