@@ -73,7 +73,6 @@ TEST(KbdMacro, TheAbortKeyStopsALongPlayback) {
   EXPECT_TRUE(d.text() == "\n" || d.text() == "a\n") << d.text();
 }
 
-
 // A "?" answered to query-replace in a recording showed the choices and then
 // waited for the keyboard when played, instead of going on with the macro.
 TEST(KbdMacro, APlayedQuestionMarkDoesNotWaitForTheKeyboard) {
