@@ -125,6 +125,14 @@ TEST(Help, AMacroWithoutACommandPageShowsItsMacroPage) {
   EXPECT_EQ(text.find("only for other"), std::string::npos) << text;
 }
 
+TEST(Help, ArgumentZeroShowsTheRawHelpText) {
+  if constexpr (!kHasExt) GTEST_SKIP() << "help is not in the reduced build";
+  HelpDriver d;
+  d.press("esc 0 esc ?");
+  EXPECT_EQ(d.ed().curBuffer()->name, "*on-line help*");
+  EXPECT_NE(d.text().find("! 2 forward-line\n"), std::string::npos);
+}
+
 TEST(Help, FailuresSayWhy) {
   if constexpr (!kHasExt) GTEST_SKIP() << "help is not in the reduced build";
   struct Case {
