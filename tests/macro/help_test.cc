@@ -1,7 +1,6 @@
 // On-line help: every command, variable and function has a page in the
 // shipped help file; page lookup; the pages as a user reaches them.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <cstdio>
