@@ -24,7 +24,7 @@
   X("backward-word", backwardWord, None, kMovesDot | kEndsLooseRegion | kAlways, Built) \
   X("beginning-of-buffer", beginningOfBuffer, None, kMovesDot | kEndsLooseRegion | kAlways, Built) \
   X("beginning-of-line", beginningOfLine, None, kMovesDot | kEndsLooseRegion | kAlways, Built) \
-  X("buffer-abbrev-file", bufferAbbrevFile, Abb, kNone, Later) \
+  X("buffer-abbrev-file", bufferAbbrevFile, Abb, kNone, Built) \
   X("buffer-bind-key", bufferBindKey, Lbi, kNone, Built) \
   X("buffer-info", bufferInfo, None, kNone, Built) \
   X("buffer-mode", bufferMode, None, kNone, Built) \
@@ -44,7 +44,7 @@
   X("count-words", countWords, Wor, kEndsRegion | kEndsLooseRegion, Built) \
   X("create-callback", createCallback, Cal, kNone, Built) \
   X("create-frame", createFrame, Fra, kNone, Built) \
-  X("define-help", defineHelp, Ext, kNone, Later) \
+  X("define-help", defineHelp, Ext, kNone, Built) \
   X("define-macro", defineMacro, None, kNone, Built) \
   X("define-macro-file", defineMacroFile, Ext, kNone, Built) \
   X("delete-blank-lines", deleteBlankLines, Ext, kChangesText, Built) \
@@ -59,20 +59,20 @@
   X("describe-key", describeKey, None, kEndsRegion | kEndsLooseRegion, Built) \
   X("describe-variable", describeVariable, None, kEndsRegion | kEndsLooseRegion, Built) \
   X("directory-tree", directoryTree, Dir, kEndsRegion | kEndsLooseRegion, Later) \
-  X("end-kbd-macro", endKbdMacro, None, kTransparent, Later) \
+  X("end-kbd-macro", endKbdMacro, None, kTransparent, Built) \
   X("end-of-buffer", endOfBuffer, None, kMovesDot | kEndsLooseRegion | kAlways, Built) \
   X("end-of-line", endOfLine, None, kMovesDot | kEndsLooseRegion | kAlways, Built) \
   X("exchange-point-and-mark", exchangePointAndMark, None, kMovesDot | kMovesMark, Built) \
   X("execute-buffer", executeBuffer, None, kNone, Built) \
   X("execute-file", executeFile, None, kNone, Built) \
-  X("execute-kbd-macro", executeKbdMacro, None, kTransparent, Later) \
+  X("execute-kbd-macro", executeKbdMacro, None, kTransparent, Built) \
   X("execute-line", executeLine, None, kNone, Built) \
   X("execute-named-command", executeNamedCommand, None, kNone, Built) \
   X("execute-string", executeString, None, kNone, Built) \
   X("exit-jotter", exitJotter, None, kNone, Built) \
-  X("expand-abbrev", expandAbbrev, Abb, kChangesText, Later) \
+  X("expand-abbrev", expandAbbrev, Abb, kChangesText, Built) \
   X("file-op", fileOp, Ext, kChangesText, Built) \
-  X("fill-paragraph", fillParagraph, Wor, kChangesText, Later) \
+  X("fill-paragraph", fillParagraph, Wor, kChangesText, Built) \
   X("filter-buffer", filterBuffer, Spa, kChangesText, Later) \
   X("find-buffer", findBuffer, None, kEndsRegion | kEndsLooseRegion, Built) \
   X("find-file", findFile, None, kEndsRegion | kEndsLooseRegion, Built) \
@@ -85,7 +85,7 @@
   X("forward-paragraph", forwardParagraph, Ext, kMovesDot | kEndsLooseRegion | kAlways, Built) \
   X("forward-word", forwardWord, None, kMovesDot | kEndsLooseRegion | kAlways, Built) \
   X("get-next-line", getNextLine, Nex, kEndsRegion | kEndsLooseRegion, Later) \
-  X("global-abbrev-file", globalAbbrevFile, Abb, kNone, Later) \
+  X("global-abbrev-file", globalAbbrevFile, Abb, kNone, Built) \
   X("global-bind-key", globalBindKey, None, kNone, Built) \
   X("global-mode", globalMode, None, kNone, Built) \
   X("global-unbind-key", globalUnbindKey, None, kNone, Built) \
@@ -93,17 +93,17 @@
   X("goto-line", gotoLine, None, kMovesDot | kEndsLooseRegion, Built) \
   X("goto-matching-fence", gotoMatchingFence, Fen, kMovesDot | kEndsLooseRegion, Later) \
   X("goto-position", gotoPosition, Pos, kMovesDot | kEndsLooseRegion, Built) \
-  X("help", help, Ext, kEndsRegion | kEndsLooseRegion, Later) \
-  X("help-command", helpCommand, Ext, kEndsRegion | kEndsLooseRegion, Later) \
-  X("help-item", helpItem, Ext, kEndsRegion | kEndsLooseRegion, Later) \
-  X("help-variable", helpVariable, Ext, kEndsRegion | kEndsLooseRegion, Later) \
+  X("help", help, Ext, kEndsRegion | kEndsLooseRegion, Built) \
+  X("help-command", helpCommand, Ext, kEndsRegion | kEndsLooseRegion, Built) \
+  X("help-item", helpItem, Ext, kEndsRegion | kEndsLooseRegion, Built) \
+  X("help-variable", helpVariable, Ext, kEndsRegion | kEndsLooseRegion, Built) \
   X("hilight", hilight, Hil, kNone, Later) \
   X("hunt-backward", huntBackward, None, kNone, Built) \
   X("hunt-forward", huntForward, None, kNone, Built) \
   X("indent", indent, Hil, kNone, Later) \
   X("insert-file", insertFile, None, kSetsRegion | kMovesDot | kMovesMark | kInsertsRegion, Built) \
   X("insert-file-name", insertFileName, None, kChangesText, Built) \
-  X("insert-macro", insertMacro, Ext, kChangesText, Later) \
+  X("insert-macro", insertMacro, Ext, kChangesText, Built) \
   X("insert-newline", insertNewline, None, kChangesText, Built) \
   X("insert-space", insertSpace, None, kChangesText, Built) \
   X("insert-string", insertString, None, kChangesText, Built) \
@@ -113,7 +113,7 @@
   X("ipipe-write", ipipeWrite, Spa, kEndsRegion | kEndsLooseRegion, Built) \
   X("isearch-backward", isearchBackward, Ise, kNone, Built) \
   X("isearch-forward", isearchForward, Ise, kNone, Built) \
-  X("kbd-macro-query", kbdMacroQuery, Ext, kNone, Later) \
+  X("kbd-macro-query", kbdMacroQuery, Ext, kNone, Built) \
   X("kill-line", killLine, None, kChangesText, Built) \
   X("kill-paragraph", killParagraph, Wor, kChangesText, Built) \
   X("kill-rectangle", killRectangle, Ext, kChangesText, Built) \
@@ -128,7 +128,7 @@
   X("ml-bind-key", mlBindKey, Ext, kNone, Built) \
   X("ml-unbind-key", mlUnbindKey, Ext, kNone, Built) \
   X("ml-write", mlWrite, None, kNone, Built) \
-  X("name-kbd-macro", nameKbdMacro, Ext, kNone, Later) \
+  X("name-kbd-macro", nameKbdMacro, Ext, kNone, Built) \
   X("named-buffer-mode", namedBufferMode, Ext, kEndsRegion | kEndsLooseRegion, Built) \
   X("narrow-buffer", narrowBuffer, Nar, kChangesText, Later) \
   X("newline", newline, None, kChangesText, Built) \
@@ -191,7 +191,7 @@
   X("spell", spell, Spe, kEndsRegion | kEndsLooseRegion, Built) \
   X("split-window-horizontally", splitWindowHorizontally, Hsp, kEndsRegion | kEndsLooseRegion, Built) \
   X("split-window-vertically", splitWindowVertically, None, kEndsRegion | kEndsLooseRegion, Built) \
-  X("start-kbd-macro", startKbdMacro, None, kEndsRegion | kEndsLooseRegion, Later) \
+  X("start-kbd-macro", startKbdMacro, None, kEndsRegion | kEndsLooseRegion, Built) \
   X("suspend-jotter", suspendJotter, Ext, kNone, Built) \
   X("tab", tab, None, kChangesText, Built) \
   X("translate-key", translateKey, None, kNone, Built) \

@@ -15,6 +15,7 @@
 #include "core/settings.hh"
 #include "core/window.hh"
 #include "display/display_state.hh"
+#include "edit/edit_state.hh"
 #include "file/file_state.hh"
 #include "input/bindings.hh"
 #include "input/input_state.hh"
@@ -76,6 +77,7 @@ struct Editor {
   Registry registry;
   OsdState osd;
   std::unique_ptr<SpellState> spell;  // made when spelling is first used
+  EditState edit;
 
   bool exitRequested = false;
   int exitCode = 0;

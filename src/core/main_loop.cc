@@ -280,6 +280,7 @@ void runStep(Editor& ed) {
     reportOutOfMemory(ed);
   }
   if (ed.exec.kbdMacro == KbdMacroState::Stopped) ed.exec.kbdMacro = KbdMacroState::Idle;
+  ed.input.kbdCommandStart = ed.input.kbdText.size();
   KeyCode k = read_command_key(ed);
   // A redraw (as after a resize) keeps the message it would otherwise wipe.
   if (ed.display.messageHoldsText && k != key::kRedraw) mlErase(ed, ML_NOTMACRO);

@@ -27,7 +27,7 @@ int readCharArgument(Editor& ed, std::string_view prompt, int& c) {
   }
   mlWriteText(ed, ML_CURSOR, prompt);
   updateScreen(ed, true);
-  KeyCode k = get_key(ed);
+  KeyCode k = get_key_recorded(ed);
   mlErase(ed, 0);
   if (k == ed.prefixes.abort || !k.isPlainChar()) return abortCommand(ed, 1, 1);
   c = k.v;

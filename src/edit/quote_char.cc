@@ -34,7 +34,7 @@ int readQuotedKey(Editor& ed) {
   }
   mlWriteText(ed, ML_CURSOR, "Quote: ");
   updateScreen(ed, true);
-  KeyCode k = get_key(ed);
+  KeyCode k = get_key_recorded(ed);
   mlErase(ed, 0);
   return keyToChar(k);
 }

@@ -1,6 +1,8 @@
 // wrap-word: breaking the line before the first word that reaches the fill column.
+#include "core/char_tables.hh"
 #include "core/commands.hh"
 #include "core/editor.hh"
+#include "edit/fill_layout.hh"
 #include "edit/indent.hh"
 #include "edit/motion.hh"
 #include "text/line_edit.hh"
@@ -32,6 +34,33 @@ int breakPoint(const Window& w, int fillCol) {
   return -1;
 }
 
+// In justify mode the line a break leaves behind is aligned in the buffer's
+// fill mode, as one undoable replacement of that line.
+void alignLineBefore(Editor& ed) {
+  Window& w = *ed.curWindow();
+  Buffer& bp = *w.buffer;
+  char mode = static_cast<char>(bp.fillMode | 0x20);
+  if (!bp.hasMode(Mode::Justify) || (mode != 'b' && mode != 'c' && mode != 'r')) return;
+  Line* prev = w.dotLine->prev;
+  if (prev == bp.head) return;
+  FillLayout how;
+  how.fillCol = bp.fillCol;
+  how.mode = mode;
+  how.tabWidth = bp.tabWidth ? bp.tabWidth : 8;
+  how.spacesOnly = bp.hasMode(Mode::Tab);
+  how.wordChar = [&ed](unsigned char c) { return isWordChar(ed, c); };
+  std::string old(prev->text(), prev->length);
+  std::string aligned = alignLine(old, how, -1, -1);
+  if (aligned == old) return;
+  int32_t no = w.dotLineNo;
+  uint16_t off = w.dotOffset;
+  w.setDot(prev, no - 1, 0);
+  if (deleteText(ed, static_cast<int>(old.size()), DEL_UNDO | DEL_STRING) > 0)
+    undoWiden(ed, insertText(ed, aligned, 0));
+  gotoLineNumber(w, no);
+  w.dotOffset = off;
+}
+
 }  // namespace
 
 int cmd::wrapWord(Editor& ed, int, int) {
@@ -50,6 +79,7 @@ int cmd::wrapWord(Editor& ed, int, int) {
     if (splitLine(ed, 0) <= 0) return 0;
     undoInserted(ed, 1);
   }
+  alignLineBefore(ed);
   int len = cw->dotLine->length;
   cw->dotOffset = static_cast<uint16_t>(fromEnd <= len ? len - fromEnd : 0);
   cw->updateFlags |= UPD_MOVE;

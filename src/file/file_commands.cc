@@ -280,7 +280,7 @@ int saveSomeBuffers(Editor& ed, int f, int n) {
       for (;;) {
         mlWriteText(ed, ML_CURSOR, prompt);
         updateScreen(ed, true);
-        KeyCode k = get_key(ed);
+        KeyCode k = get_key_recorded(ed);
         if (k == ed.prefixes.abort) {
           mlErase(ed, 0);
           return aborted(ed);
@@ -289,7 +289,7 @@ int saveSomeBuffers(Editor& ed, int f, int n) {
         if (c == 'y' || c == 'n' || c == 'a' || c == 'o' || c == 'g') break;
         mlWriteText(ed, ML_CURSOR, "(Y)es, (N)o, Yes to (a)ll, N(o) to all, (G)oto, (C-g)Abort ? ");
         updateScreen(ed, true);
-        ungetKey(ed, get_key(ed));
+        awaitKey(ed);
       }
       mlErase(ed, 0);
       if (c == 'g') {

@@ -63,10 +63,13 @@ struct InputState {
 
   TranslateNode translate;
 
-  std::string kbdText;
-  size_t kbdPos = 0;
-  int kbdRepeat = 0;
+  std::string kbdText;  // the last recorded macro
+  // What is being played: the recorded macro or an execute-string text.
+  std::string playText;
+  size_t playPos = 0;
+  int playRepeat = 0;   // plays left, counting the current one
   int kbdPlayKeys = 0;  // keys played, for the abort poll every 100th
+  size_t kbdCommandStart = 0;  // recorded bytes before the command key now running
 
   Timers timers;
   // Macro callbacks by command identifier: due time (ms).

@@ -85,7 +85,7 @@ class Isearch {
       }
       if (unbound && (k.v & 0x800) && isMouseKey(k)) continue;
       if (id == CommandId::quoteChar) {
-        KeyCode q = get_key(ed_);
+        KeyCode q = get_key_recorded(ed_);
         if (!append(std::string(1, static_cast<char>(q.low())))) return tooLong();
         continue;
       }

@@ -299,15 +299,16 @@ bool readEscapedKey(std::string_view s, size_t& pos, KeyCode& k) {
   auto byte = [&](uint8_t& b) {
     if (pos >= s.size()) return false;
     b = static_cast<uint8_t>(s[pos++]);
-    if (b != 0x1c) return true;
-    if (pos >= s.size()) return false;
-    uint8_t e = static_cast<uint8_t>(s[pos++]);
-    if (e == 0x1c) return true;
-    if (e == 0x01) {
+    // A 0x1C that starts neither pair is that byte itself.
+    if (b != 0x1c || pos >= s.size()) return true;
+    uint8_t e = static_cast<uint8_t>(s[pos]);
+    if (e == 0x1c) {
+      ++pos;
+    } else if (e == 0x01) {
+      ++pos;
       b = 0;
-      return true;
     }
-    return false;
+    return true;
   };
   while (pos < s.size()) {
     auto c = static_cast<uint8_t>(s[pos]);
@@ -332,18 +333,35 @@ bool readEscapedKey(std::string_view s, size_t& pos, KeyCode& k) {
       k = KeyCode(static_cast<uint16_t>(hi << 8 | lo));
       return true;
     }
-    // 0x03-0x05 are keyboard-macro markers, no keys.
+    // Any other escaped byte (the markers 0x03-0x05 among them) is that key.
+    k = KeyCode(e);
+    return true;
   }
   return false;
 }
 
 void playKeys(Editor& ed, std::string_view escaped, int n) {
   InputState& in = ed.input;
-  in.kbdText.assign(escaped);
-  in.kbdPos = 0;
-  in.kbdRepeat = n;
+  in.playText.assign(escaped);
+  in.playPos = 0;
+  in.playRepeat = n;
   in.kbdPlayKeys = 0;
   ed.exec.kbdMacro = n > 0 && !escaped.empty() ? KbdMacroState::Playing : KbdMacroState::Stopped;
+}
+
+bool keysToPlay(Editor& ed) {
+  InputState& in = ed.input;
+  if (ed.exec.kbdMacro != KbdMacroState::Playing) return false;
+  if (in.playPos < in.playText.size()) return true;
+  if (in.playRepeat > 1) {
+    --in.playRepeat;
+    in.playPos = 0;
+    return !in.playText.empty();
+  }
+  in.playRepeat = 0;
+  ed.exec.kbdMacro = KbdMacroState::Stopped;
+  ++ed.exec.commandCount;
+  return false;
 }
 
 KeyCode get_key_recorded(Editor& ed) {
@@ -351,9 +369,9 @@ KeyCode get_key_recorded(Editor& ed) {
   if (ed.exec.kbdMacro == KbdMacroState::Playing) {
     KeyCode k;
     for (;;) {
-      if (readEscapedKey(in.kbdText, in.kbdPos, k)) return k;
-      if (--in.kbdRepeat > 0 && !in.kbdText.empty()) {
-        in.kbdPos = 0;
+      if (readEscapedKey(in.playText, in.playPos, k)) return k;
+      if (--in.playRepeat > 0 && !in.playText.empty()) {
+        in.playPos = 0;
         continue;
       }
       ed.exec.kbdMacro = KbdMacroState::Stopped;
@@ -366,9 +384,10 @@ KeyCode get_key_recorded(Editor& ed) {
   if (ed.exec.kbdMacro == KbdMacroState::Recording) {
     while (mouseKeyNotRecorded(k)) k = get_key(ed);
     if (in.kbdText.size() >= kKbdMacroMax) {
+      // Recording ends; the key still runs and type-ahead stays queued.
       ed.exec.kbdMacro = KbdMacroState::Stopped;
       forEachWindow(ed, [](Window& w) { w.updateFlags |= UPD_MODE; });
-      bell_abort(ed);
+      bell(ed, 1);
     } else {
       appendEscapedKey(in.kbdText, k);
     }
@@ -396,8 +415,10 @@ KeyCode read_command_key(Editor& ed, bool showArg, int arg, unsigned flags) {
       if (!ed.prefixes.prefix[n].valid() || ed.prefixes.prefix[n] != k) continue;
       if (!(flags & RCK_QUIET) && !keyWaiting(ed)) {
         std::string ks = key_string(ed.prefixes, k);
-        if (show) mlWrite(ed, 0, "Arg %d: %s", arg, ks.c_str());
-        else mlWriteText(ed, 0, ks);
+        if (show)
+          mlWrite(ed, 0, "Arg %d: %s", arg, ks.c_str());
+        else
+          mlWriteText(ed, 0, ks);
         updateScreen(ed, false);
       }
       KeyCode second = lowerPlainLetter(get_key_recorded(ed));
@@ -419,6 +440,10 @@ bool keyWaiting(Editor& ed) {
 
 void ungetKey(Editor& ed, KeyCode k) {
   if (!ed.input.queue.full()) ed.input.queue.unget(k);
+}
+
+void awaitKey(Editor& ed) {
+  if (ed.exec.kbdMacro != KbdMacroState::Playing) ungetKey(ed, get_key(ed));
 }
 
 bool pollAbort(Editor& ed) {
@@ -483,8 +508,10 @@ void bell(Editor& ed, int kind) {
     // Shown in the last six columns; the next erase of the message line removes it.
     int width = ed.curFrame ? ed.curFrame->width : 80;
     std::string& m = ed.display.message;
-    if (static_cast<int>(m.size()) < width - 6) m.resize(static_cast<size_t>(width - 6), ' ');
-    else if (width >= 6) m.resize(static_cast<size_t>(width - 6));
+    if (static_cast<int>(m.size()) < width - 6)
+      m.resize(static_cast<size_t>(width - 6), ' ');
+    else if (width >= 6)
+      m.resize(static_cast<size_t>(width - 6));
     m += "[BELL]";
     ed.display.messageHoldsText = true;
     // Drawn at once: a bell without a message of its own still shows.

@@ -37,6 +37,9 @@ KeyCode read_command_key(Editor& ed, bool showArg = false, int arg = 0, unsigned
 bool keyWaiting(Editor& ed);
 // Puts a key back in front of the queue.
 void ungetKey(Editor& ed, KeyCode k);
+// Waits until a key can be read, leaving it to be read; a playing keyboard
+// macro has its next key ready, so nothing waits for the keyboard.
+void awaitKey(Editor& ed);
 // Polls the terminal once; true when the abort key was seen (it stays queued).
 bool pollAbort(Editor& ed);
 // For a command that repeats its work n times: polls the terminal on every
@@ -52,6 +55,9 @@ std::string takePaste(Editor& ed);
 
 // Starts playing keys (escaped as keyboard macros are) n times.
 void playKeys(Editor& ed, std::string_view escaped, int n);
+// True while the keys being played are not used up; at their end playback
+// stops here, so that nothing reads the keyboard in their place.
+bool keysToPlay(Editor& ed);
 // The keyboard-macro encoding of one key, and its reading back (false at the end).
 void appendEscapedKey(std::string& out, KeyCode k);
 bool readEscapedKey(std::string_view text, size_t& pos, KeyCode& k);

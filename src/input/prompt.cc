@@ -624,7 +624,7 @@ int ml_input(Editor& ed, std::string_view text, unsigned flags, std::string& ans
       else p.ring();
     } else if (c == CommandId::quoteChar) {
       const uint32_t quoteBefore = ed.input.queue.taken();
-      KeyCode q = get_key(ed);
+      KeyCode q = get_key_recorded(ed);
       if (p.secret()) ed.input.queue.forgetNewestRecent(static_cast<int>(ed.input.queue.taken() - quoteBefore));
       if (q.isPlainChar()) p.insert(static_cast<char>(q.v), count);
       else if (q == key::kReturn) p.insert('\r', count);
@@ -692,7 +692,7 @@ int ml_get_answer(Editor& ed, std::string_view prompt, unsigned flags, std::stri
   };
   show();
   for (;;) {
-    KeyCode k = get_key(ed);
+    KeyCode k = get_key_recorded(ed);
     if (k == kPasteKey) {
       takePaste(ed);  // one key is the answer, not a paste
       continue;
@@ -732,7 +732,7 @@ int ml_yes_no(Editor& ed, std::string_view prompt) {
   for (;;) {
     mlShowPrompt(ed, help ? "(Y)es, (N)o, (C-g)Abort ? " : text, static_cast<int>(help ? 26 : text.size()));
     ed.platform.flush();
-    KeyCode k = get_key(ed);
+    KeyCode k = get_key_recorded(ed);
     if (k == kPasteKey) takePaste(ed);
     if (k == key::kRedraw) redrawUnderPrompt(ed);
     if (k == ed.prefixes.abort) {

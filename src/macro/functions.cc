@@ -345,6 +345,9 @@ std::string sprintfFormat(Editor& ed, std::string_view fmt) {
 
 int functionCount() { return builtFunctionCount(); }
 
+int allFunctionCount() { return kAllFunctionCount; }
+std::string_view functionName(int index) { return kAllFunctions[index].name; }
+
 std::string callFunction(Editor& ed, std::string_view name) {
   MacroState& ms = ed.macro;
   const FunctionRow* row = findFunction(name);

@@ -67,7 +67,30 @@ Line* newBody(uint16_t flags) {
 
 void fillBuffer(Editor& ed, Buffer& bp, const std::string& text) { setBufferText(ed, bp, text); }
 
+// The macro name emptied for a new body: null after writing why not.
+CommandEntry* freshMacro(Editor& ed, std::string_view name, uint16_t flags) {
+  int id = ed.commands.find(name);
+  CommandEntry* e = id >= 0 && !ed.commands.byId(id)->isMacro() ? nullptr : ed.commands.addMacro(name);
+  if (!e) {
+    jo::mlWrite(ed, ML_ERROR, "Error! can't re-define a base function");
+    return nullptr;
+  }
+  freeBody(*e);
+  e->body = newBody(flags);
+  if (!e->body) return nullptr;
+  e->file.clear();
+  return e;
+}
+
 }  // namespace
+
+int defineMacroLines(Editor& ed, std::string_view name, const std::vector<std::string>& lines) {
+  CommandEntry* e = freshMacro(ed, name, 0);
+  if (!e) return 0;
+  for (const auto& l : lines)
+    if (!appendLine(e->body, l)) return 0;
+  return 1;
+}
 
 int cmd::setVariable(Editor& ed, int f, int n) {
   std::string name, value;
@@ -179,14 +202,8 @@ int cmd::defineMacro(Editor& ed, int f, int n) {
   std::string name;
   int r = fetchArgument(ed, "Macro name", 0, name, 128);
   if (r <= 0) return r;
-  int id = ed.commands.find(name);
-  if (id >= 0 && !ed.commands.byId(id)->isMacro()) return jo::mlWrite(ed, ML_ERROR, "Error! can't re-define a base function");
-  CommandEntry* e = ed.commands.addMacro(name);
-  if (!e) return jo::mlWrite(ed, ML_ERROR, "Error! can't re-define a base function");
-  freeBody(*e);
-  e->body = newBody(f && n == 0 ? MACRO_ZERO_ARG : 0);
-  if (!e->body) return 0;
-  e->file.clear();
+  CommandEntry* e = freshMacro(ed, name, f && n == 0 ? MACRO_ZERO_ARG : 0);
+  if (!e) return 0;
   ed.macro.defining = 1;
   ed.macro.collect = e;
   ed.macro.collectNesting = 0;
@@ -292,60 +309,6 @@ int cmd::executeNamedCommand(Editor& ed, int f, int n) {
   int id = ed.commands.find(name);
   if (id < 0) return jo::mlWrite(ed, ML_ERROR, "[No such command \"%s\"]", name.c_str());
   return executeCommand(ed, id, f, n);
-}
-
-// Plays the string as typed keys: queued ahead of any waiting input and
-// run through main-loop steps until they are used up.
-int cmd::executeString(Editor& ed, int f, int n) {
-  std::string text;
-  int r = fetchArgument(ed, "Enter string", ARG_RAW, text, 1024);
-  if (r <= 0) return r;
-  if (!f) n = 1;
-  std::vector<KeyCode> keys;
-  for (size_t i = 0; i < text.size(); ++i) {
-    unsigned char c = static_cast<unsigned char>(text[i]);
-    if (c == 0x1c && i + 1 < text.size()) {
-      unsigned char code = static_cast<unsigned char>(text[++i]);
-      if (code == 0x1c) keys.emplace_back(0x1c);
-      else if (code == 0x01) keys.emplace_back(0);
-      else if (code == 0x02 && i + 2 < text.size()) {
-        keys.emplace_back(static_cast<uint16_t>((static_cast<unsigned char>(text[i + 1]) << 8) | static_cast<unsigned char>(text[i + 2])));
-        i += 2;
-      }
-      continue;
-    }
-    keys.emplace_back(c);
-  }
-  MacroState& ms = ed.macro;
-  std::string savedLine = ms.line;
-  size_t savedPos = ms.pos;
-  bool savedSource = ms.argFromLine;
-  int savedSkip = ms.skipLevel;
-  ms.argFromLine = false;
-  ms.skipLevel = 0;
-  int result = 1;
-  // Nothing to play changes nothing, however often.
-  for (int rep = 0; rep < n && result > 0 && !keys.empty(); ++rep) {
-    if (repeatAborted(ed, rep)) {
-      result = jo::abortCommand(ed, 1, 1);
-      break;
-    }
-    size_t base = ed.input.queue.size();
-    for (auto it = keys.rbegin(); it != keys.rend(); ++it) ungetKey(ed, *it);
-    while (ed.input.queue.size() > base && !ed.exitRequested) {
-      mainLoopStep(ed);
-      if (ed.exec.abortPending) {
-        result = -1;
-        break;
-      }
-    }
-    while (ed.input.queue.size() > base) ed.input.queue.take();
-  }
-  ms.line = savedLine;
-  ms.pos = savedPos;
-  ms.argFromLine = savedSource;
-  ms.skipLevel = savedSkip;
-  return result;
 }
 
 int cmd::mlWrite(Editor& ed, int f, int n) {

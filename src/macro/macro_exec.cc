@@ -208,8 +208,8 @@ void collectLine(Editor& ed, std::string_view text) {
     if (text.substr(0, 4) == "!ehe") {
       ms.defining = 0;
       ms.collect = nullptr;
-    } else if (ms.collect) {
-      appendLine(ms.collect->body, text);
+    } else {
+      ms.helpLines.emplace_back(text);
     }
     return;
   }

@@ -3,6 +3,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "macro/macro_state.hh"
 #include "text/line_run.hh"
@@ -35,5 +36,9 @@ int runHook(Editor& ed, Buffer& bp, int id, int f, int n);
 
 // Runs text (lines separated by newlines) as a body named name.
 int runMacroText(Editor& ed, std::string_view text, std::string_view name);
+
+// Defines (or redefines) the macro name with these body lines; 1, or the
+// failure written.
+int defineMacroLines(Editor& ed, std::string_view name, const std::vector<std::string>& lines);
 
 }  // namespace jo

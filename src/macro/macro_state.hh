@@ -99,6 +99,9 @@ struct MacroState {
   int defining = 0;          // 1 collecting a macro body, 2 a help page
   CommandEntry* collect = nullptr;
   int collectNesting = 0;
+  // The help text: the help file's lines once read, then define-help's pages.
+  std::vector<std::string> helpLines;
+  bool helpLoaded = false;
   LineAction action = LineAction::None;
   std::string gotoLabel;
   int jumpOffset = 0;

@@ -206,7 +206,7 @@ int replaceCommon(Editor& ed, int f, int n, bool query) {
         if (rang) bell(ed, 1);
         rang = false;
         updateScreen(ed, true);
-        KeyCode k = get_key(ed);
+        KeyCode k = get_key_recorded(ed);
         if (k == ed.prefixes.abort) {
           mlErase(ed, 0);
           return abortCommand(ed, 1, 1);
@@ -216,7 +216,7 @@ int replaceCommon(Editor& ed, int f, int n, bool query) {
         if (key == '?') {
           mlWriteText(ed, 0, "(Y)es, (N)o, Yes to (a)ll, (E)dit replace, (L)ast, (U)ndo, (C-g)Abort ? ");
           updateScreen(ed, true);
-          ungetKey(ed, get_key(ed));
+          awaitKey(ed);
           continue;
         }
         if (key == 'u' && !undo.valid) {

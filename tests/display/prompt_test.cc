@@ -289,9 +289,8 @@ TEST(SecretPrompt, LeavesNoTrace) {
   playKeys(s.ed(), std::string(s.ed().input.kbdText), 1);
   s.d.press("\"pw2\" return");
   EXPECT_EQ(s.ed().curBuffer()->cryptKey.view(), "pw2");
-  // The macro goes on after the answer ("z" is still to come).
-  ASSERT_EQ(s.ed().exec.kbdMacro, KbdMacroState::Playing);
-  mainLoopStep(s.ed());
+  // The macro goes on after the answer ("z" was still to come) to its end.
+  EXPECT_EQ(s.ed().exec.kbdMacro, KbdMacroState::Stopped);
   EXPECT_EQ(s.d.text(), "qzz\n");
   EXPECT_EQ(recentKeys(s.ed()).find("p w"), std::string::npos);
   for (const auto& list : s.ed().display.history)

@@ -18,7 +18,7 @@ if ! out=$(cmake --install "$build" --prefix "$prefix" 2>&1); then
   echo "FAIL: cmake --install"
   exit 1
 fi
-for f in bin/jo bin/ku share/jotter/macros/jo.jmf share/jotter/macros/ku.jmf share/jotter/macros/jocommon.jmf share/man/man1/jo.1 share/man/man1/ku.1; do
+for f in bin/jo bin/ku share/jotter/macros/jo.jmf share/jotter/macros/ku.jmf share/jotter/macros/jocommon.jmf share/jotter/macros/jo.jhf share/man/man1/jo.1 share/man/man1/ku.1; do
   [[ -f $prefix/$f ]] || fail "not installed: $f"
 done
 lib=$(find "$prefix" -name libjothnk16.so | head -n 1)

@@ -8,6 +8,7 @@
 #include "core/out_of_memory.hh"
 #include "core/startup.hh"
 #include "display/screen_update.hh"
+#include "input/key_reader.hh"
 #include "text/line_edit.hh"
 
 namespace jo::test {
@@ -74,7 +75,7 @@ void EditorDriver::type(std::string_view text) {
 
 int EditorDriver::run() {
   int steps = 0;
-  while (!ed_->exitRequested && term_.pendingEvents() + ed_->input.queue.size() > 0) {
+  while (!ed_->exitRequested && (term_.pendingEvents() + ed_->input.queue.size() > 0 || keysToPlay(*ed_))) {
     mainLoopStep(*ed_);
     afterStepAbort(*ed_);
     ++steps;
