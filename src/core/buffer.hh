@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "core/anchor.hh"
@@ -19,6 +20,7 @@ struct Narrow;
 struct AbbrevFile;
 struct VariableNode;
 struct Window;
+struct HilightCache;
 
 inline constexpr uint8_t BUF_DISCARD = 0x01;
 inline constexpr uint8_t BUF_CHECK_DISK = 0x02;
@@ -69,6 +71,7 @@ struct Buffer {
   uint8_t cryptFormat = 0;  // CRYPT_FORMAT_* the file was found in; 0: $crypt-format decides
   SealKey sealKey;          // derived from cryptKey, reused while salt and costs stay
   UndoRecord* undoList = nullptr;
+  std::shared_ptr<HilightCache> hilightCache;  // hilight state per line, made when drawn
   uint32_t undoStamp = 0;
   int32_t autoSaveDue = -1;
   int32_t savedTopLineNo = 0;

@@ -95,7 +95,7 @@
   X("help-command", helpCommand, Ext, 0x42, Later) \
   X("help-item", helpItem, Ext, 0x42, Later) \
   X("help-variable", helpVariable, Ext, 0x42, Later) \
-  X("hilight", hilight, Hil, 0x00, Later) \
+  X("hilight", hilight, Hil, 0x00, Built) \
   X("hunt-backward", huntBackward, None, 0x00, Built) \
   X("hunt-forward", huntForward, None, 0x00, Built) \
   X("indent", indent, Hil, 0x00, Later) \

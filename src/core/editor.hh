@@ -15,6 +15,7 @@
 #include "core/window.hh"
 #include "display/display_state.hh"
 #include "file/file_state.hh"
+#include "hilight/hilight_state.hh"
 #include "input/bindings.hh"
 #include "input/input_state.hh"
 #include "input/key_names.hh"
@@ -71,6 +72,7 @@ struct Editor {
   TextState text;
   FileState files;
   SearchState search;
+  HilightState hilight;
   Registry registry;
   OsdState osd;
 

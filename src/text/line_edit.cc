@@ -11,6 +11,7 @@
 #include "core/out_of_memory.hh"
 #include "display/message_line.hh"
 #include "file/auto_save.hh"
+#include "hilight/hilight_cache.hh"
 #include "input/prompt.hh"
 #include "text/kill_ring.hh"
 #include "text/undo.hh"
@@ -186,6 +187,7 @@ char* insertGap(Editor& ed, int n) {
   Buffer* bp = cw->buffer;
   Line* lp = cw->dotLine;
   int b = cw->dotOffset;
+  const int32_t at = cw->dotLineNo;
   if (int64_t{lp->length} + n > kMaxLineLength) {
     mlWrite(ed, 0, "[Line too long!]");
     return nullptr;
@@ -235,7 +237,9 @@ char* insertGap(Editor& ed, int n) {
       if (w.markOffset > b) w.markOffset = u16(w.markOffset + n);
     }
   });
+  const bool madeLine = lp == bp->head;
   if (nl != lp && lp != bp->head) lineFree(lp);
+  noteTextChange(*bp, at, at, madeLine ? 1 : 0);
   verify(ed, "insertGap");
   return nl->text() + b;
 }
@@ -327,6 +331,7 @@ int splitLine(Editor& ed, unsigned flags) {
     }
   });
   ++bp->lineCount;
+  noteTextChange(*bp, s, s, 1);
   verify(ed, "splitLine");
   return 1;
 }
@@ -382,6 +387,7 @@ int insertText(Editor& ed, std::string_view text, unsigned flags, bool* failed) 
   }
   if (k > 0) {
     bp->lineCount += k;
+    noteTextChange(*bp, a, a, k);
     forBufferWindows(ed, bp, [&](Window& w) {
       if (w.topLineNo > a) w.topLineNo += k;
       if (w.dotLineNo >= a) w.dotLineNo += k;
@@ -435,6 +441,7 @@ int deleteChars(Editor& ed, int n, std::string* out) {
       if (w.markLine == L) fix(w.markOffset);
       w.updateFlags |= kUpdOneLine;
     });
+    noteTextChange(*bp, a, a, 0);
     verify(ed, "deleteChars");
     return 0;
   }
@@ -530,6 +537,7 @@ int deleteChars(Editor& ed, int n, std::string* out) {
   }
   J->flags |= LINE_CHANGED;
   bp->lineCount -= e - a;
+  noteTextChange(*bp, a, e, -(e - a));
 
   auto fix = [&](Line*& line, int32_t& no, uint16_t& off) {
     if (no > e) {

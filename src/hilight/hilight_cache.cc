@@ -1,0 +1,108 @@
+// The line-state cache: lookup, scanning on, and the edit hook.
+#include "hilight/hilight_cache.hh"
+
+#include <algorithm>
+
+#include "core/buffer.hh"
+#include "core/editor.hh"
+
+namespace jo {
+namespace {
+
+// Further than this from the last known state, the table's look-back decides.
+constexpr int32_t kScanOnLimit = 20000;
+
+HilightCache& cacheOf(const Editor& ed, Buffer& bp) {
+  if (!bp.hilightCache) bp.hilightCache = std::make_shared<HilightCache>();
+  HilightCache& c = *bp.hilightCache;
+  if (c.generation != ed.hilight.generation || c.table != bp.hilight || c.lineCount != bp.lineCount) {
+    c = HilightCache{};
+    c.generation = ed.hilight.generation;
+    c.table = bp.hilight;
+    c.lineCount = bp.lineCount;
+  }
+  if (c.start.empty()) {
+    c.start.push_back(HlState{});
+    c.valid = 1;
+  }
+  return c;
+}
+
+// Line j's end state is known (start[j] valid): record it for line j + 1.
+void advance(HilightCache& c, int32_t j, HlState end) {
+  if (j + 1 < c.valid || j >= c.valid) return;
+  int32_t k = j + 1;
+  if (k < static_cast<int32_t>(c.start.size())) {
+    if (k > c.suspectTo && c.start[k] == end) {
+      c.valid = static_cast<int32_t>(c.start.size());
+      c.suspectTo = -1;
+      return;
+    }
+    c.start[k] = end;
+  } else {
+    c.start.push_back(end);
+  }
+  c.valid = k + 1;
+}
+
+}  // namespace
+
+void noteTextChange(Buffer& bp, int32_t first, int32_t last, int32_t delta) {
+  if (!bp.hilightCache) return;
+  HilightCache& c = *bp.hilightCache;
+  c.lineCount = bp.lineCount;
+  const auto size = static_cast<int32_t>(c.start.size());
+  if (first < 0) first = 0;
+  if (first + 1 < size) {
+    auto at = c.start.begin() + (first + 1);
+    if (delta > 0) {
+      c.start.insert(at, static_cast<size_t>(delta), HlState{});
+    } else if (delta < 0) {
+      c.start.erase(at, at + std::min<int32_t>(-delta, size - (first + 1)));
+    }
+  }
+  if (c.suspectTo > first) c.suspectTo += delta;
+  c.suspectTo = std::max(c.suspectTo, last + delta);
+  c.valid = std::min(c.valid, first + 1);
+  if (c.valid < 1) c.valid = 1;
+}
+
+std::optional<HlContext> hilightContext(const Editor& ed, const Buffer& bp) {
+  if (!bp.hilight || !ed.hilight.tables[bp.hilight]) return std::nullopt;
+  return HlContext{ed.hilight.tables, bp.hilight, ed.search.tables, bp.charMask};
+}
+
+HlState scanCounted(const Editor& ed, const HlContext& cx, const Line* lp, HlState start, std::vector<HlRun>* runs) {
+  ++ed.hilight.linesScanned;
+  return scanLine(cx, std::string_view(lp->text(), lp->length), start, runs);
+}
+
+HlState lineStartState(const Editor& ed, Buffer& bp, const Line* lp, int32_t no) {
+  auto cx = hilightContext(ed, bp);
+  if (!cx) return HlState{};
+  HilightCache& c = cacheOf(ed, bp);
+  if (no < c.valid) return c.start[no];
+  const int32_t from = c.valid - 1;
+  if (no - from > kScanOnLimit) {
+    const HilightTable& T = *ed.hilight.tables[bp.hilight];
+    int32_t back = (T.flags & HT_LOOK_BACK) ? T.lines : 0;
+    back = std::min(back, no);
+    const Line* l = lp;
+    for (int32_t i = 0; i < back; ++i) l = l->prev;
+    HlState st{};
+    for (int32_t i = 0; i < back; ++i, l = l->next) st = scanCounted(ed, *cx, l, st, nullptr);
+    return st;
+  }
+  const Line* l = lp;
+  for (int32_t i = from; i < no; ++i) l = l->prev;
+  for (int32_t j = from; j < no && j < c.valid && c.valid <= no; ++j, l = l->next)
+    advance(c, j, scanCounted(ed, *cx, l, c.start[j], nullptr));
+  return c.start[no];
+}
+
+void noteLineScanned(const Editor& ed, Buffer& bp, int32_t no, HlState end) {
+  if (!hilightContext(ed, bp)) return;
+  advance(cacheOf(ed, bp), no, end);
+}
+
+}  // namespace jo
