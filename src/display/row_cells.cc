@@ -98,7 +98,7 @@ int hilightedColumn(const Editor& ed, const Line* lp, const std::vector<HlRun>& 
 }
 
 RowCells composeTextRow(const Editor& ed, const Window& wp, const Line* lp, bool dotRow, const RowRegion& region,
-                        const std::vector<HlRun>* runs) {
+                        const std::vector<HlRun>* runs, uint16_t tail) {
   const DisplayState& ds = ed.display;
   const Buffer& bp = *wp.buffer;
   const int w = wp.width;
@@ -125,8 +125,7 @@ RowCells composeTextRow(const Editor& ed, const Window& wp, const Line* lp, bool
   const bool tailInRegion =
       (region.marks & ROW_REGION_IN) ||
       ((region.marks & ROW_REGION_START) && !(region.marks & ROW_REGION_END) && lp->length >= region.startOff);
-  uint16_t tailBase = base;
-  if (runs && !runs->empty()) tailBase = runs->back().scheme;
+  const uint16_t tailBase = runs ? tail : base;
   const uint16_t last = static_cast<uint16_t>(tailBase + variant + (tailInRegion ? 4 : 0));
   row.lastScheme = last;
   const int shown = len - s;

@@ -42,8 +42,9 @@ void expandLineCells(const Editor& ed, const Line* lp, const std::vector<HlRun>*
 // The display column of offset off in a line shown through hilight runs.
 int hilightedColumn(const Editor& ed, const Line* lp, const std::vector<HlRun>& runs, int off, int tab);
 // The width cells of a row of window wp showing lp (null: below the buffer's
-// end): scrolled, with the end-of-line and truncation marks.
+// end): scrolled, with the end-of-line and truncation marks. With hilight
+// runs, tail is the scheme the line's end takes.
 RowCells composeTextRow(const Editor& ed, const Window& wp, const Line* lp, bool dotRow, const RowRegion& region,
-                        const std::vector<HlRun>* runs);
+                        const std::vector<HlRun>* runs, uint16_t tail = 0);
 
 }  // namespace jo

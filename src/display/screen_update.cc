@@ -44,12 +44,12 @@ int tabOf(const Buffer* bp) { return bp && bp->tabWidth ? bp->tabWidth : 8; }
 // Renders one text row of a window (lp null: below the buffer's end);
 // runs are the line's hilight runs, when it has them.
 void renderTextRow(Editor& ed, Window& wp, int row, const Line* lp, bool dotRow, bool force,
-                   const std::vector<HlRun>* runs) {
+                   const std::vector<HlRun>* runs, uint16_t tail = 0) {
   Frame& fr = *ed.curFrame;
   RowRecord& rec = fr.view.rows[row];
   const DisplayState& ds = ed.display;
   RowRegion region{static_cast<uint16_t>(rec.kind & ROW_REGION), ds.regionStartOff, ds.regionEndOff};
-  RowCells cells = composeTextRow(ed, wp, lp, dotRow, region, runs);
+  RowCells cells = composeTextRow(ed, wp, lp, dotRow, region, runs, tail);
   rec.drawnLength = cells.drawnLength;
   putScreenCells(ed, row, wp.leftCol, cells.chars.data(), cells.schemes.data(), wp.width, force);
   rec.owner = &wp;
@@ -57,6 +57,16 @@ void renderTextRow(Editor& ed, Window& wp, int row, const Line* lp, bool dotRow,
   rec.empty = lp == nullptr;
   rec.lastScheme = cells.lastScheme;
   rec.kind = static_cast<uint16_t>((rec.kind & ROW_REGION) | ROW_TEXT | (dotRow ? ROW_DOT : 0));
+}
+
+// A line's end takes the scheme of a bracket or continuation left open, else
+// the table's own.
+uint16_t tailScheme(const HlContext& cx, const HlState& end) {
+  const HilightTable* open = cx.tables[end.openTable ? end.openTable : cx.bufferTable].get();
+  if (end.open != HL_OPEN_NONE && open && end.openToken < open->tokens.size())
+    return open->tokens[end.openToken].scheme;
+  const HilightTable* t = cx.tables[end.table ? end.table : cx.bufferTable].get();
+  return t ? t->scheme : 0;
 }
 
 void drawTextRows(Editor& ed, Window& wp, Line* top, bool force) {
@@ -91,7 +101,7 @@ void drawTextRows(Editor& ed, Window& wp, Line* top, bool force) {
       if (redraw) {
         runs.clear();
         end = scanCounted(ed, *hl, shownLine, carry, &runs);
-        renderTextRow(ed, wp, row, shownLine, dotRow, force, &runs);
+        renderTextRow(ed, wp, row, shownLine, dotRow, force, &runs, tailScheme(*hl, end));
       } else {
         end = scanCounted(ed, *hl, shownLine, carry, nullptr);
       }
@@ -315,9 +325,19 @@ void putScreenCells(Editor& ed, int row, int col, const uint8_t* chars, const ui
   flushRun();
 }
 
+// The dot's display column; replacements of the hilighting change it.
+int cursorColumn(Editor& ed, Window& wp) {
+  Buffer& bp = *wp.buffer;
+  const std::optional<HlContext> hl = kHasHil ? hilightContext(ed, bp) : std::nullopt;
+  if (!hl || !hl->tables[bp.hilight]->hasReplace || wp.dotLine == bp.head) return displayColumn(ed, wp, wp.dotOffset);
+  std::vector<HlRun> runs;
+  scanCounted(ed, *hl, wp.dotLine, lineStartState(ed, bp, wp.dotLine, wp.dotLineNo), &runs);
+  return hilightedColumn(ed, wp.dotLine, runs, wp.dotOffset, tabOf(&bp));
+}
+
 void computeCursor(Editor& ed, Window& wp) {
   DisplayState& ds = ed.display;
-  int c = displayColumn(ed, wp, wp.dotOffset);
+  int c = cursorColumn(ed, wp);
   int w = wp.width;
   int m = wp.view.margin;
   const int method = ds.scroll & 0x0f;

@@ -43,6 +43,8 @@ void advance(HilightCache& c, int32_t j, HlState end) {
     c.start.push_back(end);
   }
   c.valid = k + 1;
+  // Past the changed lines a match with an old state is proof again.
+  if (c.valid > c.suspectTo) c.suspectTo = -1;
 }
 
 }  // namespace
