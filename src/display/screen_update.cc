@@ -102,10 +102,11 @@ void drawTextRows(Editor& ed, Window& wp, Line* top, bool force) {
         runs.clear();
         end = scanCounted(ed, *hl, shownLine, carry, &runs);
         renderTextRow(ed, wp, row, shownLine, dotRow, force, &runs, tailScheme(*hl, end));
-      } else {
+        noteLineScanned(ed, bp, no, end);
+      } else if (!knownStartState(ed, bp, no + 1, end)) {
         end = scanCounted(ed, *hl, shownLine, carry, nullptr);
+        noteLineScanned(ed, bp, no, end);
       }
-      noteLineScanned(ed, bp, no, end);
       carry = end;
     } else if (redraw) {
       rec.hlKnown = false;

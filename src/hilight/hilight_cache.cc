@@ -30,7 +30,7 @@ HilightCache& cacheOf(const Editor& ed, Buffer& bp) {
 
 // Line j's end state is known (start[j] valid): record it for line j + 1.
 void advance(HilightCache& c, int32_t j, HlState end) {
-  if (j + 1 < c.valid || j >= c.valid) return;
+  if (j < 0 || j + 1 < c.valid || j >= c.valid) return;
   int32_t k = j + 1;
   if (k < static_cast<int32_t>(c.start.size())) {
     if (k > c.suspectTo && c.start[k] == end) {
@@ -53,8 +53,22 @@ void noteTextChange(Buffer& bp, int32_t first, int32_t last, int32_t delta) {
   if (!bp.hilightCache) return;
   HilightCache& c = *bp.hilightCache;
   c.lineCount = bp.lineCount;
+  if (last < c.base) {
+    // Above the base: the cached lines only move.
+    c.base += delta;
+    return;
+  }
+  first -= c.base;
+  last -= c.base;
+  if (first < 0) {
+    // Across the base: start again.
+    c.start.clear();
+    c.base = 0;
+    c.valid = 0;
+    c.suspectTo = -1;
+    return;
+  }
   const auto size = static_cast<int32_t>(c.start.size());
-  if (first < 0) first = 0;
   if (first + 1 < size) {
     auto at = c.start.begin() + (first + 1);
     if (delta > 0) {
@@ -83,28 +97,38 @@ HlState lineStartState(const Editor& ed, Buffer& bp, const Line* lp, int32_t no)
   auto cx = hilightContext(ed, bp);
   if (!cx) return HlState{};
   HilightCache& c = cacheOf(ed, bp);
-  if (no < c.valid) return c.start[no];
-  const int32_t from = c.valid - 1;
-  if (no - from > kScanOnLimit) {
+  int32_t i = no - c.base;
+  if (i >= 0 && i < c.valid) return c.start[i];
+  if (i < 0 || i - (c.valid - 1) > kScanOnLimit) {
     const HilightTable& T = *ed.hilight.tables[bp.hilight];
-    int32_t back = (T.flags & HT_LOOK_BACK) ? T.lines : 0;
-    back = std::min(back, no);
-    const Line* l = lp;
-    for (int32_t i = 0; i < back; ++i) l = l->prev;
-    HlState st{};
-    for (int32_t i = 0; i < back; ++i, l = l->next) st = scanCounted(ed, *cx, l, st, nullptr);
-    return st;
+    const int32_t back = std::min<int32_t>((T.flags & HT_LOOK_BACK) ? T.lines : 0, no);
+    c.start.assign(1, HlState{});
+    c.base = no - back;
+    c.valid = 1;
+    c.suspectTo = -1;
+    i = back;
   }
+  const int32_t from = c.valid - 1;
   const Line* l = lp;
-  for (int32_t i = from; i < no; ++i) l = l->prev;
-  for (int32_t j = from; j < no && j < c.valid && c.valid <= no; ++j, l = l->next)
+  for (int32_t k = from; k < i; ++k) l = l->prev;
+  for (int32_t j = from; j < i && c.valid <= i; ++j, l = l->next)
     advance(c, j, scanCounted(ed, *cx, l, c.start[j], nullptr));
-  return c.start[no];
+  return c.start[i];
+}
+
+bool knownStartState(const Editor& ed, const Buffer& bp, int32_t no, HlState& out) {
+  const HilightCache* c = bp.hilightCache.get();
+  if (!c || c->generation != ed.hilight.generation || c->lineCount != bp.lineCount || c->table != bp.hilight ||
+      no < c->base || no - c->base >= c->valid)
+    return false;
+  out = c->start[no - c->base];
+  return true;
 }
 
 void noteLineScanned(const Editor& ed, Buffer& bp, int32_t no, HlState end) {
   if (!hilightContext(ed, bp)) return;
-  advance(cacheOf(ed, bp), no, end);
+  HilightCache& c = cacheOf(ed, bp);
+  advance(c, no - c.base, end);
 }
 
 }  // namespace jo
