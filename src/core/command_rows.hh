@@ -89,7 +89,7 @@
   X("global-unbind-key", globalUnbindKey, None, 0x00, Built) \
   X("goto-alpha-mark", gotoAlphaMark, None, 0x48, Built) \
   X("goto-line", gotoLine, None, 0x48, Built) \
-  X("goto-matching-fence", gotoMatchingFence, Fen, 0x48, Later) \
+  X("goto-matching-fence", gotoMatchingFence, Fen, 0x48, Built) \
   X("goto-position", gotoPosition, Pos, 0x48, Built) \
   X("help", help, Ext, 0x42, Later) \
   X("help-command", helpCommand, Ext, 0x42, Later) \
@@ -98,7 +98,7 @@
   X("hilight", hilight, Hil, 0x00, Built) \
   X("hunt-backward", huntBackward, None, 0x00, Built) \
   X("hunt-forward", huntForward, None, 0x00, Built) \
-  X("indent", indent, Hil, 0x00, Later) \
+  X("indent", indent, Hil, 0x00, Built) \
   X("insert-file", insertFile, None, 0x39, Built) \
   X("insert-file-name", insertFileName, None, 0x04, Built) \
   X("insert-macro", insertMacro, Ext, 0x04, Later) \

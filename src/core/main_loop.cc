@@ -243,7 +243,9 @@ int executeKey(Editor& ed, KeyCode key, int f, int n) {
     if (id >= 0 && ed.commands.byId(id)->function != &notAvailable) {
       Window* cw = ed.curWindow();
       --cw->dotOffset;
-      executeCommand(ed, id, 1, 2);
+      // An electric indentation table rings the bell when nothing matches.
+      const HilightTable* rules = ed.hilight.indentTables[bp->indent].get();
+      executeCommand(ed, id, 1, bp->indent && rules && (rules->flags & 0x08) ? 3 : 2);
       ++cw->dotOffset;
     }
   }
