@@ -8,6 +8,7 @@
 #include "core/out_of_memory.hh"
 #include "display/message_line.hh"
 #include "display/screen_update.hh"
+#include "edit/electric.hh"
 #include "input/bindings.hh"
 #include "input/key_reader.hh"
 #include "macro/macro_exec.hh"
@@ -238,6 +239,7 @@ int executeKey(Editor& ed, KeyCode key, int f, int n) {
     if (id >= 0 && ed.commands.byId(id)->function != &notAvailable) executeCommand(ed, id, 0, 1);
   }
   if (!selfInsert(ed, c, n)) return ex.status = 0;
+  if constexpr (kHasHil) electricTyped(ed, c);
   if (bp->hasMode(Mode::Fence) && (c == ')' || c == ']' || c == '}')) {
     int id = ed.commands.find("goto-matching-fence");
     if (id >= 0 && ed.commands.byId(id)->function != &notAvailable) {
