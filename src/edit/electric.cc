@@ -1,11 +1,12 @@
 // Electric typing: "#" goes to column 0; "}" lines up with the line of its "{".
 #include "edit/electric.hh"
 
+#include <algorithm>
 #include <string>
 
 #include "core/buffer.hh"
 #include "core/editor.hh"
-#include "edit/fence_match.hh"
+#include "edit/c_indent.hh"
 #include "text/line_edit.hh"
 #include "text/undo.hh"
 
@@ -24,9 +25,9 @@ int indentColumn(const Line* lp, int tab) {
   return col;
 }
 
-// Replaces the dot line's leading blanks by col columns (tabs first unless
-// tab mode), recorded for undo; the dot keeps its place in the text.
-void setIndent(Editor& ed, int col) {
+}  // namespace
+
+void setLineIndent(Editor& ed, int col) {
   Window& wp = *ed.curWindow();
   Buffer& bp = *wp.buffer;
   const int tab = bp.tabWidth ? bp.tabWidth : 8;
@@ -39,10 +40,8 @@ void setIndent(Editor& ed, int col) {
   wp.dotOffset = 0;
   if (k > 0 && !deleteText(ed, k, DEL_UNDO)) return;
   if (!blanks.empty() && insertBytes(ed, blanks)) undoInserted(ed, static_cast<int>(blanks.size()));
-  wp.dotOffset = static_cast<uint16_t>(blanks.size() + after);
+  wp.dotOffset = static_cast<uint16_t>(blanks.size() + std::max(after, 0));
 }
-
-}  // namespace
 
 void electricTyped(Editor& ed, int c) {
   Window& wp = *ed.curWindow();
@@ -50,13 +49,7 @@ void electricTyped(Editor& ed, int c) {
   const HilightTable* rules = ed.hilight.indentTables[bp.indent].get();
   if (!bp.indent || !rules || (rules->flags & 0x0c) != 0x0c) return;
   if ((c != '#' && c != '}') || wp.dotOffset == 0 || leadingBlanks(wp.dotLine) != wp.dotOffset - 1) return;
-  if (c == '#') {
-    setIndent(ed, 0);
-    return;
-  }
-  FencePos p{wp.dotLine, wp.dotLineNo, wp.dotOffset - 1};
-  if (matchFenceAt(ed, bp, p, 0) != 1) return;
-  setIndent(ed, indentColumn(p.line, bp.tabWidth ? bp.tabWidth : 8));
+  cIndentLine(ed);
 }
 
 }  // namespace jo

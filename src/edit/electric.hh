@@ -6,6 +6,9 @@ namespace jo {
 
 struct Editor;
 
+// Replaces the dot line's leading blanks by col columns (tabs first unless
+// tab mode), recorded for undo; the dot keeps its place in the text.
+void setLineIndent(Editor& ed, int col);
 // Runs after character c was inserted at the dot.
 void electricTyped(Editor& ed, int c);
 

@@ -231,6 +231,57 @@ int matchFenceAt(Editor& ed, Buffer& bp, FencePos& p, int n) {
   return r;
 }
 
+int findOpenBracket(Editor& ed, Buffer& bp, FencePos& p, int maxLines) {
+  Walker w{bp, p};
+  const bool cmode = cStyle(ed, bp);
+  const int32_t stopNo = p.no - maxLines;
+  char stack[kMaxDepth + 1];
+  int depth = 0;
+  while (w.backward()) {
+    if (w.p.no < stopNo) return 0;
+    if (cmode && w.p.off >= codeEnd(w.p.line) && w.p.off < w.p.line->length) {
+      w.p.off = codeEnd(w.p.line);
+      continue;
+    }
+    const int c = w.ch();
+    if (cmode && c == '/' && w.at(w.p.off - 1) == '*') {
+      w.backward();
+      while (!(w.ch() == '/' && w.at(w.p.off + 1) == '*'))
+        if (!w.backward()) return 0;
+      continue;
+    }
+    if (cmode && (c == '"' || c == '\'') && !escaped(w.p.line, w.p.off)) {
+      if (!skipQuote(w, -1)) return 0;
+      continue;
+    }
+    if (c == 0 || !std::strchr(")(}{][", c)) continue;
+    if (!isOpener(c)) {
+      if (depth >= kMaxDepth) return 0;
+      stack[depth++] = static_cast<char>(partner(c));
+    } else if (depth == 0) {
+      p = w.p;
+      return 1;
+    } else if (stack[--depth] != c) {
+      return 0;
+    }
+  }
+  return 0;
+}
+
+bool insideComment(Buffer& bp, const FencePos& p, FencePos& start, int maxLines) {
+  Walker w{bp, p};
+  const int32_t stopNo = p.no - maxLines;
+  while (w.backward()) {
+    if (w.p.no < stopNo) return false;
+    if (w.ch() == '/' && w.at(w.p.off - 1) == '*') return false;
+    if (w.ch() == '/' && w.at(w.p.off + 1) == '*' && w.p.off < codeEnd(w.p.line)) {
+      start = w.p;
+      return true;
+    }
+  }
+  return false;
+}
+
 namespace cmd {
 
 int gotoMatchingFence(Editor& ed, int f, int n) {

@@ -24,7 +24,8 @@ TEST(Electric, ClosingBraceAndHashMoveTheirLine) {
       // After other text, or without the electric flag, nothing moves.
       {"0x0c", "  {\n    x {|}", "}", "  {\n    x }{|}"},
       {"0x04", "  {\n      {|}", "}", "  {\n      }{|}"},
-      {"0x0c", "    {|}", "}", "    }{|}"},
+      // With no "{" above it a "}" goes to column 0.
+      {"0x0c", "    {|}", "}", "}{|}"},
   };
   for (const auto& c : cases) {
     HlScreen s;
