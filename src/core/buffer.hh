@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "core/anchor.hh"
@@ -20,6 +21,7 @@ struct Narrow;
 struct AbbrevFile;
 struct VariableNode;
 struct Window;
+struct HilightCache;
 
 inline constexpr uint8_t BUF_DISCARD = 0x01;
 inline constexpr uint8_t BUF_CHECK_DISK = 0x02;
@@ -71,6 +73,7 @@ struct Buffer {
   SealKey sealKey;          // derived from cryptKey, reused while salt and costs stay
   UndoRecord* undoList = nullptr;
   ChangeLog changes;  // appended to by the text operations only
+  std::shared_ptr<HilightCache> hilightCache;  // hilight state per line, made when drawn
   uint32_t undoStamp = 0;
   int32_t autoSaveDue = -1;
   int32_t savedTopLineNo = 0;

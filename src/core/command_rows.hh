@@ -91,16 +91,16 @@
   X("global-unbind-key", globalUnbindKey, None, kNone, Built) \
   X("goto-alpha-mark", gotoAlphaMark, None, kMovesDot | kEndsLooseRegion, Built) \
   X("goto-line", gotoLine, None, kMovesDot | kEndsLooseRegion, Built) \
-  X("goto-matching-fence", gotoMatchingFence, Fen, kMovesDot | kEndsLooseRegion, Later) \
+  X("goto-matching-fence", gotoMatchingFence, Fen, kMovesDot | kEndsLooseRegion, Built) \
   X("goto-position", gotoPosition, Pos, kMovesDot | kEndsLooseRegion, Built) \
   X("help", help, Ext, kEndsRegion | kEndsLooseRegion, Built) \
   X("help-command", helpCommand, Ext, kEndsRegion | kEndsLooseRegion, Built) \
   X("help-item", helpItem, Ext, kEndsRegion | kEndsLooseRegion, Built) \
   X("help-variable", helpVariable, Ext, kEndsRegion | kEndsLooseRegion, Built) \
-  X("hilight", hilight, Hil, kNone, Later) \
+  X("hilight", hilight, Hil, kNone, Built) \
   X("hunt-backward", huntBackward, None, kNone, Built) \
   X("hunt-forward", huntForward, None, kNone, Built) \
-  X("indent", indent, Hil, kNone, Later) \
+  X("indent", indent, Hil, kNone, Built) \
   X("insert-file", insertFile, None, kSetsRegion | kMovesDot | kMovesMark | kInsertsRegion, Built) \
   X("insert-file-name", insertFileName, None, kChangesText, Built) \
   X("insert-macro", insertMacro, Ext, kChangesText, Built) \

@@ -17,6 +17,7 @@
 #include "display/display_state.hh"
 #include "edit/edit_state.hh"
 #include "file/file_state.hh"
+#include "hilight/hilight_state.hh"
 #include "input/bindings.hh"
 #include "input/input_state.hh"
 #include "input/key_names.hh"
@@ -74,6 +75,7 @@ struct Editor {
   TextState text;
   FileState files;
   SearchState search;
+  HilightState hilight;
   Registry registry;
   OsdState osd;
   std::unique_ptr<SpellState> spell;  // made when spelling is first used

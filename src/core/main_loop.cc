@@ -8,6 +8,7 @@
 #include "core/out_of_memory.hh"
 #include "display/message_line.hh"
 #include "display/screen_update.hh"
+#include "edit/electric.hh"
 #include "input/bindings.hh"
 #include "input/key_reader.hh"
 #include "macro/macro_exec.hh"
@@ -236,11 +237,14 @@ int executeKey(Editor& ed, KeyCode key, int f, int n) {
       displayColumn(ed, *ed.curWindow(), ed.curWindow()->dotOffset) > bp->fillCol)
     (void)executeIfBuilt(ed, CommandId::wrapWord, 0, 1);
   if (!selfInsert(ed, c, n)) return ex.status = 0;
+  if constexpr (kHasHil) electricTyped(ed, c);
   if (bp->hasMode(Mode::Fence) && (c == ')' || c == ']' || c == '}')) {
     if (isBuilt(CommandId::gotoMatchingFence)) {
       Window* cw = ed.curWindow();
       --cw->dotOffset;
-      executeCommand(ed, commandIndex(CommandId::gotoMatchingFence), 1, 2);
+      // An electric indentation table rings the bell when nothing matches.
+      const HilightTable* rules = ed.hilight.indentTables[bp->indent].get();
+      executeCommand(ed, commandIndex(CommandId::gotoMatchingFence), 1, bp->indent && rules && (rules->flags & 0x08) ? 3 : 2);
       ++cw->dotOffset;
     }
   }

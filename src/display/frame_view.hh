@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "hilight/hilight_scan.hh"
+
 namespace jo {
 
 struct Window;
@@ -26,6 +28,8 @@ struct RowRecord {
   uint16_t kind = ROW_REDRAW;
   uint16_t lastScheme = 0;
   bool empty = false;  // drawn as a row below the buffer's end
+  bool hlKnown = false;  // hlState holds the hilight state the row was drawn from
+  HlState hlState;
   std::vector<uint8_t> chars;     // the cells as the terminal shows them
   std::vector<uint16_t> schemes;  // the scheme value of each cell
 };

@@ -51,17 +51,6 @@ bool canDraw(const Editor& ed) {
   return ed.display.screenReady && !ed.display.mlDisabled && !ed.start.piped && ed.curFrame;
 }
 
-void waitPause(Editor& ed) {
-  ed.platform.flush();
-  if (keyWaiting(ed)) return;
-  InputEvent ev;
-  if (!ed.platform.waitInput(ev, ed.display.pauseTime)) return;
-  if (ev.kind == InputEvent::Kind::Key)
-    ed.input.queue.push_back(ev.key);
-  else if (ev.kind == InputEvent::Kind::Hangup)
-    takeInputEvent(ed, ev);
-}
-
 void waitAnyKey(Editor& ed) {
   mlShowTag(ed, "<ANY KEY>");
   placeCursor(ed);
@@ -87,6 +76,17 @@ int writeV(Editor& ed, unsigned flags, const char* fmt, va_list ap) {
 }
 
 }  // namespace
+
+void waitPause(Editor& ed) {
+  ed.platform.flush();
+  if (keyWaiting(ed)) return;
+  InputEvent ev;
+  if (!ed.platform.waitInput(ev, ed.display.pauseTime)) return;
+  if (ev.kind == InputEvent::Kind::Key)
+    ed.input.queue.push_back(ev.key);
+  else if (ev.kind == InputEvent::Kind::Hangup)
+    takeInputEvent(ed, ev);
+}
 
 std::string mlFormat(const char* fmt, ...) {
   va_list ap;

@@ -26,6 +26,8 @@ inline constexpr unsigned ML_ABORT = 0x10000 | ML_ERROR;
 // Writes a message; returns 1, or 0 with ML_ERROR, or -1 with ML_ABORT.
 // Formats: %d %D %o %x %c %s, %% and any other %x give x.
 int mlWrite(Editor& ed, unsigned flags, const char* fmt, ...);
+// Waits $pause-time milliseconds, or until a key arrives (kept for reading).
+void waitPause(Editor& ed);
 int ml_write(Editor& ed, unsigned flags, const char* fmt, ...);
 // The same for a ready-made text (no formatting).
 int mlWriteText(Editor& ed, unsigned flags, std::string_view text);

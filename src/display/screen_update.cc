@@ -3,9 +3,11 @@
 #include "display/screen_update.hh"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "core/build_options.hh"
 #include "core/commands.hh"
 #include "core/editor.hh"
 #include "core/loop.hh"
@@ -15,10 +17,11 @@
 #include "display/mode_line.hh"
 #include "display/region_display.hh"
 #include "display/window_chars.hh"
+#include "display/row_cells.hh"
 #include "display/windows.hh"
+#include "hilight/hilight_cache.hh"
 #include "input/bindings.hh"
 #include "input/key_reader.hh"
-#include "core/build_options.hh"
 #include "osd/osd_draw.hh"
 #include "platform/platform.hh"
 
@@ -39,133 +42,45 @@ int charWidth(const Editor& ed, unsigned char c, int col, int tab) {
 
 int tabOf(const Buffer* bp) { return bp && bp->tabWidth ? bp->tabWidth : 8; }
 
-uint16_t lineScheme(const Buffer& bp, const Line* lp) {
-  int slot = (lp->flags & LINE_SCHEME_MASK) >> 12;
-  if (slot && bp.lineSchemes[slot]) return bp.lineSchemes[slot];
-  return bp.scheme;
-}
-
-bool hasFontEffects(const DisplayState& ds, uint16_t sv) {
-  int idx = sv & 0x0fff;
-  int s = idx >> 3;
-  if (s >= static_cast<int>(ds.schemes.size())) s = 0;
-  return (ds.schemes[s][idx & 7] >> 16) & 0x13;
-}
-
-// Expands one line into cells: characters and their scheme values.
-struct RowBuilder {
-  std::vector<uint8_t> chars;
-  std::vector<uint16_t> schemes;
-  void put(uint8_t c, uint16_t s) {
-    chars.push_back(c);
-    schemes.push_back(s);
-  }
-};
-
-const char kHex[] = "0123456789ABCDEF";
-
-// Expands up to `limit` cells: enough to fill the window and see that more follow.
-void expandLine(const Editor& ed, const Line* lp, int tab, uint16_t base, uint16_t regionMarks, int startOff,
-                int endOff, int limit, RowBuilder& out) {
-  const DisplayState& ds = ed.display;
-  const char visTab = ds.windowChars[wchars::kVisibleTab], visSpace = ds.windowChars[wchars::kVisibleSpace];
-  for (int i = 0; i < lp->length && static_cast<int>(out.chars.size()) < limit; ++i) {
-    bool inRegion = (regionMarks & ROW_REGION_IN) ||
-                    ((regionMarks & ROW_REGION_START) && !(regionMarks & ROW_REGION_END) && i >= startOff) ||
-                    ((regionMarks & ROW_REGION_END) && !(regionMarks & ROW_REGION_START) && i < endOff) ||
-                    ((regionMarks & ROW_REGION_START) && (regionMarks & ROW_REGION_END) && i >= startOff && i < endOff);
-    uint16_t s = static_cast<uint16_t>(base + (inRegion ? 4 : 0));
-    unsigned char c = lp->uat(i);
-    int col = static_cast<int>(out.chars.size());
-    if (c == '\t') {
-      int w = tab - col % tab;
-      out.put(static_cast<uint8_t>(visTab), s);
-      for (int k = 1; k < w; ++k) out.put(' ', s);
-    } else if (c == ' ') {
-      out.put(static_cast<uint8_t>(visSpace), s);
-    } else if (printable(ed, c)) {
-      out.put(c, s);
-    } else if (c < 0x20) {
-      out.put('^', s);
-      out.put(static_cast<uint8_t>(c ^ 0x40), s);
-    } else {
-      out.put('\\', s);
-      out.put('x', s);
-      out.put(static_cast<uint8_t>(kHex[c >> 4]), s);
-      out.put(static_cast<uint8_t>(kHex[c & 15]), s);
-    }
-  }
-}
-
-struct RegionEnds {
-  int startOff = 0, endOff = 0;
-};
-
-// Renders one text row of a window (lp null: below the buffer's end).
-void renderTextRow(Editor& ed, Window& wp, int row, const Line* lp, bool dotRow, bool force) {
-  DisplayState& ds = ed.display;
+// Renders one text row of a window (lp null: below the buffer's end);
+// runs are the line's hilight runs, when it has them.
+void renderTextRow(Editor& ed, Window& wp, int row, const Line* lp, bool dotRow, bool force,
+                   const std::vector<HlRun>* runs, uint16_t tail = 0) {
   Frame& fr = *ed.curFrame;
   RowRecord& rec = fr.view.rows[row];
-  const Buffer& bp = *wp.buffer;
-  int w = wp.width;
-  std::vector<uint8_t> chars(w, ' ');
-  uint16_t lastScheme = static_cast<uint16_t>(bp.scheme + (dotRow ? 2 : 0));
-  std::vector<uint16_t> schemes(w, lastScheme);
-  if (lp) {
-    uint16_t base = static_cast<uint16_t>(lineScheme(bp, lp) + (dotRow ? 2 : 0));
-    const int s = dotRow ? wp.lineScroll : wp.scroll;
-    const int limit = s + w + 1;
-    RowBuilder rb;
-    rb.chars.reserve(std::min<int>(lp->length * 4, limit) + 8);
-    rb.schemes.reserve(std::min<int>(lp->length * 4, limit) + 8);
-    uint16_t marks = rec.kind & ROW_REGION;
-    expandLine(ed, lp, tabOf(&bp), base, marks, ds.regionStartOff, ds.regionEndOff, limit, rb);
-    int len = static_cast<int>(rb.chars.size());
-    lastScheme = len ? rb.schemes[len - 1] : base;
-    // The tail of a region row continues the region.
-    bool tailInRegion = (marks & ROW_REGION_IN) ||
-                        ((marks & ROW_REGION_START) && !(marks & ROW_REGION_END) && lp->length >= ds.regionStartOff);
-    lastScheme = static_cast<uint16_t>(base + (tailInRegion ? 4 : 0));
-    int shown = len - s;
-    for (int c = 0; c < w && c < shown; ++c) {
-      chars[c] = rb.chars[s + c];
-      schemes[c] = rb.schemes[s + c];
-    }
-    if (s > 0 && len > s) {
-      chars[0] = static_cast<uint8_t>(ds.windowChars[wchars::kTruncatedLeft]);
-      schemes[0] = ds.truncScheme;
-    }
-    if (shown >= 0 && shown < w) {
-      const bool head = lp == bp.head;
-      chars[shown] = head ? ' ' : static_cast<uint8_t>(ds.windowChars[wchars::kVisibleLineEnd]);
-      schemes[shown] = static_cast<uint16_t>(lastScheme | (hasFontEffects(ds, lastScheme) ? kSchemePad : 0));
-      for (int c = shown + 1; c < w; ++c) schemes[c] = static_cast<uint16_t>(lastScheme | kSchemePad);
-    } else if (shown > w) {
-      chars[w - 1] = static_cast<uint8_t>(ds.windowChars[wchars::kTruncatedRight]);
-      schemes[w - 1] = ds.truncScheme;
-    }
-    if (shown < 0)
-      for (int c = 0; c < w; ++c) schemes[c] = static_cast<uint16_t>(lastScheme | kSchemePad);
-    rec.drawnLength = std::clamp(shown + 1, 0, w);
-  } else {
-    for (int c = 0; c < w; ++c) schemes[c] = static_cast<uint16_t>(bp.scheme | kSchemePad);
-    rec.drawnLength = 0;
-  }
-  putScreenCells(ed, row, wp.leftCol, chars.data(), schemes.data(), w, force);
+  const DisplayState& ds = ed.display;
+  RowRegion region{static_cast<uint16_t>(rec.kind & ROW_REGION), ds.regionStartOff, ds.regionEndOff};
+  RowCells cells = composeTextRow(ed, wp, lp, dotRow, region, runs, tail);
+  rec.drawnLength = cells.drawnLength;
+  putScreenCells(ed, row, wp.leftCol, cells.chars.data(), cells.schemes.data(), wp.width, force);
   rec.owner = &wp;
   rec.line = lp;
   rec.empty = lp == nullptr;
-  rec.lastScheme = lastScheme;
+  rec.lastScheme = cells.lastScheme;
   rec.kind = static_cast<uint16_t>((rec.kind & ROW_REGION) | ROW_TEXT | (dotRow ? ROW_DOT : 0));
+}
+
+// A line's end takes the scheme of a bracket or continuation left open, else
+// the table's own.
+uint16_t tailScheme(const HlContext& cx, const HlState& end) {
+  const HilightTable* open = cx.tables[end.openTable ? end.openTable : cx.bufferTable].get();
+  if (end.open != HL_OPEN_NONE && open && end.openToken < open->tokens.size())
+    return open->tokens[end.openToken].scheme;
+  const HilightTable* t = cx.tables[end.table ? end.table : cx.bufferTable].get();
+  return t ? t->scheme : 0;
 }
 
 void drawTextRows(Editor& ed, Window& wp, Line* top, bool force) {
   Frame& fr = *ed.curFrame;
-  const Buffer& bp = *wp.buffer;
+  Buffer& bp = *wp.buffer;
   const uint32_t fl = wp.updateFlags;
   const bool all = force || (fl & (UPD_RESIZE | UPD_HARD));
+  const std::optional<HlContext> hl = kHasHil ? hilightContext(ed, bp) : std::nullopt;
+  HlState carry{};
+  std::vector<HlRun> runs;
   Line* lp = top;
   int32_t no = wp.topLineNo;
+  if (hl) carry = lineStartState(ed, bp, lp, no);
   for (int r = 0; r < wp.depth; ++r, ++no) {
     int row = wp.topRow + r;
     if (row >= fr.lastRow) break;
@@ -177,7 +92,27 @@ void drawTextRows(Editor& ed, Window& wp, Line* top, bool force) {
                   (dotRow && (fl & UPD_LINE_SCROLL)) || (rec.kind & ROW_REDRAW) || rec.line != shownLine ||
                   (shownLine && (shownLine->flags & LINE_CHANGED));
     if (!shownLine && rec.empty && rec.owner == &wp && !all && !(rec.kind & ROW_REDRAW)) redraw = false;
-    if (redraw) renderTextRow(ed, wp, row, shownLine, dotRow, force);
+    if (hl && shownLine) {
+      // A row is redrawn when the state it starts with changed.
+      if (rec.hlState != carry || !rec.hlKnown) redraw = true;
+      if (shownLine->flags & LINE_CHANGED) noteTextChange(bp, no, no, 0);
+      rec.hlState = carry;
+      rec.hlKnown = true;
+      HlState end;
+      if (redraw) {
+        runs.clear();
+        end = scanCounted(ed, *hl, shownLine, carry, &runs);
+        renderTextRow(ed, wp, row, shownLine, dotRow, force, &runs, tailScheme(*hl, end));
+        noteLineScanned(ed, bp, no, end);
+      } else if (!knownStartState(ed, bp, no + 1, end)) {
+        end = scanCounted(ed, *hl, shownLine, carry, nullptr);
+        noteLineScanned(ed, bp, no, end);
+      }
+      carry = end;
+    } else if (redraw) {
+      rec.hlKnown = false;
+      renderTextRow(ed, wp, row, shownLine, dotRow, force, nullptr);
+    }
     if (!past) lp = lp->next;
   }
 }
@@ -392,9 +327,19 @@ void putScreenCells(Editor& ed, int row, int col, const uint8_t* chars, const ui
   flushRun();
 }
 
+// The dot's display column; replacements of the hilighting change it.
+int cursorColumn(Editor& ed, Window& wp) {
+  Buffer& bp = *wp.buffer;
+  const std::optional<HlContext> hl = kHasHil ? hilightContext(ed, bp) : std::nullopt;
+  if (!hl || !hl->tables[bp.hilight]->hasReplace || wp.dotLine == bp.head) return displayColumn(ed, wp, wp.dotOffset);
+  std::vector<HlRun> runs;
+  scanCounted(ed, *hl, wp.dotLine, lineStartState(ed, bp, wp.dotLine, wp.dotLineNo), &runs);
+  return hilightedColumn(ed, wp.dotLine, runs, wp.dotOffset, tabOf(&bp));
+}
+
 void computeCursor(Editor& ed, Window& wp) {
   DisplayState& ds = ed.display;
-  int c = displayColumn(ed, wp, wp.dotOffset);
+  int c = cursorColumn(ed, wp);
   int w = wp.width;
   int m = wp.view.margin;
   const int method = ds.scroll & 0x0f;

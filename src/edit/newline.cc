@@ -5,6 +5,8 @@
 #include "core/editor.hh"
 #include "core/loop.hh"
 #include "edit/indent.hh"
+
+#include "edit/c_indent.hh"
 #include "edit/motion.hh"
 #include "input/key_reader.hh"
 #include "text/line_edit.hh"
@@ -56,7 +58,15 @@ int cmd::newline(Editor& ed, int, int n) {
   for (int64_t done = 0; n > 0; --n, ++done) {
     if (repeatAborted(ed, done)) return jo::abortCommand(ed, 1, 1);
     int r;
-    if (bp->hasMode(Mode::Indent)) {
+    if (hasCStyleRules(ed)) {
+      // Both lines indented by the rules.
+      cIndentLine(ed);
+      r = splitLine(ed, 0);
+      if (r > 0) {
+        undoTypedChar(ed);
+        cIndentLine(ed);
+      }
+    } else if (bp->hasMode(Mode::Indent)) {
       r = breakWithIndent(ed, indent);
     } else {
       r = splitLine(ed, 0);

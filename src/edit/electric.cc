@@ -1,0 +1,55 @@
+// Electric typing: "#" goes to column 0; "}" lines up with the line of its "{".
+#include "edit/electric.hh"
+
+#include <algorithm>
+#include <string>
+
+#include "core/buffer.hh"
+#include "core/editor.hh"
+#include "edit/c_indent.hh"
+#include "text/line_edit.hh"
+#include "text/undo.hh"
+
+namespace jo {
+namespace {
+
+int leadingBlanks(const Line* lp) {
+  int k = 0;
+  while (k < lp->length && (lp->at(k) == ' ' || lp->at(k) == '\t')) ++k;
+  return k;
+}
+
+int indentColumn(const Line* lp, int tab) {
+  int col = 0;
+  for (int i = 0; i < leadingBlanks(lp); ++i) col = lp->at(i) == '\t' ? col + tab - col % tab : col + 1;
+  return col;
+}
+
+}  // namespace
+
+void setLineIndent(Editor& ed, int col) {
+  Window& wp = *ed.curWindow();
+  Buffer& bp = *wp.buffer;
+  const int tab = bp.tabWidth ? bp.tabWidth : 8;
+  const int k = leadingBlanks(wp.dotLine);
+  if (indentColumn(wp.dotLine, tab) == col && k == col) return;
+  std::string blanks;
+  if (!bp.hasMode(Mode::Tab)) blanks.assign(col / tab, '\t');
+  blanks.append(bp.hasMode(Mode::Tab) ? col : col % tab, ' ');
+  const int after = wp.dotOffset - k;
+  wp.dotOffset = 0;
+  if (k > 0 && !deleteText(ed, k, DEL_UNDO)) return;
+  if (!blanks.empty() && insertBytes(ed, blanks)) undoInserted(ed, static_cast<int>(blanks.size()));
+  wp.dotOffset = static_cast<uint16_t>(blanks.size() + std::max(after, 0));
+}
+
+void electricTyped(Editor& ed, int c) {
+  Window& wp = *ed.curWindow();
+  Buffer& bp = *wp.buffer;
+  const HilightTable* rules = ed.hilight.indentTables[bp.indent].get();
+  if (!bp.indent || !rules || (rules->flags & 0x0c) != 0x0c) return;
+  if ((c != '#' && c != '}') || wp.dotOffset == 0 || leadingBlanks(wp.dotLine) != wp.dotOffset - 1) return;
+  cIndentLine(ed);
+}
+
+}  // namespace jo
