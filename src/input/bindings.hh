@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "input/key_code.hh"
+#include "platform/key_code.hh"
 
 namespace jo {
 

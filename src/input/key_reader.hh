@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "input/key_code.hh"
+#include "platform/key_code.hh"
 
 namespace jo {
 

@@ -9,8 +9,8 @@
 #include <cstdio>
 #include <fstream>
 
+#include "app/startup.hh"
 #include "core/editor.hh"
-#include "core/startup.hh"
 #include "input/bindings.hh"
 #include "input/key_names.hh"
 #include "input/key_reader.hh"

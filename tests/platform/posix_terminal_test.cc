@@ -6,9 +6,9 @@
 
 #include <algorithm>
 
+#include "app/startup.hh"
 #include "core/editor.hh"
 #include "core/loop.hh"
-#include "core/startup.hh"
 #include "display/frames.hh"
 #include "input/key_names.hh"
 #include "input/key_reader.hh"

@@ -4,9 +4,9 @@
 #include <new>
 #include <stdexcept>
 
+#include "app/startup.hh"
 #include "core/loop.hh"
 #include "core/out_of_memory.hh"
-#include "core/startup.hh"
 #include "display/screen_update.hh"
 #include "text/line_edit.hh"
 

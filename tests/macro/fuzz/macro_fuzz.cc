@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "app/startup.hh"
 #include "core/editor.hh"
-#include "core/startup.hh"
 #include "macro/macro_exec.hh"
 #include "platform/virtual/virtual_terminal.hh"
 

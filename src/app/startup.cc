@@ -1,5 +1,5 @@
 // Start-up and the command line.
-#include "core/startup.hh"
+#include "app/startup.hh"
 
 #include <cstdio>
 #include <cstring>
