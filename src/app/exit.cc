@@ -1,13 +1,13 @@
 // The exit routine and the three exit commands.
 #include <string>
 
+#include "core/argument_source.hh"
 #include "core/commands.hh"
 #include "core/editor.hh"
 #include "core/loop.hh"
 #include "display/message_line.hh"
 #include "file/auto_save.hh"
 #include "input/prompt.hh"
-#include "macro/argument.hh"
 #include "macro/macro_exec.hh"
 
 namespace jo {

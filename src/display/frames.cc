@@ -5,6 +5,7 @@
 #include <new>
 #include <string>
 
+#include "core/argument_source.hh"
 #include "core/commands.hh"
 #include "core/editor.hh"
 #include "core/loop.hh"
@@ -12,7 +13,6 @@
 #include "display/message_line.hh"
 #include "display/screen_update.hh"
 #include "display/windows.hh"
-#include "macro/argument.hh"
 #include "macro/macro_exec.hh"
 #include "platform/platform.hh"
 #include "text/buffer_list.hh"

@@ -6,13 +6,13 @@
 #include <new>
 #include <string>
 
+#include "core/argument_source.hh"
 #include "core/commands.hh"
 #include "core/editor.hh"
 #include "display/message_line.hh"
 #include "display/screen_update.hh"
 #include "display/windows.hh"
 #include "input/prompt.hh"
-#include "macro/argument.hh"
 
 namespace jo {
 namespace {

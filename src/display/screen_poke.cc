@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "core/argument_source.hh"
 #include "core/commands.hh"
 #include "core/editor.hh"
 #include "display/message_line.hh"
 #include "display/screen_update.hh"
-#include "macro/argument.hh"
 #include "macro/macro_exec.hh"
 #include "platform/platform.hh"
 

@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "core/argument_source.hh"
 #include "core/commands.hh"
 #include "core/editor.hh"
 #include "core/loop.hh"
 #include "display/message_line.hh"
 #include "display/screen_update.hh"
 #include "input/key_reader.hh"
-#include "macro/argument.hh"
 #include "macro/macro_exec.hh"
 #include "text/buffer_list.hh"
 

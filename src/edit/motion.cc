@@ -5,10 +5,10 @@
 #include <cstdlib>
 #include <string>
 
+#include "core/argument_source.hh"
 #include "core/commands.hh"
 #include "core/editor.hh"
 #include "display/message_line.hh"
-#include "macro/argument.hh"
 #include "macro/macro_exec.hh"
 
 namespace jo {

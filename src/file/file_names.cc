@@ -8,11 +8,11 @@
 
 #include <algorithm>
 
+#include "core/argument_source.hh"
 #include "core/editor.hh"
 #include "display/message_line.hh"
 #include "file/file_io.hh"
 #include "input/prompt.hh"
-#include "macro/argument.hh"
 #include "platform/platform.hh"
 
 namespace jo {

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "core/argument_source.hh"
 #include "core/commands.hh"
 #include "core/editor.hh"
 #include "core/loop.hh"
@@ -10,7 +11,6 @@
 #include "input/bindings.hh"
 #include "input/history.hh"
 #include "input/key_reader.hh"
-#include "macro/argument.hh"
 #include "platform/platform.hh"
 #include "search/buffer_search.hh"
 #include "search/search_prompt.hh"

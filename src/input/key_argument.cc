@@ -3,12 +3,12 @@
 
 #include <string>
 
+#include "core/argument_source.hh"
 #include "core/editor.hh"
 #include "display/message_line.hh"
 #include "display/screen_update.hh"
 #include "input/key_names.hh"
 #include "input/key_reader.hh"
-#include "macro/argument.hh"
 #include "macro/macro_state.hh"
 #include "macro/tokenizer.hh"
 

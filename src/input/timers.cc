@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "core/argument_source.hh"
 #include "core/commands.hh"
 #include "core/editor.hh"
 #include "core/loop.hh"
@@ -11,7 +12,6 @@
 #include "file/auto_save.hh"
 #include "input/bindings.hh"
 #include "input/key_reader.hh"
-#include "macro/argument.hh"
 #include "platform/platform.hh"
 
 namespace jo {

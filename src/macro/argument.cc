@@ -1,5 +1,5 @@
 // The argument rule shared by every command that asks for a value.
-#include "macro/argument.hh"
+#include "core/argument_source.hh"
 
 #include "core/editor.hh"
 #include "core/secret_bytes.hh"

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/argument_source.hh"
 #include "core/command_table.hh"
 #include "core/editor.hh"
 #include "core/exec_state.hh"
@@ -14,7 +15,6 @@
 #include "input/key_names.hh"
 #include "input/key_reader.hh"
 #include "input/prompt.hh"
-#include "macro/argument.hh"
 #include "macro/tokenizer.hh"
 #include "macro/variables.hh"
 #include "search/regex_api.hh"

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "core/argument_source.hh"
 #include "core/command_table.hh"
 #include "core/editor.hh"
 #include "core/options.hh"
@@ -18,7 +19,6 @@
 #include "file/file_names.hh"
 #include "input/bindings.hh"
 #include "input/key_names.hh"
-#include "macro/argument.hh"
 #include "macro/tokenizer.hh"
 #include "macro/variables.hh"
 #include "platform/platform.hh"

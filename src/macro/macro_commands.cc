@@ -2,15 +2,15 @@
 #include <chrono>
 #include <thread>
 
+#include "core/argument_source.hh"
 #include "core/command_table.hh"
 #include "core/commands.hh"
 #include "core/editor.hh"
 #include "core/loop.hh"
 #include "display/message_line.hh"
 #include "display/windows.hh"
-#include "input/prompt.hh"
 #include "input/key_reader.hh"
-#include "macro/argument.hh"
+#include "input/prompt.hh"
 #include "macro/execute_file.hh"
 #include "macro/macro_exec.hh"
 #include "macro/system_variables.hh"

@@ -5,9 +5,9 @@
 #include <cstring>
 #include <string>
 
+#include "core/argument_source.hh"
 #include "core/editor.hh"
 #include "display/message_line.hh"
-#include "macro/argument.hh"
 #include "macro/variables.hh"
 #include "osd/osd_menu.hh"
 #include "osd/osd_messages.hh"

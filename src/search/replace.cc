@@ -1,13 +1,13 @@
 // replace-string and query-replace-string.
 #include <string>
 
+#include "core/argument_source.hh"
 #include "core/commands.hh"
 #include "core/editor.hh"
 #include "core/loop.hh"
 #include "display/message_line.hh"
 #include "display/screen_update.hh"
 #include "input/key_reader.hh"
-#include "macro/argument.hh"
 #include "platform/platform.hh"
 #include "search/buffer_search.hh"
 #include "search/replacement.hh"

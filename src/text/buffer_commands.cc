@@ -1,6 +1,7 @@
 // The buffer commands and the *buffers* list.
 #include <vector>
 
+#include "core/argument_source.hh"
 #include "core/commands.hh"
 #include "core/editor.hh"
 #include "core/loop.hh"
@@ -8,7 +9,6 @@
 #include "display/windows.hh"
 #include "file/file_names.hh"
 #include "input/prompt.hh"
-#include "macro/argument.hh"
 #include "text/buffer_list.hh"
 #include "text/line_edit.hh"
 

@@ -4,12 +4,12 @@
 
 #include <cctype>
 
+#include "core/argument_source.hh"
 #include "core/commands.hh"
 #include "core/editor.hh"
 #include "core/out_of_memory.hh"
 #include "display/message_line.hh"
 #include "file/file_names.hh"
-#include "macro/argument.hh"
 #include "macro/execute_file.hh"
 #include "macro/variables.hh"
 #include "text/buffer_list.hh"
