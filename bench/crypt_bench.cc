@@ -16,6 +16,7 @@
 #include "file/file_io.hh"
 #include "file/file_names.hh"
 #include "file/file_read.hh"
+#include "file/file_state.hh"
 #include "file/sealed_file.hh"
 #include "piped_editor.hh"
 #include "platform/virtual/virtual_terminal.hh"

@@ -10,6 +10,7 @@
 #include "app/startup.hh"
 #include "core/editor.hh"
 #include "core/loop.hh"
+#include "display/display_state.hh"
 #include "display/screen_update.hh"
 #include "input/key_reader.hh"
 #include "platform/posix/posix_terminal.hh"

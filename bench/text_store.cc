@@ -13,6 +13,7 @@
 #include "edit/motion.hh"
 #include "support/editor_driver.hh"
 #include "text/line_edit.hh"
+#include "text/text_state.hh"
 #include "text/undo.hh"
 
 namespace {

@@ -7,8 +7,10 @@
 #include "core/loop.hh"
 #include "display/message_line.hh"
 #include "file/auto_save.hh"
+#include "input/bindings.hh"
 #include "input/prompt.hh"
 #include "macro/macro_exec.hh"
+#include "registry/registry.hh"
 
 namespace jo {
 namespace {

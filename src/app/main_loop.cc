@@ -6,9 +6,11 @@
 
 #include "core/editor.hh"
 #include "core/out_of_memory.hh"
+#include "display/display_state.hh"
 #include "display/message_line.hh"
 #include "display/screen_update.hh"
 #include "input/bindings.hh"
+#include "input/key_names.hh"
 #include "input/key_reader.hh"
 #include "macro/macro_exec.hh"
 #include "text/line_edit.hh"

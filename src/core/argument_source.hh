@@ -10,6 +10,23 @@ namespace jo {
 
 struct Editor;
 
+// What a prompt completes over and how it treats the answer.
+inline constexpr unsigned MLI_BUFFER = 0x00001;
+inline constexpr unsigned MLI_COMMAND = 0x00002;
+inline constexpr unsigned MLI_FILE = 0x00004;
+inline constexpr unsigned MLI_SEARCH = 0x00008;
+inline constexpr unsigned MLI_VARIABLE = 0x00010;
+inline constexpr unsigned MLI_LIST = 0x00020;
+inline constexpr unsigned MLI_NO_HISTORY = 0x00040;
+inline constexpr unsigned MLI_UPPER = 0x00080;
+inline constexpr unsigned MLI_LOWER = 0x00100;
+inline constexpr unsigned MLI_NO_SPACE = 0x00200;
+inline constexpr unsigned MLI_NOT_KEPT = 0x00400;
+inline constexpr unsigned MLI_SEARCH_KEY = 0x00800;
+inline constexpr unsigned MLI_INITIAL = 0x01000;
+inline constexpr unsigned MLI_NO_CASE = 0x08000;
+inline constexpr unsigned MLI_SECRET = 0x20000;
+
 // Flags of fetchArgument beyond the prompt's own.
 inline constexpr unsigned ARG_RAW = 0x40000000;     // keep escape pairs
 inline constexpr unsigned ARG_APPEND = 0x20000000;  // add to what out holds
@@ -28,5 +45,9 @@ int fetchCharArgument(Editor& ed, std::string_view prompt, int& c);
 // The next argument of the running macro line by the same rule, never
 // prompting (function arguments); raw keeps escape pairs.
 int fetchLineArgument(Editor& ed, std::string& out, bool raw);
+
+// A macro value read as a signed integer ("0x" hexadecimal, leading "0"
+// octal), clamped to 32 bits.
+long parseMacroInt(std::string_view text);
 
 }  // namespace jo

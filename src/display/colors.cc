@@ -8,8 +8,8 @@
 #include "core/argument_source.hh"
 #include "core/commands.hh"
 #include "core/editor.hh"
-#include "display/message_line.hh"
-#include "macro/macro_exec.hh"
+#include "core/message_writer.hh"
+#include "display/display_state.hh"
 
 namespace jo {
 namespace {

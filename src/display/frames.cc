@@ -9,11 +9,11 @@
 #include "core/commands.hh"
 #include "core/editor.hh"
 #include "core/loop.hh"
+#include "core/message_writer.hh"
 #include "display/colors.hh"
-#include "display/message_line.hh"
+#include "display/display_state.hh"
 #include "display/screen_update.hh"
 #include "display/windows.hh"
-#include "macro/macro_exec.hh"
 #include "platform/platform.hh"
 #include "text/buffer_list.hh"
 

@@ -4,8 +4,10 @@
 
 #include "core/commands.hh"
 #include "core/editor.hh"
+#include "display/display_state.hh"
 #include "display/screen_update.hh"
 #include "display/windows.hh"
+#include "input/input_state.hh"
 
 namespace jo::cmd {
 namespace {

@@ -9,10 +9,12 @@
 #include "core/argument_source.hh"
 #include "core/commands.hh"
 #include "core/editor.hh"
-#include "display/message_line.hh"
+#include "core/message_writer.hh"
+#include "core/questions.hh"
+#include "display/display_state.hh"
 #include "display/screen_update.hh"
 #include "display/windows.hh"
-#include "input/prompt.hh"
+#include "macro/macro_state.hh"
 
 namespace jo {
 namespace {

@@ -7,9 +7,9 @@
 #include "core/argument_source.hh"
 #include "core/commands.hh"
 #include "core/editor.hh"
-#include "display/message_line.hh"
+#include "core/message_writer.hh"
+#include "display/display_state.hh"
 #include "display/screen_update.hh"
-#include "macro/macro_exec.hh"
 #include "platform/platform.hh"
 
 namespace jo {

@@ -6,20 +6,23 @@
 #include <string>
 #include <vector>
 
+#include "core/build_options.hh"
 #include "core/commands.hh"
 #include "core/editor.hh"
+#include "core/key_source.hh"
 #include "core/loop.hh"
 #include "display/colors.hh"
+#include "display/display_state.hh"
 #include "display/frames.hh"
 #include "display/message_line.hh"
 #include "display/mode_line.hh"
 #include "display/region_display.hh"
 #include "display/windows.hh"
 #include "input/bindings.hh"
-#include "input/key_reader.hh"
-#include "core/build_options.hh"
+#include "input/input_state.hh"
 #include "osd/osd_draw.hh"
 #include "platform/platform.hh"
+#include "search/search_state.hh"
 
 namespace jo {
 namespace {

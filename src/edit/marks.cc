@@ -7,7 +7,9 @@
 #include "core/loop.hh"
 #include "display/message_line.hh"
 #include "display/screen_update.hh"
+#include "input/key_names.hh"
 #include "input/key_reader.hh"
+#include "macro/macro_state.hh"
 #include "macro/variables.hh"
 #include "text/line_edit.hh"
 

@@ -10,6 +10,7 @@
 #include "core/editor.hh"
 #include "display/message_line.hh"
 #include "macro/macro_exec.hh"
+#include "text/text_state.hh"
 
 namespace jo {
 

@@ -9,6 +9,7 @@
 #include "display/message_line.hh"
 #include "edit/motion.hh"
 #include "macro/variables.hh"
+#include "search/search_state.hh"
 #include "text/line_edit.hh"
 #include "text/region.hh"
 #include "text/undo.hh"

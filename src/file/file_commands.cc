@@ -16,6 +16,7 @@
 #include "file/file_save.hh"
 #include "file/save_target.hh"
 #include "file/special_files.hh"
+#include "input/key_names.hh"
 #include "input/key_reader.hh"
 #include "input/prompt.hh"
 #include "macro/macro_exec.hh"

@@ -12,8 +12,10 @@
 #include "core/editor.hh"
 #include "display/message_line.hh"
 #include "file/file_io.hh"
+#include "file/file_state.hh"
 #include "input/prompt.hh"
 #include "platform/platform.hh"
+#include "registry/registry.hh"
 
 namespace jo {
 

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "core/editor.hh"
+#include "display/display_state.hh"
 #include "platform/platform.hh"
 
 namespace jo {

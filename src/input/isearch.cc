@@ -6,6 +6,7 @@
 #include "core/commands.hh"
 #include "core/editor.hh"
 #include "core/loop.hh"
+#include "display/display_state.hh"
 #include "display/message_line.hh"
 #include "display/screen_update.hh"
 #include "input/bindings.hh"
@@ -14,6 +15,7 @@
 #include "platform/platform.hh"
 #include "search/buffer_search.hh"
 #include "search/search_prompt.hh"
+#include "search/search_state.hh"
 
 namespace jo {
 

@@ -8,11 +8,13 @@
 
 #include "core/editor.hh"
 #include "core/loop.hh"
+#include "display/display_state.hh"
 #include "display/message_line.hh"
 #include "display/screen_update.hh"
 #include "file/auto_save.hh"
 #include "file/file_io.hh"
 #include "input/bindings.hh"
+#include "input/input_state.hh"
 #include "input/key_names.hh"
 #include "input/paste.hh"
 #include "input/timers.hh"

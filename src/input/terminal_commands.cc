@@ -5,6 +5,7 @@
 #include "core/argument_source.hh"
 #include "core/commands.hh"
 #include "core/editor.hh"
+#include "display/display_state.hh"
 #include "input/key_reader.hh"
 
 namespace jo::cmd {

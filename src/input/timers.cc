@@ -11,6 +11,7 @@
 #include "display/screen_update.hh"
 #include "file/auto_save.hh"
 #include "input/bindings.hh"
+#include "input/input_state.hh"
 #include "input/key_reader.hh"
 #include "platform/platform.hh"
 

@@ -6,6 +6,7 @@
 #include "core/editor.hh"
 #include "core/loop.hh"
 #include "display/message_line.hh"
+#include "input/input_state.hh"
 #include "input/key_names.hh"
 #include "input/list_buffer.hh"
 #include "platform/platform.hh"

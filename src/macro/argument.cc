@@ -5,6 +5,7 @@
 #include "core/secret_bytes.hh"
 #include "input/prompt.hh"
 #include "macro/macro_exec.hh"
+#include "macro/macro_state.hh"
 #include "macro/tokenizer.hh"
 #include "macro/variables.hh"
 

@@ -15,10 +15,12 @@
 #include "input/key_names.hh"
 #include "input/key_reader.hh"
 #include "input/prompt.hh"
+#include "macro/macro_state.hh"
 #include "macro/tokenizer.hh"
 #include "macro/variables.hh"
 #include "search/regex_api.hh"
 #include "text/line_edit.hh"
+#include "text/text_state.hh"
 #include "text/undo.hh"
 
 namespace jo {

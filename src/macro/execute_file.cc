@@ -11,6 +11,7 @@
 #include "display/message_line.hh"
 #include "file/file_names.hh"
 #include "macro/macro_exec.hh"
+#include "macro/macro_state.hh"
 #include "macro/variables.hh"
 
 namespace jo {

@@ -19,10 +19,13 @@
 #include "file/file_names.hh"
 #include "input/bindings.hh"
 #include "input/key_names.hh"
+#include "macro/macro_state.hh"
 #include "macro/tokenizer.hh"
 #include "macro/variables.hh"
 #include "platform/platform.hh"
+#include "registry/registry.hh"
 #include "search/regex_api.hh"
+#include "search/search_state.hh"
 #include "text/buffer_list.hh"
 
 namespace jo {

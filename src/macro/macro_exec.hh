@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/argument_source.hh"
 #include "macro/macro_state.hh"
 
 namespace jo {
@@ -19,9 +20,6 @@ int loadMacroFile(Editor& ed, CommandEntry& macro);
 
 // A command variable's value ("name.var"), or null when it does not exist.
 const std::string* commandVariable(Editor& ed, int id, std::string_view name);
-// A macro value read as a signed integer ("0x" hexadecimal, leading "0"
-// octal), clamped to 32 bits.
-long parseMacroInt(std::string_view text);
 
 // Executes one line in the running call: 1, 0 or -1.
 int runCommandLine(Editor& ed, std::string_view text);

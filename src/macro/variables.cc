@@ -10,6 +10,7 @@
 #include "macro/at_variables.hh"
 #include "macro/functions.hh"
 #include "macro/macro_exec.hh"
+#include "macro/macro_state.hh"
 #include "macro/system_variables.hh"
 #include "macro/tokenizer.hh"
 #include "platform/platform.hh"

@@ -10,6 +10,7 @@
 #include "osd/osd_define.hh"
 #include "osd/osd_messages.hh"
 #include "osd/osd_run.hh"
+#include "osd/osd_state.hh"
 
 namespace jo {
 namespace {

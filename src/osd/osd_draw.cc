@@ -7,11 +7,13 @@
 #include <vector>
 
 #include "core/editor.hh"
+#include "display/display_state.hh"
 #include "display/message_line.hh"
 #include "display/screen_update.hh"
 #include "macro/system_variables.hh"
 #include "osd/osd_dialog.hh"
 #include "osd/osd_popup.hh"
+#include "osd/osd_state.hh"
 #include "platform/platform.hh"
 
 namespace jo {

@@ -4,6 +4,7 @@
 #include "core/editor.hh"
 #include "osd/osd_dialog.hh"
 #include "osd/osd_popup.hh"
+#include "osd/osd_state.hh"
 
 namespace jo {
 namespace {

@@ -4,8 +4,11 @@
 #include <cctype>
 
 #include "core/editor.hh"
+#include "display/display_state.hh"
 #include "display/windows.hh"
+#include "input/input_state.hh"
 #include "osd/osd_popup.hh"
+#include "osd/osd_state.hh"
 
 namespace jo {
 namespace {

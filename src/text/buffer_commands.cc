@@ -5,10 +5,10 @@
 #include "core/commands.hh"
 #include "core/editor.hh"
 #include "core/loop.hh"
-#include "display/message_line.hh"
+#include "core/message_writer.hh"
+#include "core/questions.hh"
 #include "display/windows.hh"
 #include "file/file_names.hh"
-#include "input/prompt.hh"
 #include "text/buffer_list.hh"
 #include "text/line_edit.hh"
 

@@ -8,10 +8,11 @@
 
 #include "core/editor.hh"
 #include "core/loop.hh"
+#include "core/message_writer.hh"
 #include "core/out_of_memory.hh"
-#include "display/message_line.hh"
+#include "core/questions.hh"
 #include "file/auto_save.hh"
-#include "input/prompt.hh"
+#include "platform/platform.hh"
 #include "text/kill_ring.hh"
 #include "text/undo.hh"
 

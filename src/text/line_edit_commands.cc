@@ -2,9 +2,9 @@
 #include "core/argument_source.hh"
 #include "core/commands.hh"
 #include "core/editor.hh"
+#include "core/key_source.hh"
 #include "core/loop.hh"
-#include "display/message_line.hh"
-#include "input/key_reader.hh"
+#include "core/message_writer.hh"
 #include "text/line_edit.hh"
 #include "text/undo.hh"
 

@@ -6,8 +6,9 @@
 
 #include "display/message_line.hh"
 #include "display_fixture.hh"
-#include "input/history.hh"
 #include "input/bindings.hh"
+#include "input/history.hh"
+#include "input/input_state.hh"
 #include "input/key_names.hh"
 #include "input/key_reader.hh"
 #include "input/prompt.hh"

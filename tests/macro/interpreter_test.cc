@@ -11,10 +11,12 @@
 
 #include "app/startup.hh"
 #include "core/editor.hh"
+#include "display/display_state.hh"
 #include "input/bindings.hh"
 #include "input/key_names.hh"
 #include "input/key_reader.hh"
 #include "macro/macro_exec.hh"
+#include "macro/macro_state.hh"
 #include "macro/variables.hh"
 #include "platform/virtual/virtual_terminal.hh"
 #include "support/editor_driver.hh"

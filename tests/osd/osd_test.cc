@@ -4,8 +4,10 @@
 
 #include "core/options.hh"
 #include "display/display_fixture.hh"
+#include "display/display_state.hh"
 #include "macro/macro_exec.hh"
 #include "macro/variables.hh"
+#include "osd/osd_state.hh"
 #include "platform/platform.hh"
 
 namespace jo::test {

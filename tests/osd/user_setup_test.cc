@@ -5,6 +5,8 @@
 
 #include "core/options.hh"
 #include "file/file_fixture.hh"
+#include "osd/osd_state.hh"
+#include "registry/registry.hh"
 
 namespace jo::test {
 namespace {

@@ -1,4 +1,6 @@
 // The in-memory editor driver.
+#include "input/input_state.hh"
+#include "input/key_names.hh"
 #include "support/editor_driver.hh"
 
 #include <new>

@@ -8,7 +8,9 @@
 
 #include "app/startup.hh"
 #include "core/editor.hh"
+#include "display/display_state.hh"
 #include "macro/macro_exec.hh"
+#include "macro/macro_state.hh"
 #include "platform/virtual/virtual_terminal.hh"
 
 namespace {

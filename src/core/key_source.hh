@@ -1,0 +1,34 @@
+// What a command asks of the key reader: the next key, the abort key while
+// it works, the bell. The key reader implements them.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/key_code.hh"
+
+namespace jo {
+
+struct Editor;
+
+// The next key after translation, waiting as long as needed. When the input
+// source is exhausted (a test terminal with no keys left) the abort key comes
+// back, so nothing waits for ever.
+KeyCode get_key(Editor& ed);
+// True when a key can be read without waiting.
+bool keyWaiting(Editor& ed);
+// Puts a key back in front of the queue.
+void ungetKey(Editor& ed, KeyCode k);
+// Polls the terminal once; true when the abort key was seen (it stays queued).
+bool pollAbort(Editor& ed);
+// For a command that repeats its work n times: polls the terminal on every
+// 1024th repetition (done counts them); true when the abort key came.
+bool repeatAborted(Editor& ed, int64_t done);
+
+// kind 0 shows "[BELL]"; kind 1 sounds the terminal bell unless quiet mode
+// is on. A binding of the bell key runs instead of either.
+void bell(Editor& ed, int kind);
+// What every error with the bell does: stop a playing keyboard macro, drop
+// the queued keys, ring.
+void bell_abort(Editor& ed);
+
+}  // namespace jo
