@@ -1,6 +1,6 @@
 // Motion: characters, lines with the goal column, paragraphs, buffer and
 // line ends, goto-line.
-#include "edit/motion.hh"
+#include "core/dot_motion.hh"
 
 #include <cstdlib>
 #include <string>

@@ -1,8 +1,8 @@
 // wrap-word: breaking the line before the first word that reaches the fill column.
 #include "core/commands.hh"
+#include "core/dot_motion.hh"
 #include "core/editor.hh"
 #include "edit/indent.hh"
-#include "edit/motion.hh"
 #include "text/line_edit.hh"
 #include "text/undo.hh"
 

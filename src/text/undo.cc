@@ -5,11 +5,11 @@
 #include <new>
 
 #include "core/commands.hh"
+#include "core/dot_motion.hh"
 #include "core/editor.hh"
 #include "core/loop.hh"
 #include "core/message_writer.hh"
 #include "core/out_of_memory.hh"
-#include "edit/motion.hh"
 #include "file/auto_save.hh"
 #include "text/line_edit.hh"
 #include "text/text_state.hh"
