@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "core/file_service.hh"
+
 namespace jo {
 
 struct Editor;
@@ -10,12 +12,7 @@ struct Buffer;
 
 // Writes the buffer's auto-save file now; 1 on success.
 int autoSaveBuffer(Editor& ed, Buffer& bp);
-// Removes the buffer's auto-save file, if any.
-void removeAutoSaveFile(Editor& ed, Buffer& bp);
 
-// Called when a buffer is about to change: gives it a deadline unless it
-// has one, and arms timer 0 unless that is due sooner.
-void scheduleAutoSave(Editor& ed, Buffer& bp);
 // What timer 0 runs when it expires: saves every buffer that is due and
 // returns the milliseconds until the next deadline, or -1 when none is left.
 int64_t autoSaveDueBuffers(Editor& ed);

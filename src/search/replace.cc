@@ -7,7 +7,7 @@
 #include "core/key_source.hh"
 #include "core/loop.hh"
 #include "core/message_writer.hh"
-#include "display/screen_update.hh"
+#include "core/screen_service.hh"
 #include "input/key_names.hh"
 #include "platform/platform.hh"
 #include "search/buffer_search.hh"

@@ -6,8 +6,8 @@
 #include "core/commands.hh"
 #include "core/editor.hh"
 #include "core/editor_inl.hh"
+#include "core/macro_service.hh"
 #include "core/message_writer.hh"
-#include "macro/variables.hh"
 #include "search/search_state.hh"
 
 namespace jo {

@@ -4,11 +4,11 @@
 #include "core/argument_source.hh"
 #include "core/commands.hh"
 #include "core/editor.hh"
+#include "core/file_service.hh"
 #include "core/loop.hh"
 #include "core/message_writer.hh"
 #include "core/questions.hh"
-#include "display/windows.hh"
-#include "file/file_names.hh"
+#include "core/screen_service.hh"
 #include "text/buffer_list.hh"
 #include "text/line_edit.hh"
 

@@ -7,12 +7,11 @@
 #include "core/argument_source.hh"
 #include "core/commands.hh"
 #include "core/editor.hh"
+#include "core/file_service.hh"
+#include "core/macro_service.hh"
 #include "core/message_writer.hh"
 #include "core/out_of_memory.hh"
-#include "file/file_names.hh"
 #include "file/file_state.hh"
-#include "macro/execute_file.hh"
-#include "macro/variables.hh"
 #include "text/buffer_list.hh"
 
 namespace jo {

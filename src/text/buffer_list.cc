@@ -5,13 +5,11 @@
 #include <new>
 
 #include "core/editor.hh"
+#include "core/file_service.hh"
 #include "core/loop.hh"
 #include "core/message_writer.hh"
 #include "core/questions.hh"
-#include "display/screen_update.hh"
-#include "file/auto_save.hh"
-#include "file/file_names.hh"
-#include "file/file_read.hh"
+#include "core/screen_service.hh"
 #include "macro/variables.hh"
 #include "text/buffer_hooks.hh"
 #include "text/undo.hh"

@@ -7,11 +7,11 @@
 #include <new>
 
 #include "core/editor.hh"
+#include "core/file_service.hh"
 #include "core/loop.hh"
 #include "core/message_writer.hh"
 #include "core/out_of_memory.hh"
 #include "core/questions.hh"
-#include "file/auto_save.hh"
 #include "platform/platform.hh"
 #include "text/kill_ring.hh"
 #include "text/undo.hh"

@@ -7,10 +7,10 @@
 #include "core/commands.hh"
 #include "core/dot_motion.hh"
 #include "core/editor.hh"
+#include "core/file_service.hh"
 #include "core/loop.hh"
 #include "core/message_writer.hh"
 #include "core/out_of_memory.hh"
-#include "file/auto_save.hh"
 #include "text/line_edit.hh"
 #include "text/text_state.hh"
 
