@@ -6,6 +6,7 @@
 
 namespace jo {
 
+struct Buffer;
 struct Editor;
 
 // Sets a variable through the normal setter; 1 on success, 0 on failure.
@@ -13,5 +14,7 @@ int setVariable(Editor& ed, std::string_view name, std::string_view value);
 // Runs a macro file as execute-file does; the file's result, or 0 with
 // "[Failed to load file %s]" when it cannot be found or read.
 int executeMacroFile(Editor& ed, std::string_view name, int f, int n);
+// Frees the variables of a buffer that is being deleted.
+void freeBufferVariables(Editor& ed, Buffer& bp);
 
 }  // namespace jo

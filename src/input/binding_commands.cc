@@ -11,7 +11,6 @@
 #include "input/key_names.hh"
 #include "input/list_buffer.hh"
 #include "input/prompt.hh"
-#include "macro/macro_exec.hh"
 #include "search/buffer_search.hh"
 #include "search/regex_pattern.hh"
 

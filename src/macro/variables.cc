@@ -316,4 +316,6 @@ int setVariable(Editor& ed, std::string_view name, std::string_view value) {
   return setVariableIn(ed, name, value, ed.macro.call);
 }
 
+void freeBufferVariables(Editor& ed, Buffer& bp) { freeVariableList(ed, bufferList(bp)); }
+
 }  // namespace jo

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "core/modes.hh"
 #include "display/message_line.hh"
 #include "display_fixture.hh"
 #include "input/bindings.hh"
