@@ -1,6 +1,7 @@
 // What the buffers ask of the file layer, which implements it: what a name
 // is on disk, its canonical form, finding a file along the search path,
-// reading a buffer's file and its auto-save file.
+// reading a buffer's file and its auto-save file; what timers and the
+// hang-up save ask of it.
 #pragma once
 
 #include <cstdint>
@@ -61,5 +62,14 @@ void removeAutoSaveFile(Editor& ed, Buffer& bp);
 // Called when a buffer is about to change: gives it a deadline unless it
 // has one, and arms timer 0 unless that is due sooner.
 void scheduleAutoSave(Editor& ed, Buffer& bp);
+
+// Writes the buffer's auto-save file now; 1 on success.
+int autoSaveBuffer(Editor& ed, Buffer& bp);
+// What timer 0 runs when it expires: saves every buffer that is due and
+// returns the milliseconds until the next deadline, or -1 when none is left.
+int64_t autoSaveDueBuffers(Editor& ed);
+// Drops whatever transfer is under way, for an editor that ends in the
+// middle of it: a save's temporary file goes, its target stays untouched.
+void abandonFileTransfer(Editor& ed);
 
 }  // namespace jo

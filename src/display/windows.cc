@@ -11,10 +11,10 @@
 #include "core/editor.hh"
 #include "core/key_source.hh"
 #include "core/loop.hh"
+#include "core/macro_service.hh"
 #include "core/message_writer.hh"
 #include "display/display_state.hh"
 #include "display/screen_update.hh"
-#include "macro/macro_exec.hh"
 #include "text/buffer_list.hh"
 
 namespace jo {

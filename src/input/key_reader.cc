@@ -7,12 +7,11 @@
 #include <cstdio>
 
 #include "core/editor.hh"
+#include "core/file_service.hh"
 #include "core/loop.hh"
 #include "display/display_state.hh"
 #include "display/message_line.hh"
 #include "display/screen_update.hh"
-#include "file/auto_save.hh"
-#include "file/file_io.hh"
 #include "input/bindings.hh"
 #include "input/input_state.hh"
 #include "input/key_names.hh"

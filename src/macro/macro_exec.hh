@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "core/argument_source.hh"
+#include "core/macro_service.hh"
 #include "macro/macro_state.hh"
 
 namespace jo {
@@ -27,8 +28,6 @@ int runCommandLine(Editor& ed, std::string_view text);
 int runBody(Editor& ed, Line* head, VariableList variables, std::string_view name, int f, int n);
 // A built-in command or a macro by number, as key dispatch and hooks run them.
 int runCommand(Editor& ed, int id, int f, int n);
-// Runs hook id with bp shown in the current window for the duration.
-int runHook(Editor& ed, Buffer& bp, int id, int f, int n);
 
 // Runs text (lines separated by newlines) as a body named name.
 int runMacroText(Editor& ed, std::string_view text, std::string_view name);
