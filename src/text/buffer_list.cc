@@ -11,7 +11,7 @@
 #include "core/message_writer.hh"
 #include "core/questions.hh"
 #include "core/screen_service.hh"
-#include "text/buffer_hooks.hh"
+#include "file/file_hooks.hh"
 #include "text/undo.hh"
 
 namespace jo {

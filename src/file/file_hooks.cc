@@ -1,6 +1,6 @@
 // File hooks: which macro configures a buffer, by the text it starts with or
 // by the ending of its name.
-#include "text/buffer_hooks.hh"
+#include "file/file_hooks.hh"
 
 #include <cctype>
 
