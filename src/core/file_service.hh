@@ -72,4 +72,7 @@ int64_t autoSaveDueBuffers(Editor& ed);
 // middle of it: a save's temporary file goes, its target stays untouched.
 void abandonFileTransfer(Editor& ed);
 
+// Picks and attaches the file hook for a buffer by its text or its name.
+int chooseFileHook(Editor& ed, Buffer& bp);
+
 }  // namespace jo

@@ -11,7 +11,6 @@
 #include "core/message_writer.hh"
 #include "core/questions.hh"
 #include "core/screen_service.hh"
-#include "file/file_hooks.hh"
 #include "text/undo.hh"
 
 namespace jo {
