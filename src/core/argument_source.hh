@@ -50,4 +50,8 @@ int fetchLineArgument(Editor& ed, std::string& out, bool raw);
 // octal), clamped to 32 bits.
 long parseMacroInt(std::string_view text);
 
+// The answers the prompts remember, one list per kind, newest first.
+enum class HistoryKind { Buffer, Command, File, Search, General };
+const std::vector<std::string>& historyList(const Editor& ed, HistoryKind kind);
+
 }  // namespace jo

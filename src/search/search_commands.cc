@@ -6,7 +6,6 @@
 #include "core/commands.hh"
 #include "core/editor.hh"
 #include "core/message_writer.hh"
-#include "input/history.hh"
 #include "search/buffer_search.hh"
 #include "search/search_prompt.hh"
 #include "search/search_state.hh"
