@@ -45,6 +45,8 @@ int fetchCharArgument(Editor& ed, std::string_view prompt, int& c);
 // The next argument of the running macro line by the same rule, never
 // prompting (function arguments); raw keeps escape pairs.
 int fetchLineArgument(Editor& ed, std::string& out, bool raw);
+// True while a running macro line supplies the arguments (no prompting).
+bool argumentsFromMacroLine(const Editor& ed);
 
 // A macro value read as a signed integer ("0x" hexadecimal, leading "0"
 // octal), clamped to 32 bits.

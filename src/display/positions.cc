@@ -14,7 +14,6 @@
 #include "display/display_state.hh"
 #include "display/screen_update.hh"
 #include "display/windows.hh"
-#include "macro/macro_state.hh"
 
 namespace jo {
 namespace {
@@ -66,7 +65,7 @@ int32_t lineNumberOf(const Buffer& bp, const Line* lp) {
 // The position's name: from the macro line when a macro supplies it, else
 // the next plain key typed.
 int readName(Editor& ed, const char* prompt) {
-  if (ed.macro.argFromLine) {
+  if (argumentsFromMacroLine(ed)) {
     int c = 0;
     int r = fetchCharArgument(ed, prompt, c);
     return r <= 0 ? (r < 0 ? -1 : -2) : c;

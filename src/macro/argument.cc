@@ -98,4 +98,6 @@ int fetchLineArgument(Editor& ed, std::string& out, bool raw) {
   return r;
 }
 
+bool argumentsFromMacroLine(const Editor& ed) { return ed.macro.argFromLine; }
+
 }  // namespace jo
