@@ -24,6 +24,10 @@ bool pollAbort(Editor& ed);
 // 1024th repetition (done counts them); true when the abort key came.
 bool repeatAborted(Editor& ed, int64_t done);
 
+// Where the last mouse key happened: the screen column and row.
+int32_t mouseColumn(const Editor& ed);
+int32_t mouseRow(const Editor& ed);
+
 // kind 0 shows "[BELL]"; kind 1 sounds the terminal bell unless quiet mode
 // is on. A binding of the bell key runs instead of either.
 void bell(Editor& ed, int kind);

@@ -526,4 +526,7 @@ void setCursorBlink(Editor& ed, uint32_t value) {
   ed.platform.setCursorStyle(value != 0);
 }
 
+int32_t mouseColumn(const Editor& ed) { return ed.input.mouseX; }
+int32_t mouseRow(const Editor& ed) { return ed.input.mouseY; }
+
 }  // namespace jo
