@@ -48,6 +48,9 @@ FileKind statFile(Editor& ed, std::string_view name, unsigned msgFlags, FileStat
 // index of the last component, or of the first one holding a wildcard.
 std::string canonicalFileName(Editor& ed, std::string_view name, bool keepTrailingDots = false,
                               size_t* lastComp = nullptr);
+// Names that stand for a URL rather than a file.
+bool isHttpName(std::string_view name);
+bool isFtpName(std::string_view name);
 // The part after the last "/" that is followed by something ("a/b/" gives "b/").
 std::string_view lastNameComponent(std::string_view name);
 

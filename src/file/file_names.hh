@@ -36,8 +36,6 @@ void markFileListStale(Editor& ed);
 int promptFileName(Editor& ed, std::string_view prompt, std::string& out, bool canonicalise = true,
                    std::string_view defaultName = {});
 
-bool isHttpName(std::string_view name);
-bool isFtpName(std::string_view name);
 bool hasWildcard(std::string_view name);
 
 }  // namespace jo
