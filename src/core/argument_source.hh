@@ -47,6 +47,9 @@ int fetchCharArgument(Editor& ed, std::string_view prompt, int& c);
 int fetchLineArgument(Editor& ed, std::string& out, bool raw);
 // True while a running macro line supplies the arguments (no prompting).
 bool argumentsFromMacroLine(const Editor& ed);
+// Whether the running macro line asks for a key typed by the user: "@mn"
+// does and is taken; "@mna" does and stays for the next reader.
+bool macroLineAsksForKey(Editor& ed);
 
 // A macro value read as a signed integer ("0x" hexadecimal, leading "0"
 // octal), clamped to 32 bits.

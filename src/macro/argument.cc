@@ -100,4 +100,13 @@ int fetchLineArgument(Editor& ed, std::string& out, bool raw) {
 
 bool argumentsFromMacroLine(const Editor& ed) { return ed.macro.argFromLine; }
 
+bool macroLineAsksForKey(Editor& ed) {
+  MacroState& ms = ed.macro;
+  if (!ms.argFromLine) return false;
+  size_t before = ms.pos;
+  std::string tok = nextToken(ms.line, ms.pos);
+  if (tok != "@mn") ms.pos = before;
+  return tok == "@mn" || tok == "@mna";
+}
+
 }  // namespace jo
