@@ -1,7 +1,6 @@
 // What the editor derives from its settings.
 #include "core/editor.hh"
 
-
 namespace jo {
 
 BufferDefaults Editor::bufferDefaults() const {

@@ -48,7 +48,6 @@ bool readEscapedKey(std::string_view text, size_t& pos, KeyCode& k);
 std::string recentKeys(const Editor& ed);
 void clearRecentKeys(Editor& ed);
 
-
 // Applies $mouse: rebuilds the button map.
 void setMouseSetting(Editor& ed, uint32_t value);
 // Applies $cursor-blink: the terminal's cursor blinks while it is not 0.

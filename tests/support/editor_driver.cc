@@ -1,6 +1,4 @@
 // The in-memory editor driver.
-#include "input/input_state.hh"
-#include "input/key_names.hh"
 #include "support/editor_driver.hh"
 
 #include <new>
@@ -10,6 +8,8 @@
 #include "core/loop.hh"
 #include "core/out_of_memory.hh"
 #include "display/screen_update.hh"
+#include "input/input_state.hh"
+#include "input/key_names.hh"
 #include "text/line_edit.hh"
 
 namespace jo::test {
