@@ -20,6 +20,13 @@ run_ctest() {
   (cd "$dir" && ctest --output-on-failure "$@") | awk '!/^ *Start +[0-9]+: |^Test project |^$/ { print; fflush() }'
 }
 
+# The include-layer order of docs/LAYERS.md: first, since it needs no build.
+if layers=$(python3 "$here/scripts/check_layers.py" "$here"); then
+  echo "${layers##*$'\n'}"
+else
+  echo "$layers"
+  exit 1
+fi
 "$step" -q "configure build" cmake -S "$here" -B "$here/build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DJO_TESTS=ON
 "$step" "build" ninja -C "$here/build" -j"$jobs"
 "$step" "text seal" "$here/scripts/check_text_seal.sh" "$here"

@@ -10,16 +10,17 @@
 #include <string>
 #include <vector>
 
+#include "app/startup.hh"
 #include "core/editor.hh"
-#include "core/startup.hh"
 #include "file/cipher.hh"
 #include "file/file_io.hh"
 #include "file/file_names.hh"
 #include "file/file_read.hh"
+#include "file/file_state.hh"
 #include "file/sealed_file.hh"
+#include "piped_editor.hh"
 #include "platform/virtual/virtual_terminal.hh"
 #include "text/buffer_list.hh"
-#include "piped_editor.hh"
 
 namespace {
 

@@ -6,14 +6,14 @@
 #include <cstdio>
 #include <string>
 
+#include "app/startup.hh"
 #include "core/editor.hh"
-#include "core/startup.hh"
 #include "file/file_io.hh"
 #include "file/file_names.hh"
 #include "file/file_read.hh"
+#include "piped_editor.hh"
 #include "platform/virtual/virtual_terminal.hh"
 #include "text/buffer_list.hh"
-#include "piped_editor.hh"
 
 int main(int argc, char** argv) {
   if (argc != 3) {

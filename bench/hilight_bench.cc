@@ -13,6 +13,7 @@
 #include "core/loop.hh"
 #include "display/screen_update.hh"
 #include "support/editor_driver.hh"
+#include "hilight/hilight_state.hh"
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include "core/editor.hh"
 #include "input/key_reader.hh"
 #include "support/editor_driver.hh"
+#include "input/input_state.hh"
 
 namespace {
 

@@ -7,9 +7,10 @@
 #include <deque>
 #include <string>
 
+#include "app/startup.hh"
 #include "core/editor.hh"
 #include "core/loop.hh"
-#include "core/startup.hh"
+#include "display/display_state.hh"
 #include "display/screen_update.hh"
 #include "input/key_reader.hh"
 #include "platform/posix/posix_terminal.hh"

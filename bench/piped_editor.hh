@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "app/startup.hh"
 #include "core/editor.hh"
-#include "core/startup.hh"
 
 namespace jo::bench {
 

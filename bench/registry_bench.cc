@@ -13,12 +13,12 @@
 #include <string>
 #include <vector>
 
+#include "app/startup.hh"
 #include "core/editor.hh"
-#include "core/startup.hh"
+#include "piped_editor.hh"
 #include "platform/virtual/virtual_terminal.hh"
 #include "registry/registry.hh"
 #include "registry/registry_file.hh"
-#include "piped_editor.hh"
 
 namespace {
 

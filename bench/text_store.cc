@@ -8,11 +8,12 @@
 #include <cstdio>
 #include <string>
 
+#include "core/dot_motion.hh"
 #include "core/editor.hh"
 #include "core/loop.hh"
-#include "edit/motion.hh"
 #include "support/editor_driver.hh"
 #include "text/line_edit.hh"
+#include "text/text_state.hh"
 #include "text/undo.hh"
 
 namespace {

@@ -14,8 +14,8 @@
 #include <sstream>
 #include <string>
 
+#include "app/startup.hh"
 #include "core/editor.hh"
-#include "core/startup.hh"
 #include "file/file_io.hh"
 #include "file/file_save.hh"
 #include "platform/virtual/virtual_terminal.hh"

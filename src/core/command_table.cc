@@ -8,7 +8,7 @@
 #include "core/commands.hh"
 #include "core/editor.hh"
 #include "core/loop.hh"
-#include "display/message_line.hh"
+#include "core/message_writer.hh"
 
 namespace jo {
 namespace {

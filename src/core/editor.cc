@@ -1,31 +1,10 @@
-// Editor construction and teardown.
+// What the editor derives from its settings.
 #include "core/editor.hh"
 
 #include "core/frame.hh"
 #include "core/window.hh"
-#include "spell/spell_state.hh"
 
 namespace jo {
-
-Editor::Editor(Platform& p) : platform(p) { installDefaultBindings(*this); }
-
-Editor::~Editor() {
-  while (frames) {
-    Frame* fp = frames;
-    frames = fp->next;
-    while (fp->windows) {
-      Window* wp = fp->windows;
-      fp->windows = wp->next;
-      delete wp;
-    }
-    delete fp;
-  }
-  while (buffers) {
-    Buffer* bp = buffers;
-    buffers = bp->next;
-    delete bp;
-  }
-}
 
 BufferDefaults Editor::bufferDefaults() const {
   BufferDefaults d;

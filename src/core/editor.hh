@@ -14,23 +14,26 @@
 #include "core/modes.hh"
 #include "core/settings.hh"
 #include "core/window.hh"
-#include "display/display_state.hh"
-#include "edit/edit_state.hh"
-#include "file/file_state.hh"
-#include "hilight/hilight_state.hh"
-#include "input/bindings.hh"
-#include "input/input_state.hh"
-#include "input/key_names.hh"
-#include "macro/macro_state.hh"
-#include "osd/osd_state.hh"
-#include "registry/registry.hh"
-#include "search/search_state.hh"
-#include "text/text_state.hh"
 
 namespace jo {
 
 class Platform;
+class Registry;
+struct BindingTables;
+struct DisplayState;
+struct EditState;
+struct FileState;
+struct HilightState;
+struct InputState;
+struct MacroState;
+struct OsdState;
+struct PrefixKeys;
+struct SearchState;
 struct SpellState;
+struct TextState;
+// Every subsystem's state in one record, put together where the program is
+// (app/editor_parts.cc), so that core names the states without their headers.
+struct EditorParts;
 
 // How the program was started (the first pass of the command line).
 struct StartOptions {
@@ -65,21 +68,24 @@ struct Editor {
   uint32_t frameIdCounter = 0;
 
   CommandTable commands;
-  BindingTables bindings;
-  PrefixKeys prefixes;
   ExecState exec;
 
-  InputState input;
-  DisplayState display;
-  MacroState macro;
-  TextState text;
-  FileState files;
-  SearchState search;
-  HilightState hilight;
-  Registry registry;
-  OsdState osd;
+  // Each subsystem's state; a file sees the members of those whose
+  // *_state.hh (or bindings.hh, key_names.hh, registry.hh) it includes.
+  std::unique_ptr<EditorParts> parts;
+  BindingTables& bindings;
+  PrefixKeys& prefixes;
+  InputState& input;
+  DisplayState& display;
+  MacroState& macro;
+  TextState& text;
+  FileState& files;
+  SearchState& search;
+  HilightState& hilight;
+  EditState& edit;
+  Registry& registry;
+  OsdState& osd;
   std::unique_ptr<SpellState> spell;  // made when spelling is first used
-  EditState edit;
 
   bool exitRequested = false;
   int exitCode = 0;

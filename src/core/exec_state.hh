@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "input/key_code.hh"
+#include "platform/key_code.hh"
 
 namespace jo {
 

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "display/frame_view.hh"
+#include "core/frame_view.hh"
 
 namespace jo {
 

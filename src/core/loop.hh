@@ -1,7 +1,7 @@
 // The main loop and command execution.
 #pragma once
 
-#include "input/key_code.hh"
+#include "platform/key_code.hh"
 
 namespace jo {
 

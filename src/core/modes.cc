@@ -41,4 +41,10 @@ int findMode(std::string_view name) {
   return -1;
 }
 
+std::vector<std::string> modeNameList() {
+  std::vector<std::string> out;
+  for (const ModeInfo& m : kModes) out.emplace_back(m.name);
+  return out;
+}
+
 }  // namespace jo

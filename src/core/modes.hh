@@ -3,7 +3,9 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace jo {
 
@@ -47,5 +49,7 @@ class ModeSet {
 
 // The mode whose name is given exactly, or -1.
 int findMode(std::string_view name);
+// The 37 mode names, for prompts that complete over modes.
+std::vector<std::string> modeNameList();
 
 }  // namespace jo

@@ -4,7 +4,8 @@
 #include <new>
 
 #include "core/editor.hh"
-#include "display/message_line.hh"
+#include "core/message_writer.hh"
+#include "platform/platform.hh"
 
 namespace jo {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "core/line.hh"
-#include "display/window_view.hh"
+#include "core/window_view.hh"
 
 namespace jo {
 

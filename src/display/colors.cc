@@ -5,12 +5,14 @@
 #include <cstdlib>
 #include <string>
 
+#include "core/argument_source.hh"
 #include "core/commands.hh"
 #include "core/editor.hh"
+#include "core/message_writer.hh"
 #include "core/system_bits.hh"
+#include "display/display_state.hh"
 #include "display/message_line.hh"
-#include "macro/argument.hh"
-#include "macro/macro_exec.hh"
+#include "core/argument_source.hh"
 
 namespace jo {
 namespace {

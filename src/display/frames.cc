@@ -5,16 +5,16 @@
 #include <new>
 #include <string>
 
+#include "core/argument_source.hh"
 #include "core/commands.hh"
 #include "core/editor.hh"
 #include "core/loop.hh"
+#include "core/message_writer.hh"
 #include "core/system_bits.hh"
 #include "display/colors.hh"
-#include "display/message_line.hh"
+#include "display/display_state.hh"
 #include "display/screen_update.hh"
 #include "display/windows.hh"
-#include "macro/argument.hh"
-#include "macro/macro_exec.hh"
 #include "platform/platform.hh"
 #include "text/buffer_list.hh"
 

@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "core/editor.hh"
+#include "display/display_state.hh"
 #include "display/screen_update.hh"
+#include "input/input_state.hh"
 #include "input/key_reader.hh"
 #include "platform/platform.hh"
 

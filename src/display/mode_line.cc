@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include "core/editor.hh"
+#include "display/display_state.hh"
 #include "display/window_chars.hh"
 
 namespace jo {

@@ -4,6 +4,8 @@
 
 #include "core/commands.hh"
 #include "core/editor.hh"
+#include "core/key_source.hh"
+#include "display/display_state.hh"
 #include "display/screen_update.hh"
 #include "display/windows.hh"
 
@@ -28,7 +30,7 @@ int placeIn(const Window& w, int x, int y) {
 int setCursorToMouse(Editor& ed, int f, int n) {
   if (!f) n = 3;
   Frame& fr = *ed.curFrame;
-  const int x = ed.input.mouseX, y = ed.input.mouseY;
+  const int x = mouseColumn(ed), y = mouseRow(ed);
   int& pos = ed.display.mousePos;
   if (y == fr.lastRow) return pos = 1, 1;
   if (y < fr.view.topRow) return pos = 11, 1;
@@ -81,12 +83,12 @@ int setScrollWithMouse(Editor& ed, int, int n) {
     int free = std::max(shaft - thumb, 1);
     ds.dragTop = cw->topLineNo;
     ds.dragMaxTop = maxTop;
-    ds.dragRow256 = ed.input.mouseY * 256;
+    ds.dragRow256 = mouseRow(ed) * 256;
     ds.dragRatio256 = maxTop * 256 / free;
     return 1;
   }
   if (ds.dragTop < 0) return 1;
-  int moved256 = ed.input.mouseY * 256 - ds.dragRow256;
+  int moved256 = mouseRow(ed) * 256 - ds.dragRow256;
   int top = std::clamp(ds.dragTop + static_cast<int>(static_cast<int64_t>(moved256) * ds.dragRatio256 / 65536), 0,
                        ds.dragMaxTop);
   if (top != cw->topLineNo) {

@@ -6,13 +6,14 @@
 #include <new>
 #include <string>
 
+#include "core/argument_source.hh"
 #include "core/commands.hh"
 #include "core/editor.hh"
-#include "display/message_line.hh"
+#include "core/message_writer.hh"
+#include "core/questions.hh"
+#include "display/display_state.hh"
 #include "display/screen_update.hh"
 #include "display/windows.hh"
-#include "input/prompt.hh"
-#include "macro/argument.hh"
 
 namespace jo {
 namespace {
@@ -64,7 +65,7 @@ int32_t lineNumberOf(const Buffer& bp, const Line* lp) {
 // The position's name: from the macro line when a macro supplies it, else
 // the next plain key typed.
 int readName(Editor& ed, const char* prompt) {
-  if (ed.macro.argFromLine) {
+  if (argumentsFromMacroLine(ed)) {
     int c = 0;
     int r = fetchCharArgument(ed, prompt, c);
     return r <= 0 ? (r < 0 ? -1 : -2) : c;

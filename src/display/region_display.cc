@@ -5,9 +5,10 @@
 
 #include "core/commands.hh"
 #include "core/editor.hh"
-#include "display/message_line.hh"
+#include "core/macro_service.hh"
+#include "core/message_writer.hh"
+#include "display/display_state.hh"
 #include "display/screen_update.hh"
-#include "macro/variables.hh"
 
 namespace jo {
 namespace {

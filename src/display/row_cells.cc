@@ -5,8 +5,10 @@
 
 #include "core/buffer.hh"
 #include "core/editor.hh"
-#include "display/frame_view.hh"
+#include "core/frame_view.hh"
+#include "display/display_state.hh"
 #include "hilight/hilight_scan.hh"
+#include "search/search_state.hh"
 
 namespace jo {
 namespace {

@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "core/argument_source.hh"
 #include "core/commands.hh"
 #include "core/editor.hh"
-#include "display/message_line.hh"
+#include "core/message_writer.hh"
+#include "display/display_state.hh"
 #include "display/screen_update.hh"
-#include "macro/argument.hh"
-#include "macro/macro_exec.hh"
 #include "platform/platform.hh"
 
 namespace jo {

@@ -10,8 +10,10 @@
 #include "core/build_options.hh"
 #include "core/commands.hh"
 #include "core/editor.hh"
+#include "core/key_source.hh"
 #include "core/loop.hh"
 #include "display/colors.hh"
+#include "display/display_state.hh"
 #include "display/frames.hh"
 #include "display/message_line.hh"
 #include "display/mode_line.hh"
@@ -20,10 +22,9 @@
 #include "display/row_cells.hh"
 #include "display/windows.hh"
 #include "hilight/hilight_cache.hh"
-#include "input/bindings.hh"
-#include "input/key_reader.hh"
 #include "osd/osd_draw.hh"
 #include "platform/platform.hh"
+#include "search/search_state.hh"
 
 namespace jo {
 namespace {
@@ -442,32 +443,6 @@ void redrawFrame(Editor& ed, int n) {
   for (Window* wp = fr.windows; wp; wp = wp->next)
     clearChanged(*wp, lineNear(*wp->buffer, wp->dotLine, wp->dotLineNo, wp->topLineNo));
   ed.platform.flush();
-  ds.garbage = false;
-}
-
-void update_screen(Editor& ed, bool force) {
-  DisplayState& ds = ed.display;
-  if (ed.start.piped || !ds.screenReady || !ed.curFrame) return;
-  if (ed.input.hangupSignal) return;  // ending: the terminal may be gone
-  if (!force && (ed.exec.macroRunning > 0 || ed.exec.kbdMacro == KbdMacroState::Playing || keyWaiting(ed))) return;
-  if (ds.updateCounter < 0) {
-    ++ds.updateCounter;
-    return;
-  }
-  const int arg = ds.garbage ? 1 : 2;
-  const KeyBinding* b = findBinding(ed.bindings.global, key::kRedraw);
-  CommandEntry* e = b ? ed.commands.byId(b->command) : nullptr;
-  if (e && e->function != &cmd::screenUpdate) {
-    // The update must not disturb the last-command flags that chain kills and yanks.
-    uint32_t thisFlag = ed.exec.thisFlag, lastFlag = ed.exec.lastFlag;
-    int status = ed.exec.status;
-    executeCommand(ed, b->command, 1, arg);
-    ed.exec.thisFlag = thisFlag;
-    ed.exec.lastFlag = lastFlag;
-    ed.exec.status = status;
-  } else {
-    redrawFrame(ed, arg);
-  }
   ds.garbage = false;
 }
 

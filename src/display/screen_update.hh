@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "core/screen_service.hh"
+
 namespace jo {
 
 struct Editor;
@@ -12,10 +14,6 @@ struct Frame;
 struct Line;
 struct Buffer;
 
-// The main loop's update entry. Does nothing without a screen, or (unless
-// forced) while keys wait or a macro runs; counts held-back updates.
-void update_screen(Editor& ed, bool force);
-inline void updateScreen(Editor& ed, bool force) { update_screen(ed, force); }
 // The update pass of screen-update: 1 redraws everything, 2 what is flagged,
 // 3 only works out the current window's top line, region and cursor.
 void redrawFrame(Editor& ed, int n);

@@ -6,14 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "core/argument_source.hh"
 #include "core/commands.hh"
 #include "core/editor.hh"
+#include "core/key_source.hh"
 #include "core/loop.hh"
-#include "display/message_line.hh"
+#include "core/macro_service.hh"
+#include "core/message_writer.hh"
+#include "display/display_state.hh"
 #include "display/screen_update.hh"
-#include "input/key_reader.hh"
-#include "macro/argument.hh"
-#include "macro/macro_exec.hh"
 #include "text/buffer_list.hh"
 
 namespace jo {

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "core/screen_service.hh"
+
 namespace jo {
 
 struct Editor;
@@ -29,9 +31,6 @@ void layoutAllFrames(Editor& ed);
 void make_current(Editor& ed, Window& wp);
 void flag_windows(Frame& fp, uint32_t bits);
 void flag_buffer_windows(Editor& ed, const Buffer& bp, uint32_t bits);
-// Shows bp in a pop-up window (flags: low byte buffer lookup, 0x100 make it
-// current, 0x200 prefer a "*" buffer's window, 0x400 only an existing one).
-int popup_buffer(Editor& ed, Buffer& bp, unsigned flags);
 // The same, giving the window (null when none could be had).
 Window* popupWindowFor(Editor& ed, Buffer& bp, unsigned flags);
 // Switches window wp to bp, saving the old buffer's positions when it was its last window.

@@ -8,10 +8,11 @@
 #include "display/message_line.hh"
 #include "file/file_names.hh"
 #include "input/prompt.hh"
-#include "macro/argument.hh"
+#include "core/argument_source.hh"
 #include "macro/kbd_macro.hh"
 #include "macro/tokenizer.hh"
 #include "text/line_edit.hh"
+#include "edit/edit_state.hh"
 
 namespace jo {
 namespace {

@@ -4,10 +4,10 @@
 #include <string>
 
 #include "core/commands.hh"
+#include "core/dot_motion.hh"
 #include "core/editor.hh"
 #include "core/loop.hh"
 #include "display/message_line.hh"
-#include "edit/motion.hh"
 #include "macro/variables.hh"
 #include "text/line_edit.hh"
 #include "text/undo.hh"

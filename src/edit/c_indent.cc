@@ -10,6 +10,7 @@
 #include "core/editor.hh"
 #include "edit/electric.hh"
 #include "edit/fence_match.hh"
+#include "hilight/hilight_state.hh"
 
 namespace jo {
 namespace {

@@ -2,10 +2,10 @@
 #include <vector>
 
 #include "core/commands.hh"
+#include "core/dot_motion.hh"
 #include "core/editor.hh"
 #include "core/frame.hh"
 #include "display/message_line.hh"
-#include "edit/motion.hh"
 
 namespace jo {
 namespace {

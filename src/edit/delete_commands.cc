@@ -2,9 +2,9 @@
 #include <climits>
 
 #include "core/commands.hh"
+#include "core/dot_motion.hh"
 #include "core/editor.hh"
 #include "display/message_line.hh"
-#include "edit/motion.hh"
 #include "text/line_edit.hh"
 
 namespace jo {

@@ -9,6 +9,7 @@
 #include "edit/c_indent.hh"
 #include "text/line_edit.hh"
 #include "text/undo.hh"
+#include "hilight/hilight_state.hh"
 
 namespace jo {
 namespace {

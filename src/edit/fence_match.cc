@@ -13,6 +13,7 @@
 #include "display/message_line.hh"
 #include "display/screen_update.hh"
 #include "input/key_reader.hh"
+#include "hilight/hilight_state.hh"
 
 namespace jo {
 namespace {

@@ -3,7 +3,7 @@
 
 #include <cstdlib>
 
-#include "edit/motion.hh"
+#include "core/dot_motion.hh"
 
 namespace jo {
 namespace {

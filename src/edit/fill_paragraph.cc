@@ -8,7 +8,7 @@
 #include "core/loop.hh"
 #include "display/message_line.hh"
 #include "edit/fill_layout.hh"
-#include "edit/motion.hh"
+#include "core/dot_motion.hh"
 #include "input/prompt.hh"
 #include "macro/system_variables.hh"
 #include "text/line_edit.hh"

@@ -1,7 +1,7 @@
 // The character a key stands for when it is taken literally.
 #pragma once
 
-#include "input/key_code.hh"
+#include "platform/key_code.hh"
 
 namespace jo {
 

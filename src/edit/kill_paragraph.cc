@@ -1,7 +1,7 @@
 // kill-paragraph: the paragraphs from the dot, through the kill ring.
 #include "core/commands.hh"
+#include "core/dot_motion.hh"
 #include "core/editor.hh"
-#include "edit/motion.hh"
 #include "text/line_edit.hh"
 
 namespace jo {

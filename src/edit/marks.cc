@@ -1,13 +1,15 @@
 // set-mark, exchange-point-and-mark and the alpha marks.
 #include "edit/marks.hh"
 
+#include "core/argument_source.hh"
 #include "core/commands.hh"
 #include "core/editor.hh"
 #include "core/loop.hh"
 #include "display/message_line.hh"
 #include "display/screen_update.hh"
+#include "input/key_names.hh"
 #include "input/key_reader.hh"
-#include "macro/argument.hh"
+#include "macro/macro_state.hh"
 #include "macro/variables.hh"
 #include "text/line_edit.hh"
 

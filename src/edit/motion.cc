@@ -1,15 +1,16 @@
 // Motion: characters, lines with the goal column, paragraphs, buffer and
 // line ends, goto-line.
-#include "edit/motion.hh"
+#include "core/dot_motion.hh"
 
 #include <cstdlib>
 #include <string>
 
+#include "core/argument_source.hh"
 #include "core/commands.hh"
 #include "core/editor.hh"
 #include "display/message_line.hh"
-#include "macro/argument.hh"
 #include "macro/macro_exec.hh"
+#include "text/text_state.hh"
 
 namespace jo {
 

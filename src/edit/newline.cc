@@ -2,12 +2,12 @@
 #include <string>
 
 #include "core/commands.hh"
+#include "core/dot_motion.hh"
 #include "core/editor.hh"
 #include "core/loop.hh"
 #include "edit/indent.hh"
-
 #include "edit/c_indent.hh"
-#include "edit/motion.hh"
+#include "core/dot_motion.hh"
 #include "input/key_reader.hh"
 #include "text/line_edit.hh"
 #include "text/undo.hh"

@@ -1,6 +1,7 @@
 // quote-char: the next key inserted literally.
 #include <string>
 
+#include "core/argument_source.hh"
 #include "core/commands.hh"
 #include "core/editor.hh"
 #include "core/loop.hh"
@@ -8,7 +9,6 @@
 #include "display/screen_update.hh"
 #include "edit/key_to_char.hh"
 #include "input/key_reader.hh"
-#include "macro/argument.hh"
 #include "text/line_edit.hh"
 #include "text/undo.hh"
 

@@ -11,6 +11,7 @@
 #include "core/loop.hh"
 #include "core/out_of_memory.hh"
 #include "display/message_line.hh"
+#include "search/search_state.hh"
 #include "text/line_edit.hh"
 #include "text/permute_lines.hh"
 

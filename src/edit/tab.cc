@@ -1,8 +1,8 @@
 // tab and backward-delete-tab: tab characters, or spaces to indent stops in tab mode.
 #include "core/commands.hh"
+#include "core/dot_motion.hh"
 #include "core/editor.hh"
 #include "core/loop.hh"
-#include "edit/motion.hh"
 #include "text/line_edit.hh"
 #include "text/undo.hh"
 

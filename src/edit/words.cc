@@ -5,10 +5,11 @@
 
 #include "core/char_tables.hh"
 #include "core/commands.hh"
+#include "core/dot_motion.hh"
 #include "core/editor.hh"
 #include "display/message_line.hh"
-#include "edit/motion.hh"
 #include "macro/variables.hh"
+#include "search/search_state.hh"
 #include "text/line_edit.hh"
 #include "text/overwrite_chars.hh"
 #include "text/region.hh"

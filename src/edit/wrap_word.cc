@@ -1,10 +1,10 @@
 // wrap-word: breaking the line before the first word that reaches the fill column.
 #include "core/char_tables.hh"
 #include "core/commands.hh"
+#include "core/dot_motion.hh"
 #include "core/editor.hh"
 #include "edit/fill_layout.hh"
 #include "edit/indent.hh"
-#include "edit/motion.hh"
 #include "text/line_edit.hh"
 #include "text/undo.hh"
 

@@ -7,6 +7,7 @@
 #include "display/message_line.hh"
 #include "file/file_io.hh"
 #include "file/file_names.hh"
+#include "file/file_state.hh"
 #include "file/side_files.hh"
 #include "input/input_state.hh"
 #include "input/timers.hh"

@@ -1,23 +1,6 @@
 // Auto-save files: scheduling, writing on timer 0, and removal after a save.
+// Their callers are below the file layer, so the declarations are in
+// core/file_service.hh.
 #pragma once
 
-#include <cstdint>
-
-namespace jo {
-
-struct Editor;
-struct Buffer;
-
-// Writes the buffer's auto-save file now; 1 on success.
-int autoSaveBuffer(Editor& ed, Buffer& bp);
-// Removes the buffer's auto-save file, if any.
-void removeAutoSaveFile(Editor& ed, Buffer& bp);
-
-// Called when a buffer is about to change: gives it a deadline unless it
-// has one, and arms timer 0 unless that is due sooner.
-void scheduleAutoSave(Editor& ed, Buffer& bp);
-// What timer 0 runs when it expires: saves every buffer that is due and
-// returns the milliseconds until the next deadline, or -1 when none is left.
-int64_t autoSaveDueBuffers(Editor& ed);
-
-}  // namespace jo
+#include "core/file_service.hh"

@@ -14,6 +14,7 @@
 #include "core/system_bits.hh"
 #include "display/message_line.hh"
 #include "file/file_io.hh"
+#include "file/file_state.hh"
 #include "file/side_files.hh"
 #include "platform/platform.hh"
 

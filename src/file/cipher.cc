@@ -1,12 +1,12 @@
 // The file cipher and the commands that set its key.
 #include "file/cipher.hh"
 
+#include "core/argument_source.hh"
 #include "core/commands.hh"
 #include "core/editor.hh"
 #include "core/out_of_memory.hh"
 #include "display/message_line.hh"
 #include "file/auto_save.hh"
-#include "macro/argument.hh"
 #include "platform/platform.hh"
 
 namespace jo {

@@ -3,6 +3,7 @@
 
 #include <cerrno>
 
+#include "core/argument_source.hh"
 #include "core/commands.hh"
 #include "core/editor.hh"
 #include "core/loop.hh"
@@ -16,9 +17,9 @@
 #include "file/file_save.hh"
 #include "file/save_target.hh"
 #include "file/special_files.hh"
+#include "input/key_names.hh"
 #include "input/key_reader.hh"
 #include "input/prompt.hh"
-#include "macro/argument.hh"
 #include "macro/macro_exec.hh"
 #include "platform/platform.hh"
 #include "text/buffer_list.hh"

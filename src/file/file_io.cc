@@ -20,6 +20,7 @@
 #include "file/backup_file.hh"
 #include "file/cipher.hh"
 #include "file/file_names.hh"
+#include "file/file_state.hh"
 #include "file/sealed_file.hh"
 #include "file/side_files.hh"
 #include "file/special_files.hh"

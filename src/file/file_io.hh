@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/file_service.hh"
+
 namespace jo {
 
 struct Editor;
@@ -49,9 +51,6 @@ int writeFileLine(Editor& ed, const char* text, int length, bool withLineEnd);
 int flushFileBlock(Editor& ed);
 int closeFileWrite(Editor& ed, unsigned flags, Buffer* bp);
 int writeBufferFile(Editor& ed, const std::string* name, unsigned flags, Buffer& bp);
-// Drops whatever transfer is under way, for an editor that ends in the
-// middle of it: a save's temporary file goes, its target stays untouched.
-void abandonFileTransfer(Editor& ed);
 int copyFile(Editor& ed, const std::string& from, const std::string* to, unsigned flags, int attributes);
 
 // The backup ("~") or auto-save ("#") name of a file; 0 when it differs

@@ -8,12 +8,14 @@
 
 #include <algorithm>
 
+#include "core/argument_source.hh"
 #include "core/editor.hh"
 #include "display/message_line.hh"
 #include "file/file_io.hh"
+#include "file/file_state.hh"
 #include "input/prompt.hh"
-#include "macro/argument.hh"
 #include "platform/platform.hh"
+#include "registry/registry.hh"
 
 namespace jo {
 

@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "core/argument_source.hh"
 #include "core/commands.hh"
 #include "core/editor.hh"
 #include "display/message_line.hh"
@@ -9,7 +10,6 @@
 #include "file/file_names.hh"
 #include "file/side_files.hh"
 #include "input/prompt.hh"
-#include "macro/argument.hh"
 #include "macro/macro_exec.hh"
 #include "macro/variables.hh"
 #include "platform/platform.hh"

@@ -13,6 +13,7 @@
 #include "display/message_line.hh"
 #include "file/file_io.hh"
 #include "file/file_names.hh"
+#include "file/file_state.hh"
 #include "file/side_files.hh"
 #include "file/special_files.hh"
 #include "input/prompt.hh"

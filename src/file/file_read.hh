@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/file_service.hh"
+
 namespace jo {
 
 struct Editor;
@@ -36,8 +38,6 @@ int findFiles(Editor& ed, const std::string& canonicalName, int n, const FileLoa
 // The first buffer carrying the current history stamp, or null.
 Buffer* lastFoundBuffer(Editor& ed);
 
-// Replaces the buffer's contents with the file; an empty name reads standard input.
-int readFileIntoBuffer(Editor& ed, Buffer& bp, const std::string& name);
 int insertFileIntoBuffer(Editor& ed, Buffer& bp, const std::string& name, unsigned flags, int64_t offset,
                          int64_t length);
 

@@ -5,6 +5,8 @@
 
 #include "core/buffer.hh"
 #include "core/editor.hh"
+#include "search/search_state.hh"
+#include "hilight/hilight_state.hh"
 
 namespace jo {
 namespace {

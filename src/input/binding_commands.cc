@@ -1,6 +1,7 @@
 // The binding, unbinding and listing commands.
 #include <string>
 
+#include "core/argument_source.hh"
 #include "core/commands.hh"
 #include "core/editor.hh"
 #include "core/loop.hh"
@@ -10,8 +11,6 @@
 #include "input/key_names.hh"
 #include "input/list_buffer.hh"
 #include "input/prompt.hh"
-#include "macro/argument.hh"
-#include "macro/macro_exec.hh"
 #include "search/buffer_search.hh"
 #include "search/regex_pattern.hh"
 

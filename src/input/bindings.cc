@@ -5,13 +5,16 @@
 #include <cstdlib>
 
 #include "core/buffer.hh"
+#include "core/build_options.hh"
 #include "core/editor.hh"
 #include "core/system_bits.hh"
 #include "display/message_line.hh"
 #include "input/default_bindings.hh"
+#include "input/input_state.hh"
+#include "input/key_names.hh"
 #include "input/translate.hh"
-#include "core/build_options.hh"
 #include "osd/osd_menu.hh"
+#include "search/search_state.hh"
 
 namespace jo {
 namespace {

@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "core/command_id.hh"
-#include "input/key_code.hh"
+#include "platform/key_code.hh"
+#include "platform/key_code.hh"
 
 namespace jo {
 

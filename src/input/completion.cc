@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "core/editor.hh"
+#include "display/display_state.hh"
 #include "platform/platform.hh"
 
 namespace jo {
@@ -38,12 +39,6 @@ void fileCandidates(Editor& ed, std::string_view answer, std::vector<std::string
 }
 
 }  // namespace
-
-std::vector<std::string> modeNameList() {
-  std::vector<std::string> out;
-  for (const ModeInfo& m : kModes) out.emplace_back(m.name);
-  return out;
-}
 
 bool fileIgnored(const Editor& ed, std::string_view name) {
   const std::string& list = ed.display.fileIgnore;

@@ -14,8 +14,6 @@ struct Editor;
 // Empty with hasList false when the prompt has no completion.
 std::vector<std::string> completionCandidates(Editor& ed, unsigned flags, std::string_view answer,
                                               const std::vector<std::string>* callerList, bool& hasList);
-// The 37 mode names, for prompts that complete over modes.
-std::vector<std::string> modeNameList();
 // True when name ends with one of the blank-separated endings of $file-ignore.
 bool fileIgnored(const Editor& ed, std::string_view name);
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "core/editor.hh"
+#include "display/display_state.hh"
 
 namespace jo {
 

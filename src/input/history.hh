@@ -5,16 +5,16 @@
 #include <string_view>
 #include <vector>
 
+#include "core/argument_source.hh"
+
 namespace jo {
 
 struct Editor;
 
-enum class HistoryKind { Buffer, Command, File, Search, General };
 inline constexpr int kHistorySize = 20;
 
 // The list a prompt with these ml_input flags uses.
 HistoryKind historyKindOf(unsigned flags);
-const std::vector<std::string>& historyList(const Editor& ed, HistoryKind kind);
 // Adds an accepted answer: one already held moves to the front.
 void historyAdd(Editor& ed, HistoryKind kind, std::string_view answer);
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "input/key_code.hh"
 #include "input/key_queue.hh"
+#include "platform/key_code.hh"
 #include "platform/platform.hh"
 
 namespace jo {

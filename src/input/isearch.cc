@@ -2,18 +2,20 @@
 #include <string>
 #include <vector>
 
+#include "core/argument_source.hh"
 #include "core/commands.hh"
 #include "core/editor.hh"
 #include "core/loop.hh"
+#include "display/display_state.hh"
 #include "display/message_line.hh"
 #include "display/screen_update.hh"
 #include "input/bindings.hh"
 #include "input/history.hh"
 #include "input/key_reader.hh"
-#include "macro/argument.hh"
 #include "platform/platform.hh"
 #include "search/buffer_search.hh"
 #include "search/search_prompt.hh"
+#include "search/search_state.hh"
 
 namespace jo {
 

@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "input/key_code.hh"
+#include "platform/key_code.hh"
 
 namespace jo {
 

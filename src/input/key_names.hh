@@ -5,24 +5,13 @@
 #include <string>
 #include <string_view>
 
-#include "input/key_code.hh"
+#include "core/prefix_keys.hh"
+#include "platform/key_code.hh"
 
 namespace jo {
 
 inline constexpr int kKeyNameCount = 92;  // index 0 is the empty name
 extern const std::array<std::string_view, kKeyNameCount> kKeyNames;
-
-// Prefix slots 1..15 plus the universal-argument and abort keys.
-struct PrefixKeys {
-  std::array<KeyCode, 16> prefix{};  // index 0 unused
-  KeyCode universalArgument = key::kCtrlU;
-  KeyCode abort = key::kCtrlG;
-  PrefixKeys() {
-    prefix[1] = key::kEsc;
-    prefix[2] = key::kCtrlX;
-    prefix[3] = key::kCtrlH;
-  }
-};
 
 // Reads one key at pos, leaving pos on the character that ended it; 0 when invalid.
 KeyCode parse_key(std::string_view text, size_t& pos);

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "input/key_code.hh"
+#include "platform/key_code.hh"
 
 namespace jo {
 

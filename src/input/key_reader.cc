@@ -7,12 +7,13 @@
 #include <cstdio>
 
 #include "core/editor.hh"
+#include "core/file_service.hh"
 #include "core/loop.hh"
+#include "display/display_state.hh"
 #include "display/message_line.hh"
 #include "display/screen_update.hh"
-#include "file/auto_save.hh"
-#include "file/file_io.hh"
 #include "input/bindings.hh"
+#include "input/input_state.hh"
 #include "input/key_names.hh"
 #include "input/paste.hh"
 #include "input/timers.hh"
@@ -551,5 +552,8 @@ void setCursorBlink(Editor& ed, uint32_t value) {
   timer_disarm(ed, TIMER_BLINK);
   ed.platform.setCursorStyle(value != 0);
 }
+
+int32_t mouseColumn(const Editor& ed) { return ed.input.mouseX; }
+int32_t mouseRow(const Editor& ed) { return ed.input.mouseY; }
 
 }  // namespace jo

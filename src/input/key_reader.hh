@@ -5,7 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "input/key_code.hh"
+#include "core/key_source.hh"
+#include "platform/key_code.hh"
 
 namespace jo {
 
@@ -25,26 +26,8 @@ inline constexpr KeyCode kPasteKey{0x800};
 // Appends a key to the queue (the abort key also sets the abort flag); a
 // full queue drops it with the terminal bell.
 void queue_key(Editor& ed, KeyCode k);
-// The next key after translation, waiting as long as needed. When the input
-// source is exhausted (a test terminal with no keys left) the abort key comes
-// back, so nothing waits for ever.
-KeyCode get_key(Editor& ed);
-// get_key with keyboard-macro playback and recording.
-KeyCode get_key_recorded(Editor& ed);
 // A command key: a prefix key and the key after it folded into one code.
 KeyCode read_command_key(Editor& ed, bool showArg = false, int arg = 0, unsigned flags = 0);
-// True when a key can be read without waiting.
-bool keyWaiting(Editor& ed);
-// Puts a key back in front of the queue.
-void ungetKey(Editor& ed, KeyCode k);
-// Waits until a key can be read, leaving it to be read; a playing keyboard
-// macro has its next key ready, so nothing waits for the keyboard.
-void awaitKey(Editor& ed);
-// Polls the terminal once; true when the abort key was seen (it stays queued).
-bool pollAbort(Editor& ed);
-// For a command that repeats its work n times: polls the terminal on every
-// 1024th repetition (done counts them); true when the abort key came.
-bool repeatAborted(Editor& ed, int64_t done);
 // Throws away every queued key.
 void flushInput(Editor& ed);
 // What the key reader does with an event that a wait outside it received
@@ -65,13 +48,6 @@ bool readEscapedKey(std::string_view text, size_t& pos, KeyCode& k);
 // $recent-keys, and the write of "" that empties it.
 std::string recentKeys(const Editor& ed);
 void clearRecentKeys(Editor& ed);
-
-// kind 0 shows "[BELL]"; kind 1 sounds the terminal bell unless quiet mode
-// is on. A binding of the bell key runs instead of either.
-void bell(Editor& ed, int kind);
-// What every error with the bell does: stop a playing keyboard macro, drop
-// the queued keys, ring.
-void bell_abort(Editor& ed);
 
 // Applies $mouse: rebuilds the button map.
 void setMouseSetting(Editor& ed, uint32_t value);

@@ -2,10 +2,11 @@
 // taken and the screen size read again.
 #include <string>
 
+#include "core/argument_source.hh"
 #include "core/commands.hh"
 #include "core/editor.hh"
+#include "display/display_state.hh"
 #include "input/key_reader.hh"
-#include "macro/argument.hh"
 
 namespace jo::cmd {
 

@@ -4,14 +4,15 @@
 
 #include <algorithm>
 
+#include "core/argument_source.hh"
 #include "core/commands.hh"
 #include "core/editor.hh"
+#include "core/file_service.hh"
 #include "core/loop.hh"
 #include "display/screen_update.hh"
-#include "file/auto_save.hh"
 #include "input/bindings.hh"
+#include "input/input_state.hh"
 #include "input/key_reader.hh"
-#include "macro/argument.hh"
 #include "platform/platform.hh"
 
 namespace jo {

@@ -1,13 +1,14 @@
 // The translation tree and the translate-key command.
 #include "input/translate.hh"
 
+#include "core/argument_source.hh"
 #include "core/commands.hh"
 #include "core/editor.hh"
 #include "core/loop.hh"
 #include "display/message_line.hh"
+#include "input/input_state.hh"
 #include "input/key_names.hh"
 #include "input/list_buffer.hh"
-#include "macro/argument.hh"
 #include "platform/platform.hh"
 
 namespace jo {

@@ -1,10 +1,11 @@
 // The argument rule shared by every command that asks for a value.
-#include "macro/argument.hh"
+#include "core/argument_source.hh"
 
 #include "core/editor.hh"
 #include "core/secret_bytes.hh"
 #include "input/prompt.hh"
 #include "macro/macro_exec.hh"
+#include "macro/macro_state.hh"
 #include "macro/tokenizer.hh"
 #include "macro/variables.hh"
 
@@ -95,6 +96,17 @@ int fetchLineArgument(Editor& ed, std::string& out, bool raw) {
   int r = fetchArgument(ed, "", (raw ? ARG_RAW : 0) | ARG_NO_PROMPT, out, 0);
   ms.argFromLine = saved;
   return r;
+}
+
+bool argumentsFromMacroLine(const Editor& ed) { return ed.macro.argFromLine; }
+
+bool macroLineAsksForKey(Editor& ed) {
+  MacroState& ms = ed.macro;
+  if (!ms.argFromLine) return false;
+  size_t before = ms.pos;
+  std::string tok = nextToken(ms.line, ms.pos);
+  if (tok != "@mn") ms.pos = before;
+  return tok == "@mn" || tok == "@mna";
 }
 
 }  // namespace jo

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/argument_source.hh"
 #include "core/command_table.hh"
 #include "core/editor.hh"
 #include "core/exec_state.hh"
@@ -14,12 +15,13 @@
 #include "input/key_names.hh"
 #include "input/key_reader.hh"
 #include "input/prompt.hh"
-#include "macro/argument.hh"
+#include "macro/macro_state.hh"
 #include "macro/tokenizer.hh"
 #include "macro/variables.hh"
 #include "search/regex_api.hh"
 #include "text/line_edit.hh"
 #include "text/overwrite_chars.hh"
+#include "text/text_state.hh"
 #include "text/undo.hh"
 
 namespace jo {

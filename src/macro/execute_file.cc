@@ -7,10 +7,11 @@
 #include <fstream>
 
 #include "core/editor.hh"
+#include "core/file_service.hh"
 #include "core/version.hh"
 #include "display/message_line.hh"
-#include "file/file_names.hh"
 #include "macro/macro_exec.hh"
+#include "macro/macro_state.hh"
 #include "macro/variables.hh"
 
 namespace jo {

@@ -4,13 +4,12 @@
 #include <string>
 #include <string_view>
 
+#include "core/macro_service.hh"
+
 namespace jo {
 
 struct Editor;
 
-// Runs a macro file as execute-file does; the file's result, or 0 with
-// "[Failed to load file %s]" when it cannot be found or read.
-int executeMacroFile(Editor& ed, std::string_view name, int f, int n);
 // The same; pathOnly for files the editor loads on its own (never the
 // current directory).
 int runMacroFile(Editor& ed, std::string_view name, int f, int n, bool pathOnly);

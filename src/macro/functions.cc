@@ -11,18 +11,21 @@
 #include <cstdio>
 #include <ctime>
 
+#include "core/argument_source.hh"
 #include "core/command_table.hh"
 #include "core/editor.hh"
+#include "core/file_service.hh"
 #include "core/options.hh"
 #include "display/message_line.hh"
-#include "file/file_names.hh"
 #include "input/bindings.hh"
 #include "input/key_names.hh"
-#include "macro/argument.hh"
+#include "macro/macro_state.hh"
 #include "macro/tokenizer.hh"
 #include "macro/variables.hh"
 #include "platform/platform.hh"
+#include "registry/registry.hh"
 #include "search/regex_api.hh"
+#include "search/search_state.hh"
 #include "text/buffer_list.hh"
 
 namespace jo {

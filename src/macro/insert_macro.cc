@@ -5,7 +5,7 @@
 #include "core/editor.hh"
 #include "display/message_line.hh"
 #include "input/prompt.hh"
-#include "macro/argument.hh"
+#include "core/argument_source.hh"
 #include "macro/macro_exec.hh"
 #include "text/line_edit.hh"
 #include "text/undo.hh"

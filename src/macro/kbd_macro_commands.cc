@@ -8,10 +8,11 @@
 #include "display/windows.hh"
 #include "input/key_reader.hh"
 #include "input/prompt.hh"
-#include "macro/argument.hh"
+#include "core/argument_source.hh"
 #include "macro/kbd_macro.hh"
 #include "macro/macro_exec.hh"
 #include "macro/variables.hh"
+#include "input/input_state.hh"
 
 namespace jo {
 namespace {

@@ -2,17 +2,21 @@
 #include <chrono>
 #include <thread>
 
+#include "core/argument_source.hh"
 #include "core/command_table.hh"
 #include "core/commands.hh"
 #include "core/editor.hh"
 #include "core/loop.hh"
+#include "display/display_state.hh"
 #include "display/message_line.hh"
 #include "display/windows.hh"
+#include "input/input_state.hh"
 #include "input/key_reader.hh"
 #include "input/prompt.hh"
-#include "macro/argument.hh"
+#include "core/argument_source.hh"
 #include "macro/execute_file.hh"
 #include "macro/macro_exec.hh"
+#include "macro/macro_state.hh"
 #include "macro/system_variables.hh"
 #include "macro/tokenizer.hh"
 #include "macro/variables.hh"

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/argument_source.hh"
+#include "core/macro_service.hh"
 #include "macro/macro_state.hh"
 #include "text/line_run.hh"
 
@@ -21,9 +23,6 @@ int loadMacroFile(Editor& ed, CommandEntry& macro);
 
 // A command variable's value ("name.var"), or null when it does not exist.
 const std::string* commandVariable(Editor& ed, int id, std::string_view name);
-// A macro value read as a signed integer ("0x" hexadecimal, leading "0"
-// octal), clamped to 32 bits.
-long parseMacroInt(std::string_view text);
 
 // Executes one line in the running call: 1, 0 or -1.
 int runCommandLine(Editor& ed, std::string_view text);
@@ -31,8 +30,6 @@ int runCommandLine(Editor& ed, std::string_view text);
 int runBody(Editor& ed, Line* head, VariableList variables, std::string_view name, int f, int n);
 // A built-in command or a macro by number, as key dispatch and hooks run them.
 int runCommand(Editor& ed, int id, int f, int n);
-// Runs hook id with bp shown in the current window for the duration.
-int runHook(Editor& ed, Buffer& bp, int id, int f, int n);
 
 // Runs text (lines separated by newlines) as a body named name.
 int runMacroText(Editor& ed, std::string_view text, std::string_view name);

@@ -6,11 +6,13 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_set>
 #include <vector>
 
 namespace jo {
 
+struct Editor;
 struct Line;
 struct CommandEntry;
 
@@ -79,6 +81,11 @@ struct MacroState {
   ~MacroState();
   MacroState(const MacroState&) = delete;
   MacroState& operator=(const MacroState&) = delete;
+
+  // $find-words answers through the spell checker, which sits above the
+  // macro language; the program wires it in (null: the build has none).
+  std::string (*nextFoundWord)(Editor&) = nullptr;
+  int (*startFindWords)(Editor&, std::string_view) = nullptr;
 
   MacroCall top;             // the editor's own record; its registers are #g0-#g9
   MacroCall* call = &top;    // the running call

@@ -8,9 +8,12 @@
 
 #include "core/command_table.hh"
 #include "core/editor.hh"
+#include "macro/macro_state.hh"
 #include "macro/system_variables.hh"
 #include "macro/variables.hh"
+#include "platform/platform.hh"
 #include "search/buffer_search.hh"
+#include "search/search_state.hh"
 
 namespace jo {
 namespace {

@@ -20,6 +20,7 @@
 #include "core/system_bits.hh"
 #include "core/version.hh"
 #include "display/colors.hh"
+#include "display/display_state.hh"
 #include "display/message_line.hh"
 #include "display/mode_line.hh"
 #include "display/screen_update.hh"
@@ -27,12 +28,14 @@
 #include "display/windows.hh"
 #include "file/cipher.hh"
 #include "file/file_io.hh"
+#include "file/file_state.hh"
 #include "file/sealed_file.hh"
+#include "input/input_state.hh"
 #include "input/key_reader.hh"
+#include "macro/macro_state.hh"
 #include "macro/name_lists.hh"
 #include "macro/variables.hh"
 #include "platform/platform.hh"
-#include "spell/find_words.hh"
 #include "text/buffer_list.hh"
 
 namespace jo {
@@ -327,7 +330,8 @@ constexpr SysVar kAllVars[] = {
     {"fill-ignore", Opt::Ext, Check::Max15, RD_NONE, nullptr, nullptr, ">_@"},
     {"fill-mode", Opt::Ext, Check::FirstChar, RD_NONE, GET(ed.settings.fillMode ? std::string(1, static_cast<char>(ed.settings.fillMode)) : ""),
      SET(ed.settings.fillMode = v.empty() ? 0 : static_cast<unsigned char>(v[0]); return 1;), ""},
-    {"find-words", Opt::Spe, Check::None, RD_NONE, GET(nextFoundWord(ed)), SET(return startFindWords(ed, v);), ""},
+    {"find-words", Opt::Spe, Check::None, RD_NONE, GET(ed.macro.nextFoundWord ? ed.macro.nextFoundWord(ed) : std::string()),
+     SET(return ed.macro.startFindWords ? ed.macro.startFindWords(ed, v) : 0;), ""},
     {"frame-depth", Opt::None, Check::None, RD_ALL, GET(num(ed.curFrame->lastRow + 1)), SET(return setFrameSize(ed, CommandId::changeFrameDepth, ed.curFrame->lastRow + 1, v);), ""},
     {"frame-id", Opt::Fra, Check::None, RD_NONE, GET(num(ed.curFrame->id)), SET(ed.curFrame->id = static_cast<uint32_t>(val(v)); return 1;), ""},
     {"frame-width", Opt::None, Check::None, RD_ALL, GET(num(ed.curFrame->width)), SET(return setFrameSize(ed, CommandId::changeFrameWidth, ed.curFrame->width, v);), ""},

@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "input/key_code.hh"
 #include "input/key_names.hh"
+#include "platform/key_code.hh"
 
 namespace jo {
 namespace {

@@ -10,6 +10,7 @@
 #include "macro/at_variables.hh"
 #include "macro/functions.hh"
 #include "macro/macro_exec.hh"
+#include "macro/macro_state.hh"
 #include "macro/system_variables.hh"
 #include "macro/tokenizer.hh"
 #include "platform/platform.hh"
@@ -314,5 +315,7 @@ int setVariableIn(Editor& ed, std::string_view t, std::string_view value, MacroC
 int setVariable(Editor& ed, std::string_view name, std::string_view value) {
   return setVariableIn(ed, name, value, ed.macro.call);
 }
+
+void freeBufferVariables(Editor& ed, Buffer& bp) { freeVariableList(ed, bufferList(bp)); }
 
 }  // namespace jo

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/macro_service.hh"
 #include "macro/macro_state.hh"
 
 namespace jo {
@@ -14,8 +15,6 @@ struct Buffer;
 inline constexpr std::string_view kError = "ERROR";
 inline constexpr std::string_view kAbort = "ABORT";
 
-// Sets a variable through the normal setter; 1 on success, 0 on failure.
-int setVariable(Editor& ed, std::string_view name, std::string_view value);
 // The same with `.`, `#l` and `#p` names resolved in scope.
 int setVariableIn(Editor& ed, std::string_view name, std::string_view value, MacroCall* scope);
 

@@ -1,15 +1,16 @@
 // The osd, osd-bind-key and osd-unbind-key commands.
 #include <string>
 
+#include "core/argument_source.hh"
 #include "core/commands.hh"
 #include "core/editor.hh"
 #include "display/message_line.hh"
 #include "input/bindings.hh"
-#include "macro/argument.hh"
 #include "macro/variables.hh"
 #include "osd/osd_define.hh"
 #include "osd/osd_messages.hh"
 #include "osd/osd_run.hh"
+#include "osd/osd_state.hh"
 
 namespace jo {
 namespace {

@@ -5,12 +5,16 @@
 #include <cstring>
 #include <string>
 
+#include "core/argument_source.hh"
 #include "core/editor.hh"
+#include "display/display_state.hh"
 #include "display/message_line.hh"
-#include "macro/argument.hh"
+#include "macro/macro_state.hh"
 #include "macro/variables.hh"
 #include "osd/osd_menu.hh"
 #include "osd/osd_messages.hh"
+#include "osd/osd_state.hh"
+#include "search/search_state.hh"
 
 namespace jo {
 namespace {

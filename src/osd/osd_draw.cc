@@ -8,12 +8,15 @@
 #include <vector>
 
 #include "core/editor.hh"
+#include "display/display_state.hh"
 #include "display/message_line.hh"
 #include "display/screen_update.hh"
 #include "macro/system_variables.hh"
 #include "osd/osd_dialog.hh"
 #include "osd/osd_popup.hh"
+#include "osd/osd_state.hh"
 #include "platform/platform.hh"
+#include "input/input_state.hh"
 
 namespace jo {
 namespace {

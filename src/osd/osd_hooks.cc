@@ -7,6 +7,8 @@
 #include "core/editor.hh"
 #include "core/loop.hh"
 #include "osd/osd_popup.hh"
+#include "osd/osd_state.hh"
+#include "macro/macro_state.hh"
 
 namespace jo {
 namespace {

@@ -9,6 +9,10 @@
 #include "input/bindings.hh"
 #include "osd/osd_loop.hh"
 #include "osd/osd_popup.hh"
+#include "osd/osd_state.hh"
+#include "input/key_names.hh"
+#include "input/input_state.hh"
+#include "display/display_state.hh"
 
 namespace jo::osdloop {
 namespace {

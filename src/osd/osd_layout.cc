@@ -5,6 +5,8 @@
 #include "core/editor.hh"
 #include "osd/osd_dialog.hh"
 #include "osd/osd_popup.hh"
+#include "osd/osd_state.hh"
+#include "display/display_state.hh"
 
 namespace jo {
 namespace {

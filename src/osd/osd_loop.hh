@@ -5,7 +5,7 @@
 
 #include <cstddef>
 
-#include "input/key_code.hh"
+#include "platform/key_code.hh"
 #include "osd/osd_dialog.hh"
 
 namespace jo {

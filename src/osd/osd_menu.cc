@@ -5,8 +5,11 @@
 
 #include "core/editor.hh"
 #include "core/system_bits.hh"
+#include "display/display_state.hh"
 #include "display/windows.hh"
+#include "input/input_state.hh"
 #include "osd/osd_popup.hh"
+#include "osd/osd_state.hh"
 
 namespace jo {
 namespace {

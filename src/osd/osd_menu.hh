@@ -1,7 +1,7 @@
 // The main menu: the menu line above the windows and its hot keys.
 #pragma once
 
-#include "input/key_code.hh"
+#include "platform/key_code.hh"
 
 namespace jo {
 struct Editor;

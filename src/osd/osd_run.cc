@@ -3,15 +3,21 @@
 
 #include "core/editor.hh"
 #include "core/loop.hh"
+#include "display/display_state.hh"
 #include "display/message_line.hh"
 #include "display/screen_update.hh"
+#include "input/bindings.hh"
+#include "input/input_state.hh"
+#include "input/key_names.hh"
 #include "input/key_reader.hh"
 #include "macro/macro_exec.hh"
+#include "macro/macro_state.hh"
 #include "osd/osd_draw.hh"
 #include "osd/osd_hooks.hh"
 #include "osd/osd_loop.hh"
 #include "osd/osd_messages.hh"
 #include "osd/osd_popup.hh"
+#include "osd/osd_state.hh"
 #include "platform/platform.hh"
 
 namespace jo {

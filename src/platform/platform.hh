@@ -10,8 +10,8 @@
 #include <string>
 #include <string_view>
 
-#include "input/key_code.hh"
 #include "platform/file_status.hh"
+#include "platform/key_code.hh"
 
 namespace jo {
 

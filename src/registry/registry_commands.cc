@@ -1,13 +1,13 @@
 // The registry commands: set, read, find, list, mark, delete and save.
 #include <string>
 
+#include "core/argument_source.hh"
 #include "core/commands.hh"
 #include "core/editor.hh"
 #include "display/message_line.hh"
 #include "file/file_names.hh"
 #include "input/list_buffer.hh"
 #include "input/prompt.hh"
-#include "macro/argument.hh"
 #include "macro/macro_exec.hh"
 #include "macro/system_variables.hh"
 #include "macro/variables.hh"

@@ -4,9 +4,10 @@
 #include <cstring>
 
 #include "core/editor.hh"
-#include "display/message_line.hh"
-#include "input/key_reader.hh"
+#include "core/key_source.hh"
+#include "core/message_writer.hh"
 #include "search/regex_pattern.hh"
+#include "search/search_state.hh"
 
 namespace jo {
 

@@ -2,9 +2,10 @@
 #include "search/regex_api.hh"
 
 #include "core/editor.hh"
-#include "display/message_line.hh"
+#include "core/message_writer.hh"
 #include "search/buffer_search.hh"
 #include "search/replacement.hh"
+#include "search/search_state.hh"
 
 namespace jo {
 

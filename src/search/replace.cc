@@ -1,17 +1,19 @@
 // replace-string and query-replace-string.
 #include <string>
 
+#include "core/argument_source.hh"
 #include "core/commands.hh"
 #include "core/editor.hh"
+#include "core/key_source.hh"
 #include "core/loop.hh"
-#include "display/message_line.hh"
-#include "display/screen_update.hh"
-#include "input/key_reader.hh"
-#include "macro/argument.hh"
+#include "core/message_writer.hh"
+#include "core/prefix_keys.hh"
+#include "core/screen_service.hh"
 #include "platform/platform.hh"
 #include "search/buffer_search.hh"
 #include "search/replacement.hh"
 #include "search/search_prompt.hh"
+#include "search/search_state.hh"
 #include "text/line_edit.hh"
 #include "text/undo.hh"
 

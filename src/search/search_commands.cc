@@ -2,13 +2,13 @@
 #include <string>
 #include <vector>
 
+#include "core/argument_source.hh"
 #include "core/commands.hh"
 #include "core/editor.hh"
-#include "display/message_line.hh"
-#include "input/history.hh"
-#include "macro/argument.hh"
+#include "core/message_writer.hh"
 #include "search/buffer_search.hh"
 #include "search/search_prompt.hh"
+#include "search/search_state.hh"
 
 namespace jo {
 

@@ -1,13 +1,14 @@
 // set-char-mask, and the word test of the current buffer.
 #include <string>
 
+#include "core/argument_source.hh"
 #include "core/char_tables.hh"
 #include "core/commands.hh"
 #include "core/editor.hh"
 #include "core/editor_inl.hh"
-#include "display/message_line.hh"
-#include "macro/argument.hh"
-#include "macro/variables.hh"
+#include "core/macro_service.hh"
+#include "core/message_writer.hh"
+#include "search/search_state.hh"
 
 namespace jo {
 

@@ -5,6 +5,7 @@
 #include "core/editor.hh"
 #include "core/line.hh"
 #include "core/window.hh"
+#include "search/search_state.hh"
 
 namespace jo {
 namespace {

@@ -6,7 +6,7 @@
 #include "core/editor.hh"
 #include "display/message_line.hh"
 #include "input/prompt.hh"
-#include "macro/argument.hh"
+#include "core/argument_source.hh"
 #include "macro/macro_exec.hh"
 #include "spell/find_words.hh"
 #include "spell/spell_check.hh"

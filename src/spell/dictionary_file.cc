@@ -11,9 +11,10 @@
 #include "file/file_names.hh"
 #include "file/side_files.hh"
 #include "input/prompt.hh"
-#include "macro/argument.hh"
+#include "core/argument_source.hh"
 #include "macro/macro_exec.hh"
 #include "platform/platform.hh"
+#include "registry/registry.hh"
 #include "spell/spell_messages.hh"
 #include "spell/spell_state.hh"
 

@@ -7,6 +7,7 @@
 #include "search/buffer_search.hh"
 #include "spell/spell_check.hh"
 #include "spell/spell_state.hh"
+#include "search/search_state.hh"
 
 namespace jo {
 namespace {

@@ -6,6 +6,7 @@
 #include "core/editor.hh"
 #include "search/buffer_search.hh"
 #include "spell/spell_state.hh"
+#include "search/search_state.hh"
 
 namespace jo {
 namespace {

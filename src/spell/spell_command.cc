@@ -10,7 +10,7 @@
 #include "core/line.hh"
 #include "display/message_line.hh"
 #include "input/key_reader.hh"
-#include "macro/argument.hh"
+#include "core/argument_source.hh"
 #include "macro/variables.hh"
 #include "spell/buffer_words.hh"
 #include "spell/spell_check.hh"
@@ -18,6 +18,7 @@
 #include "spell/spell_messages.hh"
 #include "spell/spell_state.hh"
 #include "text/line_edit.hh"
+#include "search/search_state.hh"
 
 namespace jo {
 namespace {

@@ -9,6 +9,7 @@
 #include "input/key_reader.hh"
 #include "spell/spell_check.hh"
 #include "spell/spell_state.hh"
+#include "search/search_state.hh"
 
 namespace jo {
 namespace {

@@ -1,14 +1,14 @@
 // The buffer commands and the *buffers* list.
 #include <vector>
 
+#include "core/argument_source.hh"
 #include "core/commands.hh"
 #include "core/editor.hh"
+#include "core/file_service.hh"
 #include "core/loop.hh"
-#include "display/message_line.hh"
-#include "display/windows.hh"
-#include "file/file_names.hh"
-#include "input/prompt.hh"
-#include "macro/argument.hh"
+#include "core/message_writer.hh"
+#include "core/questions.hh"
+#include "core/screen_service.hh"
 #include "text/buffer_list.hh"
 #include "text/line_edit.hh"
 #include "text/splice.hh"

@@ -5,15 +5,12 @@
 #include <new>
 
 #include "core/editor.hh"
+#include "core/file_service.hh"
 #include "core/loop.hh"
-#include "display/message_line.hh"
-#include "display/screen_update.hh"
-#include "file/auto_save.hh"
-#include "file/file_names.hh"
-#include "file/file_read.hh"
-#include "input/prompt.hh"
-#include "macro/variables.hh"
-#include "text/buffer_hooks.hh"
+#include "core/macro_service.hh"
+#include "core/message_writer.hh"
+#include "core/questions.hh"
+#include "core/screen_service.hh"
 #include "text/undo.hh"
 #include "text/window_loan.hh"
 
@@ -169,7 +166,7 @@ int clearBuffer(Editor& ed, Buffer& bp) {
   bp.state &= static_cast<uint8_t>(~0x07);
   bp.freeLines();
   freeUndo(ed, bp);
-  freeVariableList(ed, bufferList(bp));
+  freeBufferVariables(ed, bp);
   bp.head->flags = 0;
   bp.tabWidth = static_cast<uint8_t>(ed.settings.tabWidth ? ed.settings.tabWidth : 8);
   bp.indentWidth = static_cast<uint8_t>(ed.settings.indentWidth ? ed.settings.indentWidth : 8);

@@ -1,13 +1,13 @@
 // Changing buffer and global modes.
 #include "text/buffer_modes.hh"
 
+#include "core/argument_source.hh"
 #include "core/commands.hh"
 #include "core/editor.hh"
-#include "display/message_line.hh"
-#include "file/auto_save.hh"
-#include "input/completion.hh"
-#include "input/prompt.hh"
-#include "macro/argument.hh"
+#include "core/file_service.hh"
+#include "core/message_writer.hh"
+#include "core/modes.hh"
+#include "core/questions.hh"
 #include "text/buffer_list.hh"
 #include "text/line_edit.hh"
 #include "text/undo.hh"

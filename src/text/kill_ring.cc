@@ -6,12 +6,13 @@
 
 #include "core/commands.hh"
 #include "core/editor.hh"
+#include "core/key_source.hh"
 #include "core/loop.hh"
+#include "core/message_writer.hh"
 #include "core/out_of_memory.hh"
-#include "display/message_line.hh"
-#include "input/key_reader.hh"
 #include "text/line_edit.hh"
 #include "text/region.hh"
+#include "text/text_state.hh"
 #include "text/undo.hh"
 
 namespace jo {

@@ -7,11 +7,12 @@
 #include <new>
 
 #include "core/editor.hh"
+#include "core/file_service.hh"
 #include "core/loop.hh"
+#include "core/message_writer.hh"
 #include "core/out_of_memory.hh"
-#include "display/message_line.hh"
-#include "file/auto_save.hh"
-#include "input/prompt.hh"
+#include "core/questions.hh"
+#include "platform/platform.hh"
 #include "text/kill_ring.hh"
 #include "text/text_surgery.hh"
 #include "text/undo.hh"

@@ -1,10 +1,10 @@
 // The plain insertion commands: spaces, tabs, a string, line breaks.
+#include "core/argument_source.hh"
 #include "core/commands.hh"
 #include "core/editor.hh"
+#include "core/key_source.hh"
 #include "core/loop.hh"
-#include "display/message_line.hh"
-#include "input/key_reader.hh"
-#include "macro/argument.hh"
+#include "core/message_writer.hh"
 #include "text/line_edit.hh"
 #include "text/undo.hh"
 

@@ -4,13 +4,14 @@
 #include <vector>
 
 #include "core/commands.hh"
+#include "core/dot_motion.hh"
 #include "core/editor.hh"
+#include "core/key_source.hh"
 #include "core/loop.hh"
-#include "display/message_line.hh"
-#include "edit/motion.hh"
-#include "input/key_reader.hh"
+#include "core/message_writer.hh"
 #include "text/kill_ring.hh"
 #include "text/line_edit.hh"
+#include "text/text_state.hh"
 #include "text/undo.hh"
 
 namespace jo {

@@ -5,14 +5,15 @@
 #include <new>
 
 #include "core/commands.hh"
+#include "core/dot_motion.hh"
 #include "core/editor.hh"
+#include "core/file_service.hh"
 #include "core/loop.hh"
+#include "core/message_writer.hh"
 #include "core/out_of_memory.hh"
-#include "display/message_line.hh"
-#include "edit/motion.hh"
-#include "file/auto_save.hh"
 #include "text/line_edit.hh"
 #include "text/permute_lines.hh"
+#include "text/text_state.hh"
 
 namespace jo {
 namespace {

@@ -4,9 +4,9 @@
 
 #include <string>
 
+#include "app/startup.hh"
 #include "core/build_options.hh"
 #include "core/loop.hh"
-#include "core/startup.hh"
 #include "macro/functions.hh"
 #include "macro/system_variables.hh"
 #include "macro/variables.hh"

@@ -2,9 +2,9 @@
 // what it sets at once, and its errors.
 #include <gtest/gtest.h>
 
+#include "app/startup.hh"
 #include "core/build_options.hh"
 #include "core/editor.hh"
-#include "core/startup.hh"
 #include "platform/virtual/virtual_terminal.hh"
 
 namespace jo {

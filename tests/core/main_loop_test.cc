@@ -4,6 +4,7 @@
 
 #include "core/editor.hh"
 #include "core/loop.hh"
+#include "input/bindings.hh"
 #include "support/editor_driver.hh"
 
 namespace jo::test {

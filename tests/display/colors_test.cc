@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "display/colors.hh"
+#include "display/display_state.hh"
 #include "display_fixture.hh"
 
 namespace jo::test {

@@ -4,10 +4,12 @@
 
 #include <algorithm>
 
+#include "core/modes.hh"
 #include "display/message_line.hh"
 #include "display_fixture.hh"
-#include "input/history.hh"
 #include "input/bindings.hh"
+#include "input/history.hh"
+#include "input/input_state.hh"
 #include "input/key_names.hh"
 #include "input/key_reader.hh"
 #include "input/prompt.hh"

@@ -7,6 +7,7 @@
 #include "display/message_line.hh"
 #include "display_fixture.hh"
 #include "input/bindings.hh"
+#include "input/input_state.hh"
 #include "macro/variables.hh"
 
 namespace jo::test {

@@ -3,8 +3,10 @@
 
 #include <algorithm>
 
+#include "display/display_state.hh"
 #include "display/windows.hh"
 #include "display_fixture.hh"
+#include "input/input_state.hh"
 
 namespace jo::test {
 namespace {

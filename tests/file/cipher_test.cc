@@ -5,6 +5,7 @@
 #include "core/commands.hh"
 #include "file/cipher.hh"
 #include "file/file_fixture.hh"
+#include "file/file_state.hh"
 #include "text/line_edit.hh"
 
 namespace jo::test {

@@ -7,9 +7,11 @@
 #include <fstream>
 #include <random>
 
+#include "display/display_state.hh"
 #include "file/auto_save.hh"
 #include "file/cipher.hh"
 #include "file/file_fixture.hh"
+#include "file/file_state.hh"
 #include "file/sealed_file.hh"
 #include "macro/macro_exec.hh"
 

@@ -2,6 +2,7 @@
 // end detection, and the block boundaries.
 #include <random>
 
+#include "display/display_state.hh"
 #include "file/file_fixture.hh"
 #include "text/line_edit.hh"
 

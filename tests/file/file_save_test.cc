@@ -2,10 +2,12 @@
 // backups and auto-save files are never more open than the file.
 #include <csignal>
 
+#include "display/display_state.hh"
 #include "display/message_line.hh"
 #include "file/auto_save.hh"
 #include "file/file_fixture.hh"
 #include "file/file_save.hh"
+#include "file/file_state.hh"
 #include "text/line_edit.hh"
 
 namespace jo::test {

@@ -3,6 +3,7 @@
 // saved over it unasked.
 #include <algorithm>
 
+#include "display/display_state.hh"
 #include "file/child_process.hh"
 #include "file/file_fixture.hh"
 #include "file/memory_limit.hh"

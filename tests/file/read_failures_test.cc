@@ -9,6 +9,7 @@
 #include <csignal>
 #include <cstring>
 
+#include "display/display_state.hh"
 #include "file/child_process.hh"
 #include "file/file_fixture.hh"
 #include "file/memory_limit.hh"

@@ -4,8 +4,10 @@
 #include <csignal>
 #include <cstring>
 
+#include "display/display_state.hh"
 #include "file/file_fixture.hh"
 #include "file/file_save.hh"
+#include "file/file_state.hh"
 
 namespace jo::test {
 namespace {

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/options.hh"
+#include "display/display_state.hh"
 #include "display/message_line.hh"
 #include "file/file_fixture.hh"
 #include "platform/virtual/virtual_file_status.hh"

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "hilight_screen.hh"
+#include "hilight/hilight_state.hh"
 
 namespace jo::test {
 namespace {

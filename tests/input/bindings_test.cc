@@ -6,9 +6,11 @@
 #include "core/commands.hh"
 #include "core/editor.hh"
 #include "core/loop.hh"
-#include "input/key_names.hh"
-#include "support/editor_driver.hh"
 #include "display/windows.hh"
+#include "input/input_state.hh"
+#include "input/key_names.hh"
+#include "search/search_state.hh"
+#include "support/editor_driver.hh"
 #include "text/buffer_list.hh"
 
 namespace jo::test {

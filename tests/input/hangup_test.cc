@@ -7,6 +7,7 @@
 #include <csignal>
 
 #include "file/file_fixture.hh"
+#include "file/file_state.hh"
 
 namespace jo::test {
 namespace {

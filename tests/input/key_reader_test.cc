@@ -7,6 +7,8 @@
 #include "core/editor.hh"
 #include "core/loop.hh"
 #include "display/message_line.hh"
+#include "input/bindings.hh"
+#include "input/input_state.hh"
 #include "input/key_names.hh"
 #include "input/timers.hh"
 #include "input/translate.hh"

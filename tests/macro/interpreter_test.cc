@@ -9,12 +9,14 @@
 #include <cstdio>
 #include <fstream>
 
+#include "app/startup.hh"
 #include "core/editor.hh"
-#include "core/startup.hh"
+#include "display/display_state.hh"
 #include "input/bindings.hh"
 #include "input/key_names.hh"
 #include "input/key_reader.hh"
 #include "macro/macro_exec.hh"
+#include "macro/macro_state.hh"
 #include "macro/variables.hh"
 #include "platform/virtual/virtual_terminal.hh"
 #include "support/editor_driver.hh"

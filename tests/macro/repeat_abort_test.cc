@@ -6,6 +6,7 @@
 
 #include "core/editor.hh"
 #include "macro/macro_exec.hh"
+#include "macro/macro_state.hh"
 #include "macro/variables.hh"
 #include "support/editor_driver.hh"
 

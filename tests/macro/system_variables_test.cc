@@ -4,6 +4,7 @@
 
 #include "core/build_options.hh"
 #include "core/editor.hh"
+#include "input/input_state.hh"
 #include "macro/macro_exec.hh"
 #include "macro/variables.hh"
 #include "support/editor_driver.hh"

@@ -5,6 +5,8 @@
 
 #include "input/key_reader.hh"
 #include "osd/osd_fixture.hh"
+#include "osd/osd_state.hh"
+#include "input/input_state.hh"
 
 namespace jo::test {
 namespace {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "osd/osd_fixture.hh"
+#include "osd/osd_state.hh"
 
 namespace jo::test {
 namespace {

@@ -2,7 +2,14 @@
 // windows and restoring them, keyboard and mouse driving, the menu line.
 #include <gtest/gtest.h>
 
+#include "core/options.hh"
+#include "display/display_fixture.hh"
+#include "display/display_state.hh"
+#include "macro/macro_exec.hh"
+#include "macro/variables.hh"
 #include "osd/osd_fixture.hh"
+#include "osd/osd_state.hh"
+#include "platform/platform.hh"
 
 namespace jo::test {
 namespace {

@@ -6,6 +6,8 @@
 #include "core/options.hh"
 #include "file/file_fixture.hh"
 #include "macro/macro_exec.hh"
+#include "osd/osd_state.hh"
+#include "registry/registry.hh"
 
 namespace jo::test {
 namespace {

@@ -6,10 +6,12 @@
 
 #include <algorithm>
 
+#include "app/startup.hh"
 #include "core/editor.hh"
 #include "core/loop.hh"
-#include "core/startup.hh"
+#include "display/display_state.hh"
 #include "display/frames.hh"
+#include "input/input_state.hh"
 #include "input/key_names.hh"
 #include "input/key_reader.hh"
 #include "platform/fake_channel.hh"

@@ -4,6 +4,7 @@
 #include "registry/registry.hh"
 
 #include "core/options.hh"
+#include "display/display_state.hh"
 #include "file/file_fixture.hh"
 #include "file/file_names.hh"
 #include "macro/macro_exec.hh"

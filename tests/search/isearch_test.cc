@@ -1,6 +1,7 @@
 // Incremental search: the prompt and its status after each key.
 #include <gtest/gtest.h>
 
+#include "display/display_state.hh"
 #include "search/search_fixture.hh"
 
 namespace jo::test {

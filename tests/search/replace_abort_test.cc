@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "display/display_state.hh"
 #include "search/search_fixture.hh"
 
 namespace jo::test {

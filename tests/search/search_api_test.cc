@@ -7,6 +7,7 @@
 #include "search/buffer_search.hh"
 #include "search/regex_api.hh"
 #include "search/search_fixture.hh"
+#include "search/search_state.hh"
 
 namespace jo {
 namespace {

@@ -4,10 +4,12 @@
 #include <new>
 #include <stdexcept>
 
+#include "app/startup.hh"
 #include "core/loop.hh"
 #include "core/out_of_memory.hh"
-#include "core/startup.hh"
 #include "display/screen_update.hh"
+#include "input/input_state.hh"
+#include "input/key_names.hh"
 #include "input/key_reader.hh"
 #include "text/line_edit.hh"
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/editor.hh"
+#include "display/display_state.hh"
 #include "platform/virtual/virtual_terminal.hh"
 
 namespace jo::test {

@@ -2,7 +2,8 @@
 #include "core/commands.hh"
 #include "core/loop.hh"
 #include "file/file_fixture.hh"
-#include "text/buffer_hooks.hh"
+#include "file/file_hooks.hh"
+#include "file/file_state.hh"
 #include "text/buffer_modes.hh"
 #include "text/line_edit.hh"
 

@@ -2,11 +2,14 @@
 // reach: deletion runs, groups, replace-all and sort records, over mode.
 #include <gtest/gtest.h>
 
+#include "core/dot_motion.hh"
 #include "core/editor.hh"
 #include "core/loop.hh"
-#include "edit/motion.hh"
+#include "input/bindings.hh"
+#include "input/key_names.hh"
 #include "support/editor_driver.hh"
 #include "text/line_edit.hh"
+#include "text/text_state.hh"
 #include "text/undo.hh"
 
 namespace jo::test {

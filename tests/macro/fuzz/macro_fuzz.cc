@@ -6,9 +6,11 @@
 #include <cstdint>
 #include <string_view>
 
+#include "app/startup.hh"
 #include "core/editor.hh"
-#include "core/startup.hh"
+#include "display/display_state.hh"
 #include "macro/macro_exec.hh"
+#include "macro/macro_state.hh"
 #include "platform/virtual/virtual_terminal.hh"
 
 namespace {

@@ -7,8 +7,10 @@
 #include "display/colors.hh"
 #include "display/message_line.hh"
 #include "hilight/hilight_table.hh"
-#include "macro/argument.hh"
+#include "core/argument_source.hh"
 #include "macro/macro_exec.hh"
+#include "hilight/hilight_state.hh"
+#include "display/display_state.hh"
 
 namespace jo {
 namespace {

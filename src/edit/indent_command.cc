@@ -9,9 +9,10 @@
 #include "core/editor.hh"
 #include "display/message_line.hh"
 #include "hilight/hilight_table.hh"
-#include "macro/argument.hh"
+#include "core/argument_source.hh"
 #include "macro/macro_exec.hh"
 #include "macro/variables.hh"
+#include "hilight/hilight_state.hh"
 
 namespace jo {
 namespace {

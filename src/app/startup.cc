@@ -1,5 +1,5 @@
 // Start-up and the command line.
-#include "core/startup.hh"
+#include "app/startup.hh"
 
 #include <cstdio>
 #include <cstring>
@@ -10,6 +10,7 @@
 #include "core/loop.hh"
 #include "core/out_of_memory.hh"
 #include "core/version.hh"
+#include "display/display_state.hh"
 #include "display/frames.hh"
 #include "display/message_line.hh"
 #include "display/windows.hh"
@@ -18,10 +19,12 @@
 #include "file/file_read.hh"
 #include "macro/execute_file.hh"
 #include "macro/macro_exec.hh"
+#include "macro/macro_state.hh"
 #include "macro/system_variables.hh"
 #include "macro/variables.hh"
 #include "platform/platform.hh"
 #include "search/buffer_search.hh"
+#include "search/search_state.hh"
 #include "text/buffer_list.hh"
 
 namespace jo {

@@ -5,12 +5,13 @@
 #include <string>
 #include <string_view>
 
+#include "core/file_service.hh"
+
 namespace jo {
 
 struct Editor;
 struct Buffer;
 
-int chooseFileHook(Editor& ed, Buffer& bp);
 void attachHook(Editor& ed, Buffer& bp, std::string_view name);
 // The buffer name with "<n>" and backup endings dropped, for name rules.
 std::string trimmedHookName(const Buffer& bp);

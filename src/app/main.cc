@@ -1,5 +1,5 @@
 // The program: the editor on the POSIX terminal.
-#include "core/startup.hh"
+#include "app/startup.hh"
 #include "platform/posix/posix_terminal.hh"
 
 int main(int argc, char** argv) {

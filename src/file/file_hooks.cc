@@ -1,17 +1,17 @@
 // File hooks: which macro configures a buffer, by the text it starts with or
 // by the ending of its name.
-#include "text/buffer_hooks.hh"
+#include "file/file_hooks.hh"
 
 #include <cctype>
 
+#include "core/argument_source.hh"
 #include "core/commands.hh"
 #include "core/editor.hh"
+#include "core/file_service.hh"
+#include "core/macro_service.hh"
+#include "core/message_writer.hh"
 #include "core/out_of_memory.hh"
-#include "display/message_line.hh"
-#include "file/file_names.hh"
-#include "macro/argument.hh"
-#include "macro/execute_file.hh"
-#include "macro/variables.hh"
+#include "file/file_state.hh"
 #include "text/buffer_list.hh"
 
 namespace jo {

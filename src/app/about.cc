@@ -1,9 +1,9 @@
 // The about command: the version and the state of the editor and the current buffer.
 #include <string>
 
+#include "app/startup.hh"
 #include "core/commands.hh"
 #include "core/editor.hh"
-#include "core/startup.hh"
 #include "core/version.hh"
 #include "display/windows.hh"
 #include "input/list_buffer.hh"

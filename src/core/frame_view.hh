@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "hilight/hilight_scan.hh"
+#include "core/hl_state.hh"
 
 namespace jo {
 

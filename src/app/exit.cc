@@ -1,14 +1,16 @@
 // The exit routine and the three exit commands.
 #include <string>
 
+#include "core/argument_source.hh"
 #include "core/commands.hh"
 #include "core/editor.hh"
 #include "core/loop.hh"
 #include "display/message_line.hh"
 #include "file/auto_save.hh"
+#include "input/bindings.hh"
 #include "input/prompt.hh"
-#include "macro/argument.hh"
 #include "macro/macro_exec.hh"
+#include "registry/registry.hh"
 #include "spell/spell_state.hh"
 
 namespace jo {

@@ -6,15 +6,19 @@
 
 #include "core/editor.hh"
 #include "core/out_of_memory.hh"
+#include "display/display_state.hh"
 #include "display/message_line.hh"
 #include "display/screen_update.hh"
 #include "edit/electric.hh"
 #include "input/bindings.hh"
+#include "input/key_names.hh"
 #include "input/key_reader.hh"
 #include "macro/macro_exec.hh"
 #include "text/line_edit.hh"
 #include "text/overwrite_chars.hh"
 #include "text/undo.hh"
+#include "input/input_state.hh"
+#include "hilight/hilight_state.hh"
 
 namespace jo {
 namespace {
