@@ -18,6 +18,7 @@
 #include "input/timers.hh"
 #include "input/translate.hh"
 #include "platform/platform.hh"
+#include "platform/scratch_file.hh"
 
 namespace jo {
 namespace {
@@ -37,6 +38,7 @@ void hangup(Editor& ed, int sig) {
   ed.platform.noteProgress();
   // A save this interrupted leaves no temporary file behind.
   abandonFileTransfer(ed);
+  removeScratchFiles();
   for (Buffer* bp = ed.buffers; bp; bp = bp->next) {
     if (!bp->hasMode(Mode::Edit) || bp->isInternal()) continue;
     autoSaveBuffer(ed, *bp);
