@@ -71,7 +71,7 @@
   X("expand-abbrev", expandAbbrev, Abb, 0x04, Later) \
   X("file-op", fileOp, Ext, 0x04, Built) \
   X("fill-paragraph", fillParagraph, Wor, 0x04, Later) \
-  X("filter-buffer", filterBuffer, Spa, 0x04, Later) \
+  X("filter-buffer", filterBuffer, Spa, 0x04, Built) \
   X("find-buffer", findBuffer, None, 0x42, Built) \
   X("find-file", findFile, None, 0x42, Built) \
   X("find-registry", findRegistry, Reg, 0x42, Built) \
@@ -138,7 +138,7 @@
   X("osd", osd, Osd, 0x00, Built) \
   X("osd-bind-key", osdBindKey, Osd, 0x00, Built) \
   X("osd-unbind-key", osdUnbindKey, Osd, 0x00, Built) \
-  X("pipe-shell-command", pipeShellCommand, Spa, 0x42, Later) \
+  X("pipe-shell-command", pipeShellCommand, Spa, 0x42, Built) \
   X("popup-window", popupWindow, None, 0x42, Built) \
   X("prefix", prefix, None, 0x00, Built) \
   X("previous-window", previousWindow, None, 0x42, Built) \
@@ -181,8 +181,8 @@
   X("set-registry", setRegistry, Reg, 0x42, Built) \
   X("set-scroll-with-mouse", setScrollWithMouse, Mou, 0xc8, Built) \
   X("set-variable", setVariable, None, 0x00, Built) \
-  X("shell", shell, Spa, 0x42, Later) \
-  X("shell-command", shellCommand, Spa, 0x00, Later) \
+  X("shell", shell, Spa, 0x42, Built) \
+  X("shell-command", shellCommand, Spa, 0x00, Built) \
   X("show-cursor", showCursor, Ext, 0x42, Built) \
   X("show-region", showRegion, Ext, 0x00, Built) \
   X("sort-lines", sortLines, None, 0x04, Built) \
