@@ -107,7 +107,7 @@
   X("insert-string", insertString, None, 0x04, Built) \
   X("insert-tab", insertTab, None, 0x04, Built) \
   X("ipipe-kill", ipipeKill, Spa, 0x42, Built) \
-  X("ipipe-shell-command", ipipeShellCommand, Spa, 0x42, Later) \
+  X("ipipe-shell-command", ipipeShellCommand, Spa, 0x42, Built) \
   X("ipipe-write", ipipeWrite, Spa, 0x42, Built) \
   X("isearch-backward", isearchBackward, Ise, 0x00, Built) \
   X("isearch-forward", isearchForward, Ise, 0x00, Built) \

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,14 +28,15 @@
 namespace jo {
 
 class Platform;
+struct IpipeList;
 
 // How the program was started (the first pass of the command line).
 struct StartOptions {
-  std::string programPath;   // argv[0]
-  std::string startupFile;   // after "@", default "jo" / "ku"
-  bool piped = false;        // -P, -p: no screen
-  bool quietPiped = false;   // -p: only messages marked for piped mode
-  bool copyScreen = false;   // -i
+  std::string programPath;     // argv[0]
+  std::string startupFile;     // after "@", default "jo" / "ku"
+  bool piped = false;          // -P, -p: no screen
+  bool quietPiped = false;     // -p: only messages marked for piped mode
+  bool copyScreen = false;     // -i
   bool reverseScheme = false;  // -R
   bool filesGiven = false;
   std::vector<std::string> fileArgs;  // kept for the second pass
@@ -73,6 +75,7 @@ struct Editor {
   SearchState search;
   Registry registry;
   OsdState osd;
+  std::shared_ptr<IpipeList> ipipes;  // made by the first interactive pipe
 
   bool exitRequested = false;
   int exitCode = 0;

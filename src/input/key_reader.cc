@@ -178,6 +178,7 @@ bool waitForKeys(Editor& ed, int timeoutMs) {
     timers_fire(ed);
     timers_service(ed);
     pollIdleAndMouse(ed);
+    bool children = in.serviceChildren && in.serviceChildren(ed);
     if (in.queue.count() > before || (timeoutMs < 0 && !in.queue.empty())) return true;
     int64_t wait = -1;
     if (timeoutMs >= 0) {
@@ -192,7 +193,7 @@ bool waitForKeys(Editor& ed, int timeoutMs) {
     InputEvent ev;
     if (p.waitInput(ev, static_cast<int>(wait))) {
       if (handleEvent(ed, ev)) drainEvents(ed);
-    } else if (wait < 0) {
+    } else if (wait < 0 && !children) {
       return false;  // an input source that can give nothing more
     }
   }

@@ -36,10 +36,7 @@ void emptyBufferLines(Editor& ed, Buffer& bp) {
   });
 }
 
-void appendBufferLines(Editor& ed, Buffer& bp, std::string_view text) {
-  if (text.empty()) return;
-  grew(ed, bp, addLinesBefore(bp.head, text));
-}
+void appendBufferLines(Editor& ed, Buffer& bp, std::string_view text) { grew(ed, bp, addLinesBefore(bp.head, text)); }
 
 int appendFileLines(Editor& ed, Buffer& bp, const std::string& path, int32_t* count) {
   int32_t n = 0;

@@ -247,6 +247,12 @@ class PosixRunner final : public ProcessRunner {
       ws.ws_row = static_cast<unsigned short>(spec.rows);
       ws.ws_col = static_cast<unsigned short>(spec.cols);
       ::ioctl(slave, TIOCSWINSZ, &ws);
+      // The editor shows what the user types itself; no echo comes back.
+      termios t{};
+      if (::tcgetattr(slave, &t) == 0) {
+        t.c_lflag &= static_cast<tcflag_t>(~(ECHO | ECHONL));
+        ::tcsetattr(slave, TCSANOW, &t);
+      }
       f.v[kIn] = slave;
       f.v[kOut] = ::fcntl(slave, F_DUPFD_CLOEXEC, 3);
       f.v[kErr] = ::fcntl(slave, F_DUPFD_CLOEXEC, 3);
