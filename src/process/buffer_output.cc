@@ -12,8 +12,8 @@
 namespace jo {
 namespace {
 
-void grew(Editor& ed, Buffer& bp, int32_t added) {
-  bp.lineCount += added;
+// The lines are linked and counted; the positions at the end move past them.
+void movedEnd(Editor& ed, Buffer& bp, int32_t added) {
   forEachWindow(ed, [&](Window& w) {
     if (w.buffer != &bp) return;
     if (w.dotLine == bp.head) w.dotLineNo += added;
@@ -36,12 +36,16 @@ void emptyBufferLines(Editor& ed, Buffer& bp) {
   });
 }
 
-void appendBufferLines(Editor& ed, Buffer& bp, std::string_view text) { grew(ed, bp, addLinesBefore(bp.head, text)); }
+void appendBufferLines(Editor& ed, Buffer& bp, std::string_view text) {
+  int32_t made = addLinesBefore(bp.head, text);
+  bp.lineCount += made;
+  movedEnd(ed, bp, made);
+}
 
 int appendFileLines(Editor& ed, Buffer& bp, const std::string& path, int32_t* count) {
   int32_t n = 0;
   int r = readFileLines(ed, path, RF_QUIET, &bp, bp.head->prev, 0, 0, &n);
-  grew(ed, bp, n);
+  movedEnd(ed, bp, n);  // the reader counted them
   if (count) *count = n;
   return r;
 }

@@ -36,6 +36,7 @@ TEST_F(ProcessTest, PipeOutputStatusAndErrorsReachTheCommandBuffer) {
     EXPECT_TRUE(bp->hasMode(Mode::View));
     EXPECT_FALSE(bp->hasMode(Mode::Edit));
     EXPECT_EQ(bp->fileName, dir);
+    EXPECT_EQ(bp->checkInvariants(), "");
     EXPECT_EQ(ed().curWindow()->buffer != bp || ed().curWindow()->dotLineNo == 0, true);
     EXPECT_TRUE(leftovers().empty());
   }
@@ -99,6 +100,8 @@ TEST_F(ProcessTest, FilterReplacesTheTextOnlyWhenTheCommandGaveSomething) {
     ASSERT_EQ(ed().curBuffer(), bp);
     run("filter-buffer", {c.command});
     EXPECT_EQ(joined(*bp), c.after);
+    // The line count and every window's line numbers agree with the lines.
+    EXPECT_EQ(bp->checkInvariants(), "");
     EXPECT_EQ(d.message(), c.message);
     EXPECT_EQ(bp->hasMode(Mode::Edit), c.changed);
     EXPECT_EQ(bp->fileName, path("fruit.txt"));
