@@ -59,6 +59,7 @@ int startIpipe(Editor& ed, const std::string& command, const std::string& buffer
   forEachWindow(ed, [&](Window& w) {
     if (w.buffer == bp) w.setDot(bp->head->prev, bp->lineCount - 1, 0);
   });
+  ml_erase(ed, 0);  // the prompt's answer is in the buffer's header now
   serviceIpipes(ed);
   return 1;
 }
