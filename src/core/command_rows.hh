@@ -10,7 +10,7 @@
   X("add-color-scheme", addColorScheme, Col, 0x42, Built) \
   X("add-dictionary", addDictionary, Spe, 0x00, Later) \
   X("add-file-hook", addFileHook, Fho, 0x00, Built) \
-  X("add-next-line", addNextLine, Nex, 0x00, Later) \
+  X("add-next-line", addNextLine, Nex, 0x00, Built) \
   X("add-spell-rule", addSpellRule, Spe, 0x00, Later) \
   X("append-buffer", appendBuffer, Ext, 0x42, Built) \
   X("backward-char", backwardChar, None, 0xc8, Built) \
@@ -82,7 +82,7 @@
   X("forward-line", forwardLine, None, 0xc8, Built) \
   X("forward-paragraph", forwardParagraph, Ext, 0xc8, Built) \
   X("forward-word", forwardWord, None, 0xc8, Built) \
-  X("get-next-line", getNextLine, Nex, 0x42, Later) \
+  X("get-next-line", getNextLine, Nex, 0x42, Built) \
   X("global-abbrev-file", globalAbbrevFile, Abb, 0x00, Later) \
   X("global-bind-key", globalBindKey, None, 0x00, Built) \
   X("global-mode", globalMode, None, 0x00, Built) \
