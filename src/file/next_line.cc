@@ -37,8 +37,8 @@ int groupsIn(const std::string& s) {
 }
 
 bool expand(Editor& ed, std::string_view pattern, Expanded& out) {
-  std::string fileT = ed.macro.stored[findSystemVariable("file-template")];
-  std::string lineT = ed.macro.stored[findSystemVariable("line-template")];
+  std::string fileT = getSystemVariable(ed, findSystemVariable("file-template"));
+  std::string lineT = getSystemVariable(ed, findSystemVariable("line-template"));
   for (size_t i = 0; i < pattern.size(); ++i) {
     char c = pattern[i];
     if (c == '%' && i + 1 < pattern.size() &&

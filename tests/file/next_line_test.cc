@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/build_options.hh"
-#include "macro/system_variables.hh"
+#include "macro/variables.hh"
 #include "process/process_fixture.hh"
 
 namespace jo::test {
@@ -41,8 +41,8 @@ TEST_F(NextLineTest, TheShippedListsStepThroughARealCompilersErrors) {
 }
 
 TEST_F(NextLineTest, LaterPatternsComeFirstAndLineOnlyLinesKeepTheFile) {
-  ed().macro.stored[findSystemVariable("file-template")] = "[a-z.]+";
-  ed().macro.stored[findSystemVariable("line-template")] = "[0-9]+";
+  setVariable(ed(), "$file-template", "[a-z.]+");
+  setVariable(ed(), "$line-template", "[0-9]+");
   run("add-next-line", {"*command*", "%f:%l:"}, "C-u 1");
   run("add-next-line", {"*command*", "warning"}, "C-u - 1");
   run("add-next-line", {"*command*", " *%l:"}, "C-u 1");
@@ -57,7 +57,8 @@ TEST_F(NextLineTest, LaterPatternsComeFirstAndLineOnlyLinesKeepTheFile) {
   step();
   EXPECT_EQ(d.message(), "[No more lines found]");
   // From the end of the list it starts again at the top.
-  d.press("C-x o esc >");
+  ASSERT_EQ(ed().curBuffer()->name, "*command*");
+  d.press("esc >");
   step();
   EXPECT_EQ(where(), "b.txt:2");
 }
@@ -70,7 +71,7 @@ TEST_F(NextLineTest, WhatIsMissingIsSaid) {
   run("add-next-line", {"*command*"}, "C-u 0");
   step();
   EXPECT_EQ(d.message(), "[No lines for next buffer *command*]");
-  ed().macro.stored[findSystemVariable("line-template")] = "[0-9]+";
+  setVariable(ed(), "$line-template", "[0-9]+");
   run("add-next-line", {"*command*", "%l:"}, "C-u 1");
   step();
   EXPECT_EQ(d.message(), "[No File name]");
