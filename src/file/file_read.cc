@@ -11,6 +11,7 @@
 
 #include "core/editor.hh"
 #include "display/message_line.hh"
+#include "file/dir_listing.hh"
 #include "file/file_io.hh"
 #include "file/file_names.hh"
 #include "file/side_files.hh"
@@ -42,24 +43,20 @@ void setWindowsToStart(Editor& ed, Buffer& bp) {
   });
 }
 
-// A directory's entries, one a line; the full listing is the directory lister's.
+// The directory's listing, linked in after `after`.
 int listDirectory(Editor& ed, Buffer& bp, const std::string& dir, Line* after) {
-  readFileList(ed, dir);
-  std::string text;
-  for (const auto& e : ed.files.fileList.entries) text += e + "\n";
+  std::vector<std::string> lines = directoryListing(ed, dir, bp.hasFile() ? bp.fileName : dir);
   int n = 0;
   Line* before = after->next;
-  for (size_t i = 0; i < text.size();) {
-    size_t j = text.find('\n', i);
-    Line* lp = lineAlloc(static_cast<int>(j - i), false);
+  for (const std::string& text : lines) {
+    Line* lp = lineAlloc(static_cast<int>(text.size()), false);
     if (!lp) break;
-    std::memcpy(lp->text(), text.data() + i, j - i);
+    std::memcpy(lp->text(), text.data(), text.size());
     lp->prev = before->prev;
     lp->next = before;
     before->prev->next = lp;
     before->prev = lp;
     ++n;
-    i = j + 1;
   }
   bp.lineCount += n;
   return n;
@@ -104,9 +101,10 @@ int readFileIntoBuffer(Editor& ed, Buffer& bp, const std::string& name) {
   }
   int result = 1;
   if (kind == FK_DIRECTORY) {
+    // A listing is to be looked at: no editing, no auto-save, no undo.
+    for (Mode m : {Mode::Binary, Mode::Rbin, Mode::Autosv, Mode::Undo}) bp.modes.clear(m);
     bp.modes.set(Mode::Dir);
-    bp.modes.clear(Mode::Binary);
-    bp.modes.clear(Mode::Rbin);
+    bp.modes.set(Mode::View);
     listDirectory(ed, bp, name.back() == '/' ? name : name + "/", bp.head->prev);
   } else if (kind == FK_MISSING) {
     bp.state &= static_cast<uint8_t>(~BUF_FROM_FILE);
