@@ -75,7 +75,7 @@
   X("find-buffer", findBuffer, None, 0x42, Built) \
   X("find-file", findFile, None, 0x42, Built) \
   X("find-registry", findRegistry, Reg, 0x42, Built) \
-  X("find-tag", findTag, Tag, 0x42, Later) \
+  X("find-tag", findTag, Tag, 0x42, Built) \
   X("forward-char", forwardChar, None, 0xc8, Built) \
   X("forward-delete-char", forwardDeleteChar, None, 0x04, Built) \
   X("forward-kill-word", forwardKillWord, None, 0x04, Built) \

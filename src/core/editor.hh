@@ -28,7 +28,7 @@
 namespace jo {
 
 class Platform;
-struct IpipeList;
+struct ProcessState;
 
 // How the program was started (the first pass of the command line).
 struct StartOptions {
@@ -75,7 +75,7 @@ struct Editor {
   SearchState search;
   Registry registry;
   OsdState osd;
-  std::shared_ptr<IpipeList> ipipes;  // made by the first interactive pipe
+  std::shared_ptr<ProcessState> processes;  // made by the first command that keeps any
 
   bool exitRequested = false;
   int exitCode = 0;

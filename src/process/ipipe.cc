@@ -8,6 +8,7 @@
 #include "platform/platform.hh"
 #include "process/buffer_output.hh"
 #include "process/child_run.hh"
+#include "process/process_state.hh"
 #include "text/buffer_list.hh"
 
 namespace jo {
@@ -76,21 +77,21 @@ void followSize(Editor& ed, Ipipe& p) {
 
 }  // namespace
 
-IpipeList& ipipes(Editor& ed) {
-  if (!ed.ipipes) ed.ipipes = std::make_shared<IpipeList>();
-  return *ed.ipipes;
+ProcessState& processState(Editor& ed) {
+  if (!ed.processes) ed.processes = std::make_shared<ProcessState>();
+  return *ed.processes;
 }
 
 Ipipe* ipipeOf(Editor& ed, const Buffer* bp) {
-  if (!ed.ipipes) return nullptr;
-  for (auto& p : ed.ipipes->running)
+  if (!ed.processes) return nullptr;
+  for (auto& p : ed.processes->running)
     if (p->buffer == bp) return p.get();
   return nullptr;
 }
 
 bool serviceIpipes(Editor& ed) {
-  if (!ed.ipipes || ed.ipipes->running.empty()) return false;
-  auto& list = ed.ipipes->running;
+  if (!ed.processes || ed.processes->running.empty()) return false;
+  auto& list = ed.processes->running;
   bool changed = false;
   std::vector<int> fds;
   for (auto it = list.begin(); it != list.end();) {

@@ -22,12 +22,6 @@ struct Ipipe {
   int rows = 0, cols = 0;  // the size the child was last told
 };
 
-struct IpipeList {
-  std::vector<std::unique_ptr<Ipipe>> running;
-};
-
-// The interactive pipes of this editor, made on first use.
-IpipeList& ipipes(Editor& ed);
 // The pipe whose output goes to bp, or null.
 Ipipe* ipipeOf(Editor& ed, const Buffer* bp);
 // Reads what the children wrote, notes those that ended and tells the

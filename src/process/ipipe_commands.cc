@@ -15,6 +15,7 @@
 #include "process/child_run.hh"
 #include "process/ipipe.hh"
 #include "process/process_messages.hh"
+#include "process/process_state.hh"
 #include "text/buffer_list.hh"
 
 namespace jo {
@@ -54,7 +55,7 @@ int startIpipe(Editor& ed, const std::string& command, const std::string& buffer
   p->proc = std::move(proc);
   p->rows = spec.rows;
   p->cols = spec.cols;
-  ipipes(ed).running.push_back(std::move(p));
+  processState(ed).running.push_back(std::move(p));
   ed.input.serviceChildren = &serviceIpipes;
   forEachWindow(ed, [&](Window& w) {
     if (w.buffer == bp) w.setDot(bp->head->prev, bp->lineCount - 1, 0);

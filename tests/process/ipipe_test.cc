@@ -10,6 +10,7 @@
 
 #include "platform/virtual/virtual_processes.hh"
 #include "process/process_fixture.hh"
+#include "process/process_state.hh"
 
 namespace jo::test {
 namespace {
@@ -54,9 +55,9 @@ TEST_F(IpipeTest, TheKillKeyInterruptsTheChild) {
 TEST_F(IpipeTest, TwoRunAtOnceEachIntoItsOwnBuffer) {
   run("ipipe-shell-command", {"echo one; sleep 0.2; echo one-done", "first"}, "C-u 0");
   run("ipipe-shell-command", {"echo two", "second"}, "C-u 0");
-  EXPECT_EQ(ipipes(ed()).running.size(), 2u);
+  EXPECT_EQ(processState(ed()).running.size(), 2u);
   auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (!ipipes(ed()).running.empty() && std::chrono::steady_clock::now() < until) {
+  while (!processState(ed()).running.empty() && std::chrono::steady_clock::now() < until) {
     ed().input.serviceChildren(ed());
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
@@ -81,7 +82,7 @@ TEST_F(IpipeTest, AChildWhoseBufferIsDeletedIsEnded) {
   run("delete-buffer", {"pipebuf", "y"});
   ASSERT_FALSE(buffer("pipebuf")) << d.message();
   ed().input.serviceChildren(ed());
-  EXPECT_TRUE(ipipes(ed()).running.empty());
+  EXPECT_TRUE(processState(ed()).running.empty());
 }
 
 }  // namespace
