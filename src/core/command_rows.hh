@@ -149,7 +149,7 @@
   X("query-replace-string", queryReplaceString, None, 0x42, Built) \
   X("quick-exit", quickExit, None, 0x00, Built) \
   X("quote-char", quoteChar, None, 0x04, Built) \
-  X("rcs-file", rcsFile, Rcs, 0x42, Later) \
+  X("rcs-file", rcsFile, Rcs, 0x42, Built) \
   X("read-file", readFile, None, 0x42, Built) \
   X("read-registry", readRegistry, Reg, 0x42, Built) \
   X("recenter", recenter, None, 0x42, Built) \
