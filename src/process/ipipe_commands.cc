@@ -122,8 +122,9 @@ int ipipeKill(Editor& ed, int f, int n) {
   Ipipe* p = ipipeOf(ed, ed.curBuffer());
   if (!p) return mlWrite(ed, ML_ERROR, kNoIpipe);
   int sig = f && n > 1 ? n : SIGINT;
-  // The interrupt goes through the terminal, to whatever job holds it.
-  if (sig == SIGINT && p->proc->writeInput("\x03")) return 1;
+  // The interrupt goes through the terminal, to whatever job holds it, and
+  // to the child's own group, which a busy line discipline may not reach yet.
+  if (sig == SIGINT) p->proc->writeInput("\x03");
   p->proc->sendSignal(sig);
   return 1;
 }

@@ -49,7 +49,10 @@ TEST_F(IpipeTest, TheKillKeyInterruptsTheChild) {
   run("ipipe-shell-command", {"echo ready; sleep 30"});
   ASSERT_TRUE(serveUntil("ready"));
   d.press("C-c");
-  EXPECT_TRUE(serveUntil("[Process killed by signal 2]"));
+  ASSERT_TRUE(serveUntil("[Process ")) << joined(*buffer("*icommand*"));
+  // The interrupt ends sleep; the shell either was it (exec) or reports it.
+  std::string end = lines(*buffer("*icommand*")).back();
+  EXPECT_TRUE(end == "[Process killed by signal 2]" || end == "[Process exit status 130]") << end;
 }
 
 TEST_F(IpipeTest, TwoRunAtOnceEachIntoItsOwnBuffer) {
