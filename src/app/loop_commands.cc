@@ -66,8 +66,6 @@ int commandWait(Editor& ed, int f, int n) {
 int prefix(Editor&, int, int) { return 1; }
 int universalArgument(Editor&, int, int) { return 1; }
 int voidCommand(Editor&, int, int n) { return n != 0 ? 1 : 0; }
-int ipipeKill(Editor&, int, int n) { return n != 0 ? 1 : 0; }
-int ipipeWrite(Editor&, int, int n) { return n != 0 ? 1 : 0; }
 
 int suspendJotter(Editor& ed, int, int) {
   if (!ed.platform.stopForJobControl()) return mlWrite(ed, ML_ABORT, "[Command not available]");

@@ -12,7 +12,7 @@
   X("add-color-scheme", addColorScheme, Col, kEndsRegion | kEndsLooseRegion, Built) \
   X("add-dictionary", addDictionary, Spe, kNone, Built) \
   X("add-file-hook", addFileHook, Fho, kNone, Built) \
-  X("add-next-line", addNextLine, Nex, kNone, Later) \
+  X("add-next-line", addNextLine, Nex, kNone, Built) \
   X("add-spell-rule", addSpellRule, Spe, kNone, Built) \
   X("append-buffer", appendBuffer, Ext, kEndsRegion | kEndsLooseRegion, Built) \
   X("backward-char", backwardChar, None, kMovesDot | kEndsLooseRegion | kAlways, Built) \
@@ -73,18 +73,18 @@
   X("expand-abbrev", expandAbbrev, Abb, kChangesText, Built) \
   X("file-op", fileOp, Ext, kChangesText, Built) \
   X("fill-paragraph", fillParagraph, Wor, kChangesText, Built) \
-  X("filter-buffer", filterBuffer, Spa, kChangesText, Later) \
+  X("filter-buffer", filterBuffer, Spa, kChangesText, Built) \
   X("find-buffer", findBuffer, None, kEndsRegion | kEndsLooseRegion, Built) \
   X("find-file", findFile, None, kEndsRegion | kEndsLooseRegion, Built) \
   X("find-registry", findRegistry, Reg, kEndsRegion | kEndsLooseRegion, Built) \
-  X("find-tag", findTag, Tag, kEndsRegion | kEndsLooseRegion, Later) \
+  X("find-tag", findTag, Tag, kEndsRegion | kEndsLooseRegion, Built) \
   X("forward-char", forwardChar, None, kMovesDot | kEndsLooseRegion | kAlways, Built) \
   X("forward-delete-char", forwardDeleteChar, None, kChangesText, Built) \
   X("forward-kill-word", forwardKillWord, None, kChangesText, Built) \
   X("forward-line", forwardLine, None, kMovesDot | kEndsLooseRegion | kAlways, Built) \
   X("forward-paragraph", forwardParagraph, Ext, kMovesDot | kEndsLooseRegion | kAlways, Built) \
   X("forward-word", forwardWord, None, kMovesDot | kEndsLooseRegion | kAlways, Built) \
-  X("get-next-line", getNextLine, Nex, kEndsRegion | kEndsLooseRegion, Later) \
+  X("get-next-line", getNextLine, Nex, kEndsRegion | kEndsLooseRegion, Built) \
   X("global-abbrev-file", globalAbbrevFile, Abb, kNone, Built) \
   X("global-bind-key", globalBindKey, None, kNone, Built) \
   X("global-mode", globalMode, None, kNone, Built) \
@@ -109,7 +109,7 @@
   X("insert-string", insertString, None, kChangesText, Built) \
   X("insert-tab", insertTab, None, kChangesText, Built) \
   X("ipipe-kill", ipipeKill, Spa, kEndsRegion | kEndsLooseRegion, Built) \
-  X("ipipe-shell-command", ipipeShellCommand, Spa, kEndsRegion | kEndsLooseRegion, Later) \
+  X("ipipe-shell-command", ipipeShellCommand, Spa, kEndsRegion | kEndsLooseRegion, Built) \
   X("ipipe-write", ipipeWrite, Spa, kEndsRegion | kEndsLooseRegion, Built) \
   X("isearch-backward", isearchBackward, Ise, kNone, Built) \
   X("isearch-forward", isearchForward, Ise, kNone, Built) \
@@ -140,7 +140,7 @@
   X("osd", osd, Osd, kNone, Built) \
   X("osd-bind-key", osdBindKey, Osd, kNone, Built) \
   X("osd-unbind-key", osdUnbindKey, Osd, kNone, Built) \
-  X("pipe-shell-command", pipeShellCommand, Spa, kEndsRegion | kEndsLooseRegion, Later) \
+  X("pipe-shell-command", pipeShellCommand, Spa, kEndsRegion | kEndsLooseRegion, Built) \
   X("popup-window", popupWindow, None, kEndsRegion | kEndsLooseRegion, Built) \
   X("prefix", prefix, None, kNone, Built) \
   X("previous-window", previousWindow, None, kEndsRegion | kEndsLooseRegion, Built) \
@@ -151,7 +151,7 @@
   X("query-replace-string", queryReplaceString, None, kEndsRegion | kEndsLooseRegion, Built) \
   X("quick-exit", quickExit, None, kNone, Built) \
   X("quote-char", quoteChar, None, kChangesText, Built) \
-  X("rcs-file", rcsFile, Rcs, kEndsRegion | kEndsLooseRegion, Later) \
+  X("rcs-file", rcsFile, Rcs, kEndsRegion | kEndsLooseRegion, Built) \
   X("read-file", readFile, None, kEndsRegion | kEndsLooseRegion, Built) \
   X("read-registry", readRegistry, Reg, kEndsRegion | kEndsLooseRegion, Built) \
   X("recenter", recenter, None, kEndsRegion | kEndsLooseRegion, Built) \
@@ -183,8 +183,8 @@
   X("set-registry", setRegistry, Reg, kEndsRegion | kEndsLooseRegion, Built) \
   X("set-scroll-with-mouse", setScrollWithMouse, Mou, kMovesDot | kEndsLooseRegion | kAlways, Built) \
   X("set-variable", setVariable, None, kNone, Built) \
-  X("shell", shell, Spa, kEndsRegion | kEndsLooseRegion, Later) \
-  X("shell-command", shellCommand, Spa, kNone, Later) \
+  X("shell", shell, Spa, kEndsRegion | kEndsLooseRegion, Built) \
+  X("shell-command", shellCommand, Spa, kNone, Built) \
   X("show-cursor", showCursor, Ext, kEndsRegion | kEndsLooseRegion, Built) \
   X("show-region", showRegion, Ext, kNone, Built) \
   X("sort-lines", sortLines, None, kChangesText, Built) \

@@ -28,6 +28,7 @@ struct InputState;
 struct MacroState;
 struct OsdState;
 struct PrefixKeys;
+struct ProcessState;
 struct SearchState;
 struct SpellState;
 struct TextState;
@@ -37,11 +38,11 @@ struct EditorParts;
 
 // How the program was started (the first pass of the command line).
 struct StartOptions {
-  std::string programPath;   // argv[0]
-  std::string startupFile;   // after "@", default "jo" / "ku"
-  bool piped = false;        // -P, -p: no screen
-  bool quietPiped = false;   // -p: only messages marked for piped mode
-  bool copyScreen = false;   // -i
+  std::string programPath;     // argv[0]
+  std::string startupFile;     // after "@", default "jo" / "ku"
+  bool piped = false;          // -P, -p: no screen
+  bool quietPiped = false;     // -p: only messages marked for piped mode
+  bool copyScreen = false;     // -i
   bool reverseScheme = false;  // -R
   bool filesGiven = false;
   std::vector<std::string> fileArgs;  // kept for the second pass
@@ -86,6 +87,7 @@ struct Editor {
   Registry& registry;
   OsdState& osd;
   std::unique_ptr<SpellState> spell;  // made when spelling is first used
+  std::shared_ptr<ProcessState> processes;  // made by the first command that keeps any
 
   bool exitRequested = false;
   int exitCode = 0;

@@ -18,6 +18,7 @@
 #include "file/save_target.hh"
 #include "file/special_files.hh"
 #include "input/key_names.hh"
+#include "file/time_stamp.hh"
 #include "input/key_reader.hh"
 #include "input/prompt.hh"
 #include "macro/macro_exec.hh"
@@ -82,6 +83,7 @@ int writeOutBuffer(Editor& ed, Buffer& bp, unsigned flags, const std::string* na
   if (bp.hasMode(Mode::Backup) && name) flags |= WF_BACKUP;
   if (name && !(flags & WF_CONFIRMED) && confirmSaveTarget(ed, bp, *name) <= 0) return 0;
   flags &= ~WF_CONFIRMED;
+  stampBuffer(ed, bp);
   if (writeBufferFile(ed, name, flags, bp) <= 0) return 0;
   bp.state &= static_cast<uint8_t>(~BUF_READ_FAILED);
   // Kept, the history learns that the saved text is the unchanged one; the
@@ -243,7 +245,8 @@ int writeBuffer(Editor& ed, int f, int n) {
     name += leaf;
     kind = statFile(ed, name, 0, &fs);
   }
-  if (kind != FK_REGULAR && kind != FK_MISSING) return mlWrite(ed, ML_ERROR, "[Cannot open file \"%s\" for writing]", name.c_str());
+  if (kind != FK_REGULAR && kind != FK_MISSING)
+    return mlWrite(ed, ML_ERROR, "[Cannot open file \"%s\" for writing]", name.c_str());
   bool ask = n & 0x01;
   if (ask && kind == FK_REGULAR) {
     if (ml_yes_no(ed, name + " already exists, overwrite") <= 0) return aborted(ed);
@@ -302,7 +305,7 @@ int saveSomeBuffers(Editor& ed, int f, int n) {
       if (c == 'a') ask = false;
     }
     int r = bp->name == "*stdin*" && !bp->hasFile() ? writeOutBuffer(ed, *bp, 0, nullptr)
-            : bp->hasFile() ? writeOutBuffer(ed, *bp, 0, &bp->fileName)
+            : bp->hasFile()                         ? writeOutBuffer(ed, *bp, 0, &bp->fileName)
                             : mlWrite(ed, ML_ERROR, "[No file name set for buffer %s]", bp->name.c_str());
     if (r <= 0) return 0;
   }
@@ -317,7 +320,8 @@ int appendBuffer(Editor& ed, int f, int n) {
   if (r <= 0) return r;
   if (isHttpName(name) || isFtpName(name)) return mlWrite(ed, ML_ERROR, "Cannot write to: %s", name.c_str());
   FileKind kind = statFile(ed, name, 0, nullptr);
-  if (kind != FK_REGULAR && kind != FK_MISSING) return mlWrite(ed, ML_ERROR, "[Cannot open file \"%s\" for writing]", name.c_str());
+  if (kind != FK_REGULAR && kind != FK_MISSING)
+    return mlWrite(ed, ML_ERROR, "[Cannot open file \"%s\" for writing]", name.c_str());
   if (kind == FK_MISSING && (n & 0x01) && ml_yes_no(ed, name + " does not exist, create") <= 0) return aborted(ed);
   unsigned flags = (n & 0x02) ? WF_KEEP_NARROW : 0;
   if (kind == FK_REGULAR && !(n & 0x04)) flags |= WF_APPEND;

@@ -11,6 +11,7 @@
 
 #include "core/editor.hh"
 #include "display/message_line.hh"
+#include "file/dir_listing.hh"
 #include "file/file_io.hh"
 #include "file/file_names.hh"
 #include "file/file_state.hh"
@@ -45,12 +46,11 @@ void setWindowsToStart(Editor& ed, Buffer& bp) {
   });
 }
 
-// A directory's entries, one a line; the full listing is the directory lister's.
+// The directory's listing, spliced in before `before`.
 int listDirectory(Editor& ed, Buffer& bp, const std::string& dir, Line* before, int32_t beforeNo, unsigned flags) {
-  readFileList(ed, dir);
   LineRun run;
-  for (const auto& e : ed.files.fileList.entries)
-    if (!run.appendText(e + "\n")) break;
+  for (const std::string& text : directoryListing(ed, dir, bp.hasFile() ? bp.fileName : dir))
+    if (!run.appendText(text + "\n")) break;
   return spliceIn(ed, bp, before, beforeNo, run, flags);
 }
 
@@ -93,10 +93,13 @@ int readFileIntoBuffer(Editor& ed, Buffer& bp, const std::string& name) {
   }
   int result = 1;
   if (kind == FK_DIRECTORY) {
+    // A listing is to be looked at: no editing, no auto-save, no undo.
+    for (Mode m : {Mode::Binary, Mode::Rbin, Mode::Autosv, Mode::Undo}) bp.modes.clear(m);
     bp.modes.set(Mode::Dir);
     bp.modes.clear(Mode::Binary);
     bp.modes.clear(Mode::Rbin);
     listDirectory(ed, bp, name.back() == '/' ? name : name + "/", bp.head, bp.lineCount, 0);
+    bp.modes.set(Mode::View);
   } else if (kind == FK_MISSING) {
     bp.state &= static_cast<uint8_t>(~BUF_FROM_FILE);
     std::string dir = directoryOfName(ed, name);

@@ -24,6 +24,13 @@ struct FileListCache {
 
 struct Transfer;
 
+// The line patterns of one list buffer, each led by its kind: '1' a line
+// that names a place, '0' a line to skip.
+struct NextLineSet {
+  std::string buffer;
+  std::vector<std::string> patterns;
+};
+
 struct FileState {
   FileState();
   ~FileState();
@@ -37,6 +44,7 @@ struct FileState {
   uint32_t lineCounter = 0;  // shared by reader and auto-saver for abort polls
   std::unique_ptr<Transfer> xfer;
   std::string lastDirectory;  // for promptFileName without a buffer file
+  std::vector<NextLineSet> nextLineSets;
 };
 
 }  // namespace jo

@@ -16,6 +16,8 @@
 
 namespace jo {
 
+struct Editor;
+
 enum class MouseReporting : uint8_t;
 
 // One node of the translation tree; the root has no key.
@@ -97,6 +99,9 @@ struct InputState {
   EntryEdit entry;
   // Set by the message-line editor while it reads: its bindings come first.
   bool messageLineReading = false;
+  // Serves running children from the wait for keys (their output, their
+  // end); true while any runs. Set by the first one started.
+  bool (*serviceChildren)(Editor&) = nullptr;
 
   KeyCode lastCommandKey;
 

@@ -19,6 +19,7 @@
 #include "input/timers.hh"
 #include "input/translate.hh"
 #include "platform/platform.hh"
+#include "platform/scratch_file.hh"
 
 namespace jo {
 namespace {
@@ -38,6 +39,7 @@ void hangup(Editor& ed, int sig) {
   ed.platform.noteProgress();
   // A save this interrupted leaves no temporary file behind.
   abandonFileTransfer(ed);
+  removeScratchFiles();
   for (Buffer* bp = ed.buffers; bp; bp = bp->next) {
     if (!bp->hasMode(Mode::Edit) || bp->isInternal()) continue;
     autoSaveBuffer(ed, *bp);
@@ -177,6 +179,7 @@ bool waitForKeys(Editor& ed, int timeoutMs) {
     timers_fire(ed);
     timers_service(ed);
     pollIdleAndMouse(ed);
+    bool children = in.serviceChildren && in.serviceChildren(ed);
     if (in.queue.count() > before || (timeoutMs < 0 && !in.queue.empty())) return true;
     int64_t wait = -1;
     if (timeoutMs >= 0) {
@@ -191,7 +194,7 @@ bool waitForKeys(Editor& ed, int timeoutMs) {
     InputEvent ev;
     if (p.waitInput(ev, static_cast<int>(wait))) {
       if (handleEvent(ed, ev)) drainEvents(ed);
-    } else if (wait < 0) {
+    } else if (wait < 0 && !children) {
       return false;  // an input source that can give nothing more
     }
   }

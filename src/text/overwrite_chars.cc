@@ -23,4 +23,14 @@ int overwriteChars(Editor& ed, Window& w, int offset, std::string_view bytes, ui
   return 1;
 }
 
+int stampChars(Editor& ed, Buffer& bp, Line* lp, int32_t no, int offset, std::string_view bytes) {
+  if (lp == bp.head || offset < 0 || offset + static_cast<int64_t>(bytes.size()) > lp->length) return 0;
+  for (size_t i = 0; i < bytes.size(); ++i) lp->text()[offset + static_cast<int>(i)] = bytes[i];
+  lp->flags |= LINE_CHANGED;
+  forBufferWindows(ed, &bp, [&](Window& v) { v.updateFlags |= UPD_ALL; });
+  logChange(bp, no, no, 0);
+  verifyText(ed, bp, "stampChars");
+  return 1;
+}
+
 }  // namespace jo

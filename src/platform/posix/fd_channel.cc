@@ -169,22 +169,27 @@ void FdChannel::setEmergencyRestore(std::string_view bytes) {
 }
 
 bool FdChannel::wait(int timeoutMs) {
+  watchedReady_ = false;
   if (gWakeups) return true;
-  pollfd fds[2] = {{in_, POLLIN, 0}, {gPipe[0], POLLIN, 0}};
-  int n = gPipe[0] >= 0 ? 2 : 1;
+  std::vector<pollfd> fds = {{in_, POLLIN, 0}, {gPipe[0], POLLIN, 0}};
+  if (gPipe[0] < 0) fds.pop_back();
+  size_t own = fds.size();
+  for (int fd : watched_) fds.push_back({fd, POLLIN, 0});
   for (;;) {
-    int r = ::poll(fds, static_cast<nfds_t>(n), timeoutMs);
+    int r = ::poll(fds.data(), static_cast<nfds_t>(fds.size()), timeoutMs);
     if (r < 0 && errno == EINTR) {
       if (gWakeups) return true;
       continue;  // a signal that wakes nothing: keep waiting (the limit restarts, which is harmless)
     }
     if (r <= 0) return false;
-    if (n == 2 && (fds[1].revents & POLLIN)) {
+    if (own == 2 && (fds[1].revents & POLLIN)) {
       char drain[64];
       while (::read(gPipe[0], drain, sizeof drain) > 0) {
       }
     }
-    return (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) || gWakeups;
+    for (size_t i = own; i < fds.size(); ++i)
+      if (fds[i].revents & (POLLIN | POLLHUP | POLLERR)) watchedReady_ = true;
+    return (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) || gWakeups || watchedReady_;
   }
 }
 
@@ -245,7 +250,8 @@ void FdChannel::noteProgress() { gProgressAt = monotonicSeconds(); }
 
 bool FdChannel::stopProcess() {
   if (!gJobControl) return false;
-  struct sigaction dfl {}, old {};
+  struct sigaction dfl {
+  }, old{};
   sigemptyset(&dfl.sa_mask);
   dfl.sa_handler = SIG_DFL;
   ::sigaction(SIGTSTP, &dfl, &old);

@@ -3,6 +3,8 @@
 // terminal put back from fatal signals and at process exit.
 #pragma once
 
+#include <vector>
+
 #include "platform/posix/tty_channel.hh"
 
 namespace jo {
@@ -15,6 +17,8 @@ class FdChannel : public TtyChannel {
   bool takeTerminal() override;
   void giveBack() override;
   bool wait(int timeoutMs) override;
+  void watch(std::span<const int> fds) override { watched_.assign(fds.begin(), fds.end()); }
+  bool watchedReady() const override { return watchedReady_; }
   long readBytes(char* buf, size_t n) override;
   void writeBytes(std::string_view bytes) override;
   ScreenSize size() override;
@@ -26,7 +30,9 @@ class FdChannel : public TtyChannel {
 
  private:
   int in_, out_;
-  int ttyFd_ = -1;  // /dev/tty, opened when a standard stream is no terminal
+  int ttyFd_ = -1;
+  std::vector<int> watched_;
+  bool watchedReady_ = false;  // /dev/tty, opened when a standard stream is no terminal
 };
 
 }  // namespace jo

@@ -2,19 +2,17 @@
 #include "platform/posix/posix_terminal.hh"
 
 #include <signal.h>
-#include <sys/utsname.h>
 #include <unistd.h>
 
 #include <cctype>
 #include <chrono>
 #include <climits>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <thread>
 
 #include "platform/posix/char_map.hh"
-#include "platform/posix/core_dumps.hh"
 #include "platform/posix/fd_channel.hh"
 #include "platform/posix/xterm_keys.hh"
 
@@ -267,8 +265,10 @@ void PosixTerminal::setCursorColor(std::optional<uint32_t> rgb) {
       out_ += "\x1b]112\x07";
     }
   }
-  if (rgb) cursorColor_ = rgb;
-  else if (cursorColor_) cursorColor_.reset();
+  if (rgb)
+    cursorColor_ = rgb;
+  else if (cursorColor_)
+    cursorColor_.reset();
   ch_->setEmergencyRestore(leaveSequence());
 }
 
@@ -353,11 +353,17 @@ bool PosixTerminal::waitInput(InputEvent& ev, int timeoutMs) {
     int64_t release = decoder_.msUntilRelease(now);
     if (release >= 0 && (wait < 0 || release < wait)) wait = release;
     flush();
-    if (!ch_->wait(static_cast<int>(wait > INT_MAX ? INT_MAX : wait)) && release < 0 && timeoutMs >= 0 &&
-        ch_->nowMs() >= start + timeoutMs)
-      return false;
+    bool woke = ch_->wait(static_cast<int>(wait > INT_MAX ? INT_MAX : wait));
+    // A child's output is for the caller to read: the wait ends here.
+    if (woke && ch_->watchedReady()) {
+      if (!gone_ && !pump()) gone_ = true;
+      return nextEvent(ev);
+    }
+    if (!woke && release < 0 && timeoutMs >= 0 && ch_->nowMs() >= start + timeoutMs) return false;
   }
 }
+
+void PosixTerminal::watchDescriptors(std::span<const int> fds) { ch_->watch(fds); }
 
 // The channel reads keys from standard input whenever that is a terminal.
 bool PosixTerminal::keysOnStandardInput() { return open_ && ::isatty(STDIN_FILENO); }
@@ -374,34 +380,11 @@ bool PosixTerminal::inputPending() {
 
 int64_t PosixTerminal::nowMs() { return ch_->nowMs() - startMs_; }
 
-std::optional<std::string> PosixTerminal::getEnv(std::string_view name) {
-  const char* v = std::getenv(std::string(name).c_str());
-  if (!v) return std::nullopt;
-  return std::string(v);
-}
-
-bool PosixTerminal::setEnv(std::string_view name, std::string_view value) {
-  return ::setenv(std::string(name).c_str(), std::string(value).c_str(), 1) == 0;
-}
-
-std::optional<std::string> PosixTerminal::currentDir() {
-  char buf[PATH_MAX];
-  if (!::getcwd(buf, sizeof buf)) return std::nullopt;
-  std::string d(buf);
-  if (d.back() != '/') d += '/';
-  return d;
-}
-
-bool PosixTerminal::changeDir(std::string_view dir) { return ::chdir(std::string(dir).c_str()) == 0; }
-
-void PosixTerminal::keepSecretsFromDumps() { disableCoreDumps(); }
-
-std::string PosixTerminal::platformName() {
-  utsname u{};
-  if (::uname(&u) != 0) return "posix";
-  std::string s(u.sysname);
-  for (char& ch : s) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-  return s;
-}
+std::optional<std::string> PosixTerminal::getEnv(std::string_view name) { return system_.getEnv(name); }
+bool PosixTerminal::setEnv(std::string_view name, std::string_view value) { return system_.setEnv(name, value); }
+std::optional<std::string> PosixTerminal::currentDir() { return system_.currentDir(); }
+bool PosixTerminal::changeDir(std::string_view dir) { return system_.changeDir(dir); }
+void PosixTerminal::keepSecretsFromDumps() { system_.keepSecretsFromDumps(); }
+std::string PosixTerminal::platformName() { return system_.platformName(); }
 
 }  // namespace jo

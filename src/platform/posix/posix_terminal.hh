@@ -1,6 +1,6 @@
-// The POSIX terminal and system layer: the alternate screen in raw mode,
+// The POSIX platform's terminal side: the alternate screen in raw mode,
 // output built into one buffer and written once per flush, input decoded
-// from the tty's bytes, all over a TtyChannel.
+// from the tty's bytes, all over a TtyChannel; the system side is PosixSystem.
 #pragma once
 
 #include <memory>
@@ -9,6 +9,7 @@
 
 #include "platform/platform.hh"
 #include "platform/posix/byte_decoder.hh"
+#include "platform/posix/posix_system.hh"
 #include "platform/posix/tty_channel.hh"
 
 namespace jo {
@@ -42,6 +43,7 @@ class PosixTerminal : public Platform {
   bool trueColor() override;
   std::vector<KeyTranslation> defaultTranslations() override;
   void noteProgress() override;
+  void watchDescriptors(std::span<const int> fds) override;
   int64_t nowMs() override;
   std::optional<std::string> getEnv(std::string_view name) override;
   bool setEnv(std::string_view name, std::string_view value) override;
@@ -62,6 +64,7 @@ class PosixTerminal : public Platform {
   bool pump();
   bool nextEvent(InputEvent& ev);
 
+  PosixSystem system_;
   std::unique_ptr<TtyChannel> ch_;
   ByteDecoder decoder_;
   bool open_ = false;

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 #include "platform/platform.hh"
@@ -27,6 +28,10 @@ class TtyChannel {
   // Waits up to timeoutMs (-1: no limit) for input or a wake-up; true when
   // either is there.
   virtual bool wait(int timeoutMs) = 0;
+  // Further descriptors wait() watches; a ready one ends the wait, and
+  // watchedReady() then says so until the next wait.
+  virtual void watch(std::span<const int> /*fds*/) {}
+  virtual bool watchedReady() const { return false; }
   // Bytes waiting, without blocking: 0 none, -1 the terminal is gone.
   virtual long readBytes(char* buf, size_t n) = 0;
   // All of it, in one write loop.

@@ -1,5 +1,6 @@
-// The in-memory terminal: the platform without a tty, for tests. Keys are
-// fed in ahead; the screen is a grid of cells that tests read back.
+// The in-memory platform for tests: keys are fed in ahead, the screen is a
+// grid of cells that tests read back, the clock moves when a test says so;
+// file status and child processes may be bound to in-memory forms.
 #pragma once
 
 #include <deque>
@@ -70,6 +71,10 @@ class VirtualTerminal : public Platform {
   FileStatus& fileStatus() override { return files_ ? *files_ : systemFileStatus(); }
   void bindFileStatus(FileStatus* fs) { files_ = fs; }
   void keepSecretsFromDumps() override { secretsKept_ = true; }
+  ProcessRunner& processes() override { return procs_ ? *procs_ : systemProcesses(); }
+  void bindProcesses(ProcessRunner* pr) { procs_ = pr; }
+  void watchDescriptors(std::span<const int> fds) override { watched_.assign(fds.begin(), fds.end()); }
+  const std::vector<int>& watched() const { return watched_; }
   bool secretsKept() const { return secretsKept_; }
 
  private:
@@ -91,6 +96,8 @@ class VirtualTerminal : public Platform {
   int cellsWritten_ = 0;
   bool open_ = false;
   FileStatus* files_ = nullptr;
+  ProcessRunner* procs_ = nullptr;
+  std::vector<int> watched_;
   int hangup_ = 0;
   int64_t hangupAt_ = 0;
   bool hungUp() const { return hangup_ && now_ >= hangupAt_; }
