@@ -2,7 +2,10 @@
 // shared blocks for the bulk of a file.
 #include "core/line.hh"
 
+#include <sys/mman.h>
+
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <vector>
 
@@ -48,6 +51,7 @@ struct Arena {
   char* fill = nullptr;  // next free byte of the fill block
   char* fillEnd = nullptr;
   char* fillBase = nullptr;
+  uint32_t fillLive = 0;  // the fill block's count, kept here while it fills
 };
 
 // Never destroyed: lines may outlive any static object's destructor.
@@ -76,9 +80,28 @@ std::vector<ArenaBlock>::iterator blockOf(Arena& a, const void* p) {
   return c < it->base + kLineArenaBlock ? it : a.blocks.end();
 }
 
+// A block aligned to the huge page size where the system has them, so that
+// filling it takes a few page faults rather than a thousand.
+char* mapBlock() {
+  constexpr size_t kHuge = size_t{2} << 20;
+  void* p = ::mmap(nullptr, kLineArenaBlock + kHuge, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (p == MAP_FAILED) return nullptr;
+  auto* raw = static_cast<char*>(p);
+  auto* base = reinterpret_cast<char*>((reinterpret_cast<uintptr_t>(raw) + kHuge - 1) & ~(kHuge - 1));
+  if (base > raw) ::munmap(raw, static_cast<size_t>(base - raw));
+  size_t tail = kHuge - static_cast<size_t>(base - raw);
+  if (tail) ::munmap(base + kLineArenaBlock, tail);
+#ifdef MADV_HUGEPAGE
+  ::madvise(base, kLineArenaBlock, MADV_HUGEPAGE);
+#endif
+  return base;
+}
+
 bool newFillBlock(Arena& a) {
-  auto* base = static_cast<char*>(std::malloc(kLineArenaBlock));
+  char* base = mapBlock();
   if (!base) return false;
+  if (a.fillBase) blockOf(a, a.fillBase)->live = a.fillLive;
+  a.fillLive = 0;
   poison(base, kLineArenaBlock);
   ArenaBlock b{base, 0};
   auto it = std::upper_bound(a.blocks.begin(), a.blocks.end(), base,
@@ -106,7 +129,7 @@ Line* lineAllocPacked(int n) {
   char* at = a.fill;
   a.fill += size;
   unpoison(at, size);
-  blockOf(a, at)->live++;
+  ++a.fillLive;
   return initLine(at, size, n);
 }
 
@@ -120,11 +143,12 @@ void lineFree(Line* lp) {
   }
   // Length and spare change together, so their sum is the size carved.
   poison(lp, Line::kHeader + lp->length + lp->spare + 1u);
-  if (--it->live > 0) return;
+  bool filling = it->base == a.fillBase;
+  if (--(filling ? a.fillLive : it->live) > 0) return;
   // The last line of a block is gone: the block goes back.
-  if (it->base == a.fillBase) a.fill = a.fillEnd = a.fillBase = nullptr;
+  if (filling) a.fill = a.fillEnd = a.fillBase = nullptr;
   unpoison(it->base, kLineArenaBlock);
-  std::free(it->base);
+  ::munmap(it->base, kLineArenaBlock);
   a.blocks.erase(it);
 }
 
@@ -132,7 +156,7 @@ LineArenaUse lineArenaUse() {
   Arena& a = arena();
   LineArenaUse u;
   u.blocks = static_cast<int>(a.blocks.size());
-  for (const auto& b : a.blocks) u.lines += b.live;
+  for (const auto& b : a.blocks) u.lines += b.base == a.fillBase ? a.fillLive : b.live;
   return u;
 }
 
