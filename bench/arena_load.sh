@@ -13,10 +13,12 @@ runs=${RUNS:-5}
 work=${TMPDIR:-/tmp}/jo-arena-bench
 mkdir -p "$work"
 big=$work/big.txt long=$work/long.txt
-# 1,000,000 lines, a quarter with a C declaration, one in forty with "needle".
+# 1,000,000 lines, a quarter with a C declaration (names differing), one in
+# forty with "needle".
 [[ -s $big ]] || awk 'BEGIN { for (i = 1; i <= 1000000; i++)
   printf "%07d %s the quick brown fox jumps over the lazy dog %s\n", i,
-    (i % 4 ? "static" : "int count;"), (i % 40 ? "again" : "needle") }' >"$big"
+    (i % 4 ? "static" : "int " substr("abcdefghijklmnopqrstuvwxyz", i % 26 + 1, 1 + i % 5) ";"),
+    (i % 40 ? "again" : "needle") }' >"$big"
 # 2,000 lines of 60,000 characters.
 [[ -s $long ]] || awk 'BEGIN { s = ""; for (k = 0; k < 6000; k++) s = s "abcdefghi "
   for (i = 1; i <= 2000; i++) print substr(sprintf("%06d", i) s, 1, 60000) }' >"$long"
@@ -48,6 +50,16 @@ ratio() {  # ratio A B: median of A over median of B
 jos=("new:$build/jo")
 [[ -n $base ]] && jos+=("base:$base/jo")
 rm -f "$work"/r.*
+# What jo writes is what sed writes.
+for j in "${jos[@]}"; do
+  jo=${j#*:}
+  cp "$big" "$work/copy.txt"
+  "$jo" -p -v "%file=$work/copy.txt" @"$here/bench/arena_insert.jmf" >/dev/null
+  sed '$i inserted line' "$big" | cmp -s - "$work/copy.txt" || { echo "FAIL: ${j%%:*} insert differs from sed's"; exit 1; }
+  cp "$big" "$work/copy.txt"
+  "$jo" -p -v "%file=$work/copy.txt" -v '%pat=int \([a-z]+\)' -v '%rep=long \1_v' @"$here/bench/search_replace.jmf" >/dev/null
+  sed -E 's/int ([a-z]+)/long \1_v/g' "$big" | cmp -s - "$work/copy.txt" || { echo "FAIL: ${j%%:*} replace differs from sed's"; exit 1; }
+done
 bs=$(stat -c %s "$big") ls=$(stat -c %s "$long")
 echo "files: $(wc -l <"$big") lines $bs bytes; $(wc -l <"$long") lines $ls bytes; $runs interleaved runs"
 for ((r = 0; r < runs; r++)); do
@@ -63,6 +75,7 @@ for ((r = 0; r < runs; r++)); do
       @"$here/bench/search_replace.jmf"
   done
   one open-cat "$bs" cat "$big"
+  one open-cat-null "$bs" sh -c 'cat "$1" >/dev/null' sh "$big"
   one long-cat "$ls" cat "$long"
   cp "$big" "$work/copy.txt"
   one insert-sed "$bs" sed -i '$i inserted line' "$work/copy.txt"
@@ -75,12 +88,14 @@ for ((r = 0; r < runs; r++)); do
 done
 for w in open long insert count replace; do
   echo "== $w"
-  report "$w-new" "$w-base" "$w-cat" "$w-sed" "$w-grep" "$w-vim"
+  report "$w-new" "$w-base" "$w-cat" "$w-cat-null" "$w-sed" "$w-grep" "$w-vim"
 done
 echo "== ratios"
 for n in new base; do
   [[ -s $work/r.open-$n ]] || continue
   ratio "open-$n" open-cat
+  ratio "open-$n" open-cat-null
+  ratio "long-$n" long-cat
   [[ -n $have_vim ]] && ratio "open-$n" open-vim
   [[ -n $have_vim ]] && ratio "long-$n" long-vim
   ratio "insert-$n" insert-sed
