@@ -80,21 +80,12 @@ std::vector<ArenaBlock>::iterator blockOf(Arena& a, const void* p) {
   return c < it->base + kLineArenaBlock ? it : a.blocks.end();
 }
 
-// A block aligned to the huge page size where the system has them, so that
-// filling it takes a few page faults rather than a thousand.
+// Mapped rather than taken from the heap, so that a freed block goes back to
+// the system at once. (Huge pages were tried: loads were faster on average
+// but stalled for a fifth of a second whenever the kernel had to compact.)
 char* mapBlock() {
-  constexpr size_t kHuge = size_t{2} << 20;
-  void* p = ::mmap(nullptr, kLineArenaBlock + kHuge, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (p == MAP_FAILED) return nullptr;
-  auto* raw = static_cast<char*>(p);
-  auto* base = reinterpret_cast<char*>((reinterpret_cast<uintptr_t>(raw) + kHuge - 1) & ~(kHuge - 1));
-  if (base > raw) ::munmap(raw, static_cast<size_t>(base - raw));
-  size_t tail = kHuge - static_cast<size_t>(base - raw);
-  if (tail) ::munmap(base + kLineArenaBlock, tail);
-#ifdef MADV_HUGEPAGE
-  ::madvise(base, kLineArenaBlock, MADV_HUGEPAGE);
-#endif
-  return base;
+  void* p = ::mmap(nullptr, kLineArenaBlock, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  return p == MAP_FAILED ? nullptr : static_cast<char*>(p);
 }
 
 bool newFillBlock(Arena& a) {
