@@ -85,7 +85,13 @@ std::vector<ArenaBlock>::iterator blockOf(Arena& a, const void* p) {
 // but stalled for a fifth of a second whenever the kernel had to compact.)
 char* mapBlock() {
   void* p = ::mmap(nullptr, kLineArenaBlock, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  return p == MAP_FAILED ? nullptr : static_cast<char*>(p);
+  if (p == MAP_FAILED) return nullptr;
+#ifdef MADV_POPULATE_WRITE
+  // Past the first block the file is big: its pages are faulted in at once
+  // rather than one by one (a small file's one block stays lazy).
+  if (!arena().blocks.empty()) ::madvise(p, kLineArenaBlock, MADV_POPULATE_WRITE);
+#endif
+  return static_cast<char*>(p);
 }
 
 bool newFillBlock(Arena& a) {
