@@ -43,7 +43,21 @@ struct Line {
 // Allocates a line of length n (text uninitialised but NUL-terminated), flags
 // LINE_CHANGED; null when memory runs out or n is too long.
 Line* lineAlloc(int n, bool withRoom);
+// The same, made to size and carved from the line arena: for the many lines
+// of a file being read, which would otherwise cost an allocation each. A
+// line that must grow is moved out to one of its own.
+Line* lineAllocPacked(int n);
+// Frees either kind; an arena block goes back when its last line goes.
 void lineFree(Line* lp);
+
+inline constexpr size_t kLineArenaBlock = size_t{4} << 20;
+
+struct LineArenaUse {
+  int blocks = 0;
+  int64_t lines = 0;
+};
+LineArenaUse lineArenaUse();
+bool lineInArena(const Line* lp);
 // A head line linked to itself.
 Line* lineAllocHead();
 

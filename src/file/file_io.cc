@@ -36,6 +36,7 @@ enum class Sink : uint8_t { None, Stdout, Direct, Rename, InPlace };
 
 struct Transfer {
   char block[kBlockSize + 1];
+  char* rd = block;   // reading: the bytes being cut into lines, a sentinel LF behind them
   int remaining = 0;  // -1 at end of file
   int cursor = 0;
   int used = 0;  // writing: bytes in the block
@@ -45,8 +46,8 @@ struct Transfer {
   bool cipherOn = false;
   bool detect = false;  // reading: detect line ends; writing: add ctrl-Z
   bool ctrlz = false;
-  bool cr = false;      // writing: CR before LF
-  int detected = 0;     // bit 0 CR LF seen, bit 1 ended in ctrl-Z
+  bool cr = false;   // writing: CR before LF
+  int detected = 0;  // bit 0 CR LF seen, bit 1 ended in ctrl-Z
   int64_t crLines = 0, lfLines = 0;
   bool writeFailed = false;
   bool newFile = false;
@@ -71,9 +72,9 @@ struct Transfer {
   std::string sealOut;
   // The system is asked for more than a block at a time; blocks are cut
   // from here so the block rules stay as they are.
-  std::vector<char> io = std::vector<char>(kIoSize);
+  std::vector<char> io = std::vector<char>(kIoSize + 1);  // room for the sentinel
   size_t ioUsed = 0, ioStart = 0;
-  static constexpr size_t kIoSize = 64 * 1024;
+  static constexpr size_t kIoSize = 256 * 1024;
 };
 
 FileState::FileState() : xfer(std::make_unique<Transfer>()) {}
@@ -82,7 +83,9 @@ FileState::~FileState() = default;
 namespace {
 
 // The system's own text beside the number.
-int reportReadError(Editor& ed, int err) { return mlWrite(ed, ML_ERROR, "[File read error %d - %s]", err, std::strerror(err)); }
+int reportReadError(Editor& ed, int err) {
+  return mlWrite(ed, ML_ERROR, "[File read error %d - %s]", err, std::strerror(err));
+}
 
 Transfer& xf(Editor& ed) { return *ed.files.xfer; }
 
@@ -126,20 +129,38 @@ int readFileBlock(Editor& ed) {
     n = static_cast<ssize_t>(std::min<size_t>(kBlockSize, t.ioUsed - t.ioStart));
     std::memcpy(t.block, t.io.data() + t.ioStart, static_cast<size_t>(n));
     t.ioStart += static_cast<size_t>(n);
+    t.rd = t.block;
   } else {
-    if (t.ioStart == t.ioUsed) {
+    size_t left = t.ioUsed - t.ioStart;
+    // A few bytes left over (what was looked at to tell the file's kind)
+    // are joined to the next read, so lines are not cut at them.
+    if (left < kBlockSize && !t.cipherOn) {
+      std::memmove(t.io.data(), t.io.data() + t.ioStart, left);
+      t.ioStart = 0;
+      t.ioUsed = left;
       ssize_t got;
-      do got = ::read(t.fd, t.io.data(), t.io.size());
+      do got = ::read(t.fd, t.io.data() + left, Transfer::kIoSize - left);
+      while (got < 0 && errno == EINTR);
+      if (got > 0) t.ioUsed += static_cast<size_t>(got);
+      if (got < 0 && left == 0) t.error = errno;
+    } else if (left == 0) {
+      ssize_t got;
+      do got = ::read(t.fd, t.io.data(), Transfer::kIoSize);
       while (got < 0 && errno == EINTR);
       t.ioStart = 0;
       t.ioUsed = got > 0 ? static_cast<size_t>(got) : 0;
       if (got < 0) t.error = errno;
     }
-    n = t.error ? -1 : static_cast<ssize_t>(std::min<size_t>(kBlockSize, t.ioUsed - t.ioStart));
-    if (n > 0) {
-      std::memcpy(t.block, t.io.data() + t.ioStart, static_cast<size_t>(n));
-      t.ioStart += static_cast<size_t>(n);
+    if (t.cipherOn) {
+      n = t.error ? -1 : static_cast<ssize_t>(std::min<size_t>(kBlockSize, t.ioUsed - t.ioStart));
+      if (n > 0) std::memcpy(t.block, t.io.data() + t.ioStart, static_cast<size_t>(n));
+      t.rd = t.block;
+    } else {
+      // Plain text is cut into lines where it was read to, all of it at once.
+      n = t.error ? -1 : static_cast<ssize_t>(t.ioUsed - t.ioStart);
+      t.rd = t.io.data() + t.ioStart;
     }
+    if (n > 0) t.ioStart += static_cast<size_t>(n);
   }
   if (n < 0) {
     t.remaining = -1;
@@ -149,8 +170,8 @@ int readFileBlock(Editor& ed) {
     t.remaining = -1;
     return 0;
   }
-  if (t.cipherOn) cipherApply(t.cipher, t.block, static_cast<size_t>(n));
-  t.block[n] = '\n';
+  if (t.cipherOn) cipherApply(t.cipher, t.rd, static_cast<size_t>(n));
+  t.rd[n] = '\n';
   t.remaining = static_cast<int>(n);
   t.cursor = 0;
   t.total += n;
@@ -202,7 +223,7 @@ int readPackedLine(Editor& ed, Line*& out) {
       if (r == 0) break;
     }
     int n = chunk - count < t.remaining ? chunk - count : t.remaining;
-    std::memcpy(raw + count, t.block + t.cursor, n);
+    std::memcpy(raw + count, t.rd + t.cursor, n);
     count += n;
     t.cursor += n;
     t.remaining -= n;
@@ -356,7 +377,8 @@ int openFileRead(Editor& ed, const std::string& name, unsigned flags, Buffer* bp
     t.cipherOn = (flags & RF_CRYPT) != 0;
   }
   if (t.packing) t.detect = false;
-  if (isHttpName(name) || isFtpName(name)) return mlWrite(ed, ML_ERROR | ML_PAUSE, "[No url support in this version]") - 1;
+  if (isHttpName(name) || isFtpName(name))
+    return mlWrite(ed, ML_ERROR | ML_PAUSE, "[No url support in this version]") - 1;
   // An empty name is standard input (the *stdin* buffer).
   bool fromStdin = name.empty();
   struct stat st {};
@@ -411,11 +433,24 @@ int readFileLine(Editor& ed, Line*& out) {
       }
       if (r == 0) break;
     }
-    char* p = t.block + t.cursor;
+    char* p = t.rd + t.cursor;
     // The sentinel LF behind the block ends the search.
     char* e = static_cast<char*>(std::memchr(p, '\n', static_cast<size_t>(t.remaining) + 1));
     int n = static_cast<int>(e - p);
     bool ended = n < t.remaining;
+    if (ended && !lp && n <= kMaxLineLength) {
+      // The usual line, whole inside what was read: carved once, copied once.
+      lp = lineFromBytesPacked({p, static_cast<size_t>(n)});
+      if (!lp) return reportOutOfMemory(ed) - 1;
+      t.cursor += n + 1;
+      t.remaining -= n + 1;
+      if (n > 0 && p[n - 1] == '\r')
+        ++t.crLines;
+      else
+        ++t.lfLines;
+      out = lp;
+      return 1;
+    }
     int room = kMaxLineLength - (lp ? lp->length : 0);
     if (n > room) {
       n = room;
@@ -432,9 +467,12 @@ int readFileLine(Editor& ed, Line*& out) {
     if (ended) {
       ++t.cursor;
       --t.remaining;
-      if (lp->length > 0 && lp->text()[lp->length - 1] == '\r') ++t.crLines;
-      else ++t.lfLines;
-      out = lp;
+      if (lp->length > 0 && lp->text()[lp->length - 1] == '\r')
+        ++t.crLines;
+      else
+        ++t.lfLines;
+      // Cut across two reads: moved in with its neighbours.
+      out = linePacked(lp);
       return 1;
     }
     if (lp->length > kReadCutLength) {
@@ -551,7 +589,8 @@ int readFileLines(Editor& ed, const std::string& name, unsigned flags, Buffer* b
   }
   if (bp) spliceIn(ed, *bp, before, beforeNo, run, flags & RF_INSERT ? SPLICE_UNDO : 0);
   if (t.crLines > 0) t.detected |= 1;
-  if (length > 0) setVariable(ed, "$result", mlFormat("|%d|%d|", static_cast<int>(t.startOffset), static_cast<int>(consumed)));
+  if (length > 0)
+    setVariable(ed, "$result", mlFormat("|%d|%d|", static_cast<int>(t.startOffset), static_cast<int>(consumed)));
   if (count) *count = n;
   return result;
 }
@@ -752,9 +791,7 @@ int openFileWrite(Editor& ed, const std::string* name, unsigned flags, Buffer* b
     }
     return 1;
   }
-  auto cannotOpen = [&]() {
-    return mlWrite(ed, ML_ERROR, "[Cannot open file \"%s\" for writing]", name->c_str()) - 3;
-  };
+  auto cannotOpen = [&]() { return mlWrite(ed, ML_ERROR, "[Cannot open file \"%s\" for writing]", name->c_str()) - 3; };
   if (!name) {
     t.sink = Sink::Stdout;
     t.fd = STDOUT_FILENO;
@@ -967,8 +1004,10 @@ int copyOverTarget(Transfer& t) {
     }
     ssize_t w = ::pwrite(fd, p, want, off);
     if (w < 0 && errno == EINTR) continue;
-    if (w <= 0) err = w < 0 ? errno : ENOSPC;
-    else off += w;
+    if (w <= 0)
+      err = w < 0 ? errno : ENOSPC;
+    else
+      off += w;
   }
   if (!err && ::ftruncate(fd, newSize) != 0) err = errno;
   if (!err && ::fsync(fd) != 0) err = errno;
@@ -1004,7 +1043,8 @@ int closeFileWrite(Editor& ed, unsigned, Buffer*) {
   };
   switch (t.sink) {
     case Sink::Stdout:
-    case Sink::None: break;
+    case Sink::None:
+      break;
     case Sink::Direct:
       if (ok && ::fsync(t.fd) != 0 && errno != EINVAL) fail(errno);
       if (::close(t.fd) != 0) fail(errno);
@@ -1016,8 +1056,10 @@ int closeFileWrite(Editor& ed, unsigned, Buffer*) {
       }
       if (::close(t.fd) != 0) fail(errno);
       if (ok && ::rename(t.temp.c_str(), t.target.c_str()) != 0) fail(errno);
-      if (ok) syncDirectory(t.target);
-      else ::unlink(t.temp.c_str());
+      if (ok)
+        syncDirectory(t.target);
+      else
+        ::unlink(t.temp.c_str());
       t.temp.clear();
       break;
     case Sink::InPlace: {
@@ -1036,8 +1078,10 @@ int closeFileWrite(Editor& ed, unsigned, Buffer*) {
       if (t.fd >= 0) {
         ::close(t.fd);
         // A copy cut short keeps the staging file: it is the auto-save file.
-        if (ok) ::unlink(t.staging.c_str());
-        else if (!whole) ::unlink(t.temp.c_str());
+        if (ok)
+          ::unlink(t.staging.c_str());
+        else if (!whole)
+          ::unlink(t.temp.c_str());
       }
       t.temp.clear();
       std::string().swap(t.memory);
@@ -1073,8 +1117,10 @@ int writeBufferFile(Editor& ed, const std::string* name, unsigned flags, Buffer&
   if (closeFileWrite(ed, flags, &bp) < 0) return -1;
   if (flags & WF_AUTOSAVE) return 1;
   int32_t reported = bp.lineCount + 1 - skipped;
-  if (newFile) mlWrite(ed, ML_NOTMACRO, "[New file %s, Wrote %d lines]", name ? name->c_str() : "", reported);
-  else mlWrite(ed, ML_NOTMACRO, "[Wrote %d lines]", reported);
+  if (newFile)
+    mlWrite(ed, ML_NOTMACRO, "[New file %s, Wrote %d lines]", name ? name->c_str() : "", reported);
+  else
+    mlWrite(ed, ML_NOTMACRO, "[Wrote %d lines]", reported);
   return 1;
 }
 
@@ -1142,8 +1188,10 @@ int copyFile(Editor& ed, const std::string& from, const std::string* to, unsigne
 }
 
 int makeSideName(Editor& ed, std::string& out, std::string_view name, char marker) {
-  if (marker == '~') out = backupName(ed, std::string(name), 0);
-  else out = std::string(name) + marker;
+  if (marker == '~')
+    out = backupName(ed, std::string(name), 0);
+  else
+    out = std::string(name) + marker;
   return out == name ? 1 : 0;
 }
 

@@ -65,6 +65,22 @@ Line* lineFromBytes(std::string_view bytes) {
   return lp;
 }
 
+Line* lineFromBytesPacked(std::string_view bytes) {
+  int n = static_cast<int>(std::min(bytes.size(), static_cast<size_t>(kMaxLineLength)));
+  Line* lp = lineAllocPacked(n);
+  if (lp) std::memcpy(lp->text(), bytes.data(), static_cast<size_t>(n));
+  return lp;
+}
+
+Line* linePacked(Line* lp) {
+  if (lineInArena(lp)) return lp;
+  Line* np = lineFromBytesPacked({lp->text(), lp->length});
+  if (!np) return lp;
+  np->flags = lp->flags;
+  lineFree(lp);
+  return np;
+}
+
 void lineTruncate(Line* lp, int n) {
   if (n < 0 || n > lp->length) return;
   lp->spare = static_cast<uint8_t>(lp->spare + (lp->length - n));

@@ -42,6 +42,11 @@ class LineRun {
 // A detached line holding bytes (cut at the line limit), flags LINE_CHANGED;
 // null when memory runs out.
 Line* lineFromBytes(std::string_view bytes);
+// The same, made to size in the line arena: for reading files.
+Line* lineFromBytesPacked(std::string_view bytes);
+// A detached line moved into the line arena (the line itself when there is
+// no room).
+Line* linePacked(Line* lp);
 // Appends bytes to a detached line, which may move (null: a new line). False
 // when memory runs out; the line is then as it was.
 bool lineAppendBytes(Line*& lp, std::string_view bytes);

@@ -296,8 +296,12 @@ void undoReplaceAll(Editor& ed, std::string_view replaced, int n) {
     bool sameCommand = bp->undoStamp == ed.exec.commandCount;
     UndoRecord* r = bp->undoList;
     constexpr uint8_t kKind = UNDO_REPLACE_ALL | UNDO_INSERTED | UNDO_DELETED;
-    if (!(r && (r->kind & ~UNDO_CONTINUES) == kKind && r->text == replaced && r->count == n &&
-          r->placeCount() < 65535)) {
+    bool joins = r && (r->kind & ~UNDO_CONTINUES) == kKind && r->placeCount() < 65535;
+    bool same = joins && r->spans.empty() && r->text == replaced && r->count == n;
+    // A lone place, or one already holding several texts, takes a different
+    // text too: a replace-all over differing matches stays one record.
+    bool mixed = joins && !same && (!r->spans.empty() || r->places.empty());
+    if (!same && !mixed) {
       // The first place is the record's own; whether it joins the command's
       // earlier records is the record's continuation flag.
       r = newAtDot(ed, kKind);
@@ -307,8 +311,13 @@ void undoReplaceAll(Editor& ed, std::string_view replaced, int n) {
       bp->undoStamp = ed.exec.commandCount;
       return;
     }
+    if (mixed && r->spans.empty()) r->spans.push_back({static_cast<uint32_t>(r->text.size()), r->count});
     if (r->places.empty()) r->places.push_back(r->place(0));
     r->places.push_back({cw->dotLineNo, cw->dotOffset, sameCommand});
+    if (mixed) {
+      r->text.append(replaced);
+      r->spans.push_back({static_cast<uint32_t>(r->text.size()), n});
+    }
     bp->undoStamp = ed.exec.commandCount;
   });
 }
@@ -382,9 +391,10 @@ int cmd::undo(Editor& ed, int, int n) {
         const UndoRecord::Place p = r->place(k - 1);
         if (k > 1) continues = p.inverted;
         gotoRecorded(ed, p.lineNo, p.offset);
-        int got = moveBack(*cw, r->count) ? r->count : 0;
+        int len = r->placeLength(static_cast<size_t>(k - 1));
+        int got = moveBack(*cw, len) ? len : 0;
         if (got) deleteText(ed, got, DEL_UNDO | DEL_STRING);
-        int c = insertText(ed, r->text, INS_RESTORE);
+        int c = insertText(ed, r->placeText(static_cast<size_t>(k - 1)), INS_RESTORE);
         undoWiden(ed, c);
         if (k > 1) {
           ts.undoProgress = k - 1;

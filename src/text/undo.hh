@@ -47,8 +47,22 @@ struct UndoRecord {
     bool inverted;
   };
   std::vector<Place> places;
+  // When the replaced texts or lengths differ, the record holds them all:
+  // text is every replaced text end to end, and each place its end in text
+  // and its replacement's length.
+  struct Span {
+    uint32_t textEnd;
+    int32_t count;
+  };
+  std::vector<Span> spans;
   size_t placeCount() const { return places.empty() ? 1 : places.size(); }
   Place place(size_t i) const { return places.empty() ? Place{lineNo, offset, false} : places[i]; }
+  int placeLength(size_t i) const { return spans.empty() ? count : spans[i].count; }
+  std::string_view placeText(size_t i) const {
+    if (spans.empty()) return text;
+    size_t from = i ? spans[i - 1].textEnd : 0;
+    return std::string_view(text).substr(from, spans[i].textEnd - from);
+  }
   // Sort: the first sorted line's number, then each new line's old position.
   std::vector<int32_t> order;
   // Every record of the editor, for teardown.
