@@ -5,9 +5,9 @@
 #include "core/dot_motion.hh"
 #include "core/editor.hh"
 #include "core/loop.hh"
-#include "edit/indent.hh"
 #include "edit/c_indent.hh"
-#include "core/dot_motion.hh"
+#include "edit/indent.hh"
+#include "edit/rule_indent.hh"
 #include "input/key_reader.hh"
 #include "text/line_edit.hh"
 #include "text/undo.hh"
@@ -65,6 +65,14 @@ int cmd::newline(Editor& ed, int, int n) {
       if (r > 0) {
         undoTypedChar(ed);
         cIndentLine(ed);
+      }
+    } else if (hasTokenRules(ed)) {
+      // A line whose level the user set by hand keeps it.
+      ruleIndentLine(ed, true);
+      r = splitLine(ed, 0);
+      if (r > 0) {
+        undoTypedChar(ed);
+        ruleIndentLine(ed);
       }
     } else if (bp->hasMode(Mode::Indent)) {
       r = breakWithIndent(ed, indent);
