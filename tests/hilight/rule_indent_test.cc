@@ -154,3 +154,36 @@ TEST(RuleIndent, PythonAndYamlKeepTheBlockLevel) {
 
 }  // namespace
 }  // namespace jo::test
+
+namespace jo::test {
+namespace {
+
+// With $system 0x1000 tab places the line by the rules wherever the dot is;
+// with 0x200000 only at the line's start; otherwise it inserts a tab.
+TEST(RuleIndent, TabIndentsByTheRulesWhenSystemSaysSo) {
+  if constexpr (!kHasHil) GTEST_SKIP();
+  struct {
+    unsigned bits;
+    const char* before;
+    const char* after;
+  } cases[] = {
+      {0x1000, "f {\nx{|}y", "f {\n    x{|}y"},
+      {0x200000, "f {\n{|}xy", "f {\n    {|}xy"},
+      {0x200000, "f {\nx{|}y", "f {\nx\t{|}y"},
+      {0, "f {\n{|}xy", "f {\n\t{|}xy"},
+  };
+  for (const auto& c : cases) {
+    HlScreen s;
+    ASSERT_EQ(s.macro("0 indent 2 0 20\nindent 2 \"n\" \"{\" \"t\"\nset-variable $buffer-indent 2\n"
+                      "set-variable $buffer-indent-width 4\n-1 buffer-mode \"tab\""),
+              1);
+    const unsigned keep = s.ed().settings.system & ~0x201000u;
+    ASSERT_EQ(s.macro("set-variable $system " + std::to_string(keep | c.bits)), 1);
+    s.d.setText(c.before);
+    s.d.press("tab");
+    EXPECT_EQ(s.d.markedText(), c.after) << c.bits << " " << c.before;
+  }
+}
+
+}  // namespace
+}  // namespace jo::test
