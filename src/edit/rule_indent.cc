@@ -10,6 +10,7 @@
 #include "core/editor.hh"
 #include "edit/electric.hh"
 #include "hilight/hilight_scan.hh"
+#include "hilight/hilight_selector.hh"
 #include "hilight/hilight_state.hh"
 #include "search/search_state.hh"
 
@@ -28,7 +29,6 @@ enum : uint16_t {
   CODE_CONT = 0x0C00,
   CODE_OPEN = 0x1000,
   CODE_CLOSE = 0x1800,
-  CODE_SWITCH = 0x4000,
   CODE_PAIR = 0x8000,
 };
 
@@ -214,17 +214,8 @@ uint8_t ruleTableAtDot(const Editor& ed) {
   const Buffer& bp = *ed.curBuffer();
   const HilightTable* t = bp.indent ? ed.hilight.indentTables[bp.indent].get() : nullptr;
   if (!t || !(t->flags & IT_SELECTOR)) return bp.indent;
-  const HilightTable* sel = ed.hilight.indentTables[t->selector].get();
-  if (!sel) return bp.indent;
-  const int tab = bp.tabWidth ? bp.tabWidth : 8;
-  const RuleIndenter ri{ed, bp, t->selector, *sel, tab, bp.indentWidth ? bp.indentWidth : tab};
-  int looked = 0;
-  for (const Line* up = ed.curWindow()->dotLine->prev; up != bp.head && looked < sel->lines; up = up->prev, ++looked) {
-    for (const HlRun& r : ri.scan(up).runs)
-      if (r.token && (r.token->scheme & 0xF000) == CODE_SWITCH && ed.hilight.indentTables[r.token->hilno])
-        return r.token->hilno;
-  }
-  return bp.indent;
+  const int no = selectedTable(ed, bp, t->selector, ed.curWindow()->dotLine);
+  return no > 0 && ed.hilight.indentTables[no] ? static_cast<uint8_t>(no) : bp.indent;
 }
 
 int ruleIndentLine(Editor& ed, bool onlyOwn) {
