@@ -70,6 +70,42 @@ bool isBracelessHead(const Line* l) {
                              startsWord(t, "} else if") || startsWord(t, "else if"));
 }
 
+// The last character of a line's code: strings, character literals and
+// comments left out; 0 when the line holds no code or starts in a comment.
+char lastCodeChar(const Line* l) {
+  const int k = firstNonBlank(l);
+  if (k < l->length && (l->at(k) == '*' || l->at(k) == '#')) return 0;
+  char last = 0, quote = 0;
+  bool inComment = false;
+  for (int i = k; i < l->length; ++i) {
+    const char ch = l->at(i);
+    const char next = i + 1 < l->length ? l->at(i + 1) : 0;
+    if (inComment) {
+      if (ch == '*' && next == '/') inComment = false, ++i;
+    } else if (quote) {
+      if (ch == '\\')
+        ++i;
+      else if (ch == quote)
+        quote = 0, last = ch;
+    } else if (ch == '/' && next == '/') {
+      break;
+    } else if (ch == '/' && next == '*') {
+      inComment = true, ++i;
+    } else if (ch == '"' || ch == '\'') {
+      quote = ch;
+    } else if (ch != ' ' && ch != '\t') {
+      last = ch;
+    }
+  }
+  return last;
+}
+
+// Whether the statement on the line above goes on onto this one.
+bool continuesStatement(const Line* prev) {
+  const char last = lastCodeChar(prev);
+  return last && !std::strchr(";{},:", last);
+}
+
 }  // namespace
 
 bool hasCStyleRules(const Editor& ed) { return cRules(ed) != nullptr; }
@@ -113,15 +149,22 @@ int cIndentLine(Editor& ed) {
                             static_cast<size_t>(open.line->length - firstNonBlank(open.line)));
       const bool isSwitch = startsWord(head, "switch") || startsWord(head, "} switch");
       const bool isNamespace = startsWord(head, "namespace") || head.starts_with("extern \"C\"");
-      col = isNamespace ? L : L == 0 ? s : L + e;
+      const int b = columns(T->cParams[1], width);
+      col = isNamespace ? L : L <= b ? s : L + e;
       if (isSwitch) col += w;
       if (!rest.empty() && rest[0] == '}') {
         col = L;
       } else if (startsWord(rest, "case") || startsWord(rest, "default")) {
         col += a;
-      } else if (rest.empty() || rest[0] != '{') {
+      } else {
         const Line* prev = previousCodeLine(bp, lp);
-        if (prev && prev != open.line && isBracelessHead(prev)) col = columnAt(prev, firstNonBlank(prev), tab) + s;
+        if (prev && prev != open.line && isBracelessHead(prev)) {
+          // The statement of a head, or its "{" line placed by b.
+          const int headCol = columnAt(prev, firstNonBlank(prev), tab);
+          col = !rest.empty() && rest[0] == '{' ? headCol + columns(T->cParams[1], width) : headCol + s;
+        } else if (prev && prev != open.line && (rest.empty() || rest[0] != '{') && continuesStatement(prev)) {
+          col += c;
+        }
       }
     }
     // A label: an identifier and a colon ending the line.

@@ -39,6 +39,20 @@ TEST(CIndent, ReturnIndentsBothLines) {
       {"", "  /* a\n* b{|}", "  /* a\n   * b\n     {|}"},
       // Strings and comments do not open blocks.
       {"", "int a = f(\"{\"); /* { */{|}", "int a = f(\"{\"); /* { */\n{|}"},
+      // A statement over more lines: the lines after the first in by c;
+      // after its end, and after a trailing comment, back at the block level.
+      {"", "int f() {\n    x = a +{|}", "int f() {\n    x = a +\n          {|}"},
+      {"", "int f() {\n    x = a +\n          b +{|}", "int f() {\n    x = a +\n          b +\n          {|}"},
+      {"", "int f() {\n    x = a +\n          b;{|}", "int f() {\n    x = a +\n          b;\n    {|}"},
+      {"", "int f() {\n    x; // a +{|}", "int f() {\n    x; // a +\n    {|}"},
+      {"", "int f() {\n    s = \"a;\" +{|}", "int f() {\n    s = \"a;\" +\n          {|}"},
+      {"", "enum e {\n    A,{|}", "enum e {\n    A,\n    {|}"},
+      // b: a "{" under a head at b from it, its body e in; a block whose
+      // "{" line is at most b in counts as outermost.
+      {"indent 1 \"s\" \"2\"\nindent 1 \"b\" \"2\"\nindent 1 \"e\" \"2\"", "f() {\n  if (a)\n{{|}",
+       "f() {\n  if (a)\n    {\n      {|}"},
+      {"indent 1 \"b\" \"4\"", "f() {\n    {{|}", "f() {\n    {\n    {|}"},
+      {"", "f() {\n    {{|}", "f() {\n    {\n        {|}"},
       // A preprocessor line starts in column 0.
       {"", "{\n    #if X{|}", "{\n#if X\n    {|}"},
   };
