@@ -110,7 +110,13 @@ bool continuesStatement(const Line* prev) {
 
 bool hasCStyleRules(const Editor& ed) { return cRules(ed) != nullptr; }
 
-int cIndentLine(Editor& ed) {
+const std::string* commentContinuation(const Editor& ed) {
+  const HilightTable* T = cRules(ed);
+  return T && !T->commentCont.empty() ? &T->commentCont : nullptr;
+}
+
+int cIndentLine(Editor& ed, bool* inComment) {
+  if (inComment) *inComment = false;
   const HilightTable* T = cRules(ed);
   if (!T) return 0;
   Window& wp = *ed.curWindow();
@@ -130,6 +136,7 @@ int cIndentLine(Editor& ed) {
   if (!rest.empty() && rest[0] == '#') {
     col = 0;
   } else if (insideComment(bp, here, comment, kLookUp)) {
+    if (inComment) *inComment = true;
     col = columnAt(comment.line, comment.off, tab) + (!rest.empty() && rest[0] == '*' ? 1 : 3);
   } else {
     FencePos open = here;

@@ -1,4 +1,5 @@
 // newline: breaking the line, keeping the indentation in indent mode.
+#include <algorithm>
 #include <string>
 
 #include "core/commands.hh"
@@ -6,6 +7,7 @@
 #include "core/editor.hh"
 #include "core/loop.hh"
 #include "edit/c_indent.hh"
+#include "edit/electric.hh"
 #include "edit/indent.hh"
 #include "edit/rule_indent.hh"
 #include "input/key_reader.hh"
@@ -40,6 +42,19 @@ int breakWithIndent(Editor& ed, const std::string& indent) {
   return 1;
 }
 
+// An empty new line inside a comment starts with the continuation string,
+// its end where the indentation ended less three columns.
+void continueComment(Editor& ed) {
+  const std::string* cont = commentContinuation(ed);
+  Window& w = *ed.curWindow();
+  const Line* lp = w.dotLine;
+  if (!cont || w.dotOffset != lp->length) return;
+  for (int i = 0; i < lp->length; ++i)
+    if (!isBlank(lp->at(i))) return;
+  setLineIndent(ed, std::max(0, dotColumn(w) - 3));
+  if (insertBytes(ed, *cont)) undoInserted(ed, static_cast<int>(cont->size()));
+}
+
 }  // namespace
 
 int keepIndentNewline(Editor& ed) { return breakWithIndent(ed, indentToKeep(*ed.curWindow())); }
@@ -64,7 +79,9 @@ int cmd::newline(Editor& ed, int, int n) {
       r = splitLine(ed, 0);
       if (r > 0) {
         undoTypedChar(ed);
-        cIndentLine(ed);
+        bool inComment = false;
+        cIndentLine(ed, &inComment);
+        if (inComment) continueComment(ed);
       }
     } else if (hasTokenRules(ed)) {
       // A line whose level the user set by hand keeps it.

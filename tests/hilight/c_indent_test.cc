@@ -53,6 +53,14 @@ TEST(CIndent, ReturnIndentsBothLines) {
        "f() {\n  if (a)\n    {\n      {|}"},
       {"indent 1 \"b\" \"4\"", "f() {\n    {{|}", "f() {\n    {\n    {|}"},
       {"", "f() {\n    {{|}", "f() {\n    {\n        {|}"},
+      // With a comment-continuation string an empty new line inside a
+      // comment starts with it, ending where the indentation would.
+      {"indent 1 \"u\" \" * \"", "/* a{|}", "/* a\n * {|}"},
+      {"indent 1 \"u\" \" * \"", "/* a\n * b{|}", "/* a\n * b\n * {|}"},
+      {"indent 1 \"u\" \" * \"", "int f() {\n    /* a{|}", "int f() {\n    /* a\n     * {|}"},
+      {"indent 1 \"u\" \" * \"", "/* a */{|}", "/* a */\n{|}"},
+      {"indent 1 \"u\" \" * \"", "/* a{|}b", "/* a\n   {|}b"},
+      {"", "/* a{|}", "/* a\n   {|}"},
       // A preprocessor line starts in column 0.
       {"", "{\n    #if X{|}", "{\n#if X\n    {|}"},
   };
