@@ -100,10 +100,60 @@ char lastCodeChar(const Line* l) {
   return last;
 }
 
+// Where a line's code ends: before a "//" outside strings.
+int codeEndOf(const Line* l) {
+  char quote = 0;
+  for (int i = 0; i < l->length; ++i) {
+    const char ch = l->at(i);
+    if (quote) {
+      if (ch == '\\')
+        ++i;
+      else if (ch == quote)
+        quote = 0;
+    } else if (ch == '"' || ch == '\'') {
+      quote = ch;
+    } else if (ch == '/' && i + 1 < l->length && l->at(i + 1) == '/') {
+      return i;
+    }
+  }
+  return l->length;
+}
+
 // Whether the statement on the line above goes on onto this one.
 bool continuesStatement(const Line* prev) {
   const char last = lastCodeChar(prev);
   return last && !std::strchr(";{},:", last);
+}
+
+bool wordAt(const Line* l, int i, std::string_view word) {
+  std::string_view t(l->text() + i, static_cast<size_t>(l->length - i));
+  const bool starts = i == 0 || l->at(i - 1) == ' ' || l->at(i - 1) == '\t' || l->at(i - 1) == '}';
+  if (!starts || !t.starts_with(word)) return false;
+  return t.size() == word.size() || std::strchr(" \t({", t[word.size()]);
+}
+
+// The line of the "if" that an "else" on lp belongs to: going up to the
+// enclosing block's line, each "else" met waits for one more "if"; closed
+// blocks are passed over. Null when none is found.
+const Line* ifOfElse(const Buffer& bp, const Line* lp, const Line* block) {
+  int elses = 0, depth = 0;
+  for (const Line* l = lp->prev; l != bp.head && l != block; l = l->prev) {
+    const int k = firstNonBlank(l);
+    if (k < l->length && l->at(k) == '#') continue;
+    const int end = codeEndOf(l);
+    for (int i = end - 1; i >= k; --i) {
+      const char ch = l->at(i);
+      if (ch == '}')
+        ++depth;
+      else if (ch == '{' && depth > 0)
+        --depth;
+      else if (depth == 0 && wordAt(l, i, "else"))
+        ++elses;
+      else if (depth == 0 && wordAt(l, i, "if") && elses-- == 0)
+        return l;
+    }
+  }
+  return nullptr;
 }
 
 }  // namespace
@@ -163,6 +213,8 @@ int cIndentLine(Editor& ed, bool* inComment) {
         col = L;
       } else if (startsWord(rest, "case") || startsWord(rest, "default")) {
         col += a;
+      } else if (const Line* ifLine = startsWord(rest, "else") ? ifOfElse(bp, lp, open.line) : nullptr) {
+        col = columnAt(ifLine, firstNonBlank(ifLine), tab);
       } else {
         const Line* prev = previousCodeLine(bp, lp);
         if (prev && prev != open.line && isBracelessHead(prev)) {

@@ -25,6 +25,16 @@ TEST(CIndent, ReturnIndentsBothLines) {
       {"", "int f() {\n    if (a){|}", "int f() {\n    if (a)\n        {|}"},
       {"", "int f() {\n    if (a)\n        b;{|}", "int f() {\n    if (a)\n        b;\n    {|}"},
       {"", "int f() {\n    if (a)\n        b;\n  else{|}", "int f() {\n    if (a)\n        b;\n    else\n        {|}"},
+      // An "else" lines up with its own "if": inner pairs are counted and
+      // closed blocks passed over.
+      {"", "int f() {\n    if (a)\n        if (b)\n            x;\n        else\n            y;\nelse{|}",
+       "int f() {\n    if (a)\n        if (b)\n            x;\n        else\n            y;\n    else\n        {|}"},
+      {"", "int f() {\n    if (a)\n        if (b)\n            x;\n            else{|}",
+       "int f() {\n    if (a)\n        if (b)\n            x;\n        else\n            {|}"},
+      {"", "int f() {\n    if (a) {\n        if (b) x;\n    }\n  else{|}",
+       "int f() {\n    if (a) {\n        if (b) x;\n    }\n    else\n        {|}"},
+      {"", "int f() {\n    if (a)\n        x;\n    else if (b)\n        y;\n        else{|}",
+       "int f() {\n    if (a)\n        x;\n    else if (b)\n        y;\n    else\n        {|}"},
       // A switch: case lines at 4 and statements at 8; with w = 4, 8 and 12.
       {"", "int f() {\n    switch (x) {\ncase 1:{|}", "int f() {\n    switch (x) {\n    case 1:\n        {|}"},
       {"indent 1 \"w\" \"4\"", "int f() {\n    switch (x) {\ncase 1:{|}",
