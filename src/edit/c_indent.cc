@@ -172,7 +172,6 @@ int cIndentLine(Editor& ed, bool* inComment) {
   Window& wp = *ed.curWindow();
   Buffer& bp = *wp.buffer;
   Line* lp = wp.dotLine;
-  if (lp == bp.head) return 1;
   const int tab = bp.tabWidth ? bp.tabWidth : 8;
   const int width = bp.indentWidth ? bp.indentWidth : tab;
   const int s = columns(T->cParams[0], width), e = columns(T->cParams[2], width);

@@ -74,8 +74,9 @@ int cmd::newline(Editor& ed, int, int n) {
     if (repeatAborted(ed, done)) return jo::abortCommand(ed, 1, 1);
     int r;
     if (hasCStyleRules(ed)) {
-      // Both lines indented by the rules.
-      cIndentLine(ed);
+      // Both lines indented by the rules; the end line past the last is
+      // only indented once text goes on it.
+      if (cw->dotLine != bp->head) cIndentLine(ed);
       r = splitLine(ed, 0);
       if (r > 0) {
         undoTypedChar(ed);

@@ -222,7 +222,6 @@ int ruleIndentLine(Editor& ed, bool onlyOwn) {
   if (!tokenRules(ed)) return 0;
   Window& wp = *ed.curWindow();
   const Buffer& bp = *wp.buffer;
-  if (wp.dotLine == bp.head) return 1;
   const uint8_t no = ruleTableAtDot(ed);
   const HilightTable* T = ed.hilight.indentTables[no].get();
   if (!T || (T->flags & IT_C_STYLE)) return 1;

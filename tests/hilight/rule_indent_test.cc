@@ -187,3 +187,32 @@ TEST(RuleIndent, TabIndentsByTheRulesWhenSystemSaysSo) {
 
 }  // namespace
 }  // namespace jo::test
+
+namespace jo::test {
+namespace {
+
+// Return on the end line past the last line of text (where the dot lands
+// after moving down past a file's last newline) indents the line typed on.
+TEST(RuleIndent, ReturnOnTheEndLineIndentsTheNewLine) {
+  if constexpr (!kHasHil) GTEST_SKIP();
+  struct {
+    const char* rules;
+    const char* before;
+    const char* after;
+  } cases[] = {
+      {"0 indent 2 0 20\nindent 2 \"n\" \":$\" \"t\"\nset-variable $buffer-indent 2", "if a:\n{|}", "if a:\n\n    {|}"},
+      {"0 indent 2 0x04\nset-variable $buffer-indent 2", "int f() {\n    x;\n{|}", "int f() {\n    x;\n\n    {|}"},
+  };
+  for (const auto& c : cases) {
+    HlScreen s;
+    ASSERT_EQ(s.macro(std::string(c.rules) + "\nset-variable $buffer-indent-width 4"), 1);
+    s.d.setText(c.before);
+    s.d.press("return");
+    EXPECT_EQ(s.d.markedText(), c.after) << c.before;
+    s.d.press("\"y\"");
+    EXPECT_EQ(s.d.markedText(), std::string(c.after).replace(std::string(c.after).size() - 3, 3, "y{|}")) << c.before;
+  }
+}
+
+}  // namespace
+}  // namespace jo::test
