@@ -70,17 +70,108 @@ bool isBracelessHead(const Line* l) {
                              startsWord(t, "} else if") || startsWord(t, "else if"));
 }
 
+// The last character of a line's code: strings, character literals and
+// comments left out; 0 when the line holds no code or starts in a comment.
+char lastCodeChar(const Line* l) {
+  const int k = firstNonBlank(l);
+  if (k < l->length && (l->at(k) == '*' || l->at(k) == '#')) return 0;
+  char last = 0, quote = 0;
+  bool inComment = false;
+  for (int i = k; i < l->length; ++i) {
+    const char ch = l->at(i);
+    const char next = i + 1 < l->length ? l->at(i + 1) : 0;
+    if (inComment) {
+      if (ch == '*' && next == '/') inComment = false, ++i;
+    } else if (quote) {
+      if (ch == '\\')
+        ++i;
+      else if (ch == quote)
+        quote = 0, last = ch;
+    } else if (ch == '/' && next == '/') {
+      break;
+    } else if (ch == '/' && next == '*') {
+      inComment = true, ++i;
+    } else if (ch == '"' || ch == '\'') {
+      quote = ch;
+    } else if (ch != ' ' && ch != '\t') {
+      last = ch;
+    }
+  }
+  return last;
+}
+
+// Where a line's code ends: before a "//" outside strings.
+int codeEndOf(const Line* l) {
+  char quote = 0;
+  for (int i = 0; i < l->length; ++i) {
+    const char ch = l->at(i);
+    if (quote) {
+      if (ch == '\\')
+        ++i;
+      else if (ch == quote)
+        quote = 0;
+    } else if (ch == '"' || ch == '\'') {
+      quote = ch;
+    } else if (ch == '/' && i + 1 < l->length && l->at(i + 1) == '/') {
+      return i;
+    }
+  }
+  return l->length;
+}
+
+// Whether the statement on the line above goes on onto this one.
+bool continuesStatement(const Line* prev) {
+  const char last = lastCodeChar(prev);
+  return last && !std::strchr(";{},:", last);
+}
+
+bool wordAt(const Line* l, int i, std::string_view word) {
+  std::string_view t(l->text() + i, static_cast<size_t>(l->length - i));
+  const bool starts = i == 0 || l->at(i - 1) == ' ' || l->at(i - 1) == '\t' || l->at(i - 1) == '}';
+  if (!starts || !t.starts_with(word)) return false;
+  return t.size() == word.size() || std::strchr(" \t({", t[word.size()]);
+}
+
+// The line of the "if" that an "else" on lp belongs to: going up to the
+// enclosing block's line, each "else" met waits for one more "if"; closed
+// blocks are passed over. Null when none is found.
+const Line* ifOfElse(const Buffer& bp, const Line* lp, const Line* block) {
+  int elses = 0, depth = 0;
+  for (const Line* l = lp->prev; l != bp.head && l != block; l = l->prev) {
+    const int k = firstNonBlank(l);
+    if (k < l->length && l->at(k) == '#') continue;
+    const int end = codeEndOf(l);
+    for (int i = end - 1; i >= k; --i) {
+      const char ch = l->at(i);
+      if (ch == '}')
+        ++depth;
+      else if (ch == '{' && depth > 0)
+        --depth;
+      else if (depth == 0 && wordAt(l, i, "else"))
+        ++elses;
+      else if (depth == 0 && wordAt(l, i, "if") && elses-- == 0)
+        return l;
+    }
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 bool hasCStyleRules(const Editor& ed) { return cRules(ed) != nullptr; }
 
-int cIndentLine(Editor& ed) {
+const std::string* commentContinuation(const Editor& ed) {
+  const HilightTable* T = cRules(ed);
+  return T && !T->commentCont.empty() ? &T->commentCont : nullptr;
+}
+
+int cIndentLine(Editor& ed, bool* inComment) {
+  if (inComment) *inComment = false;
   const HilightTable* T = cRules(ed);
   if (!T) return 0;
   Window& wp = *ed.curWindow();
   Buffer& bp = *wp.buffer;
   Line* lp = wp.dotLine;
-  if (lp == bp.head) return 1;
   const int tab = bp.tabWidth ? bp.tabWidth : 8;
   const int width = bp.indentWidth ? bp.indentWidth : tab;
   const int s = columns(T->cParams[0], width), e = columns(T->cParams[2], width);
@@ -94,6 +185,7 @@ int cIndentLine(Editor& ed) {
   if (!rest.empty() && rest[0] == '#') {
     col = 0;
   } else if (insideComment(bp, here, comment, kLookUp)) {
+    if (inComment) *inComment = true;
     col = columnAt(comment.line, comment.off, tab) + (!rest.empty() && rest[0] == '*' ? 1 : 3);
   } else {
     FencePos open = here;
@@ -113,15 +205,24 @@ int cIndentLine(Editor& ed) {
                             static_cast<size_t>(open.line->length - firstNonBlank(open.line)));
       const bool isSwitch = startsWord(head, "switch") || startsWord(head, "} switch");
       const bool isNamespace = startsWord(head, "namespace") || head.starts_with("extern \"C\"");
-      col = isNamespace ? L : L == 0 ? s : L + e;
+      const int b = columns(T->cParams[1], width);
+      col = isNamespace ? L : L <= b ? s : L + e;
       if (isSwitch) col += w;
       if (!rest.empty() && rest[0] == '}') {
         col = L;
       } else if (startsWord(rest, "case") || startsWord(rest, "default")) {
         col += a;
-      } else if (rest.empty() || rest[0] != '{') {
+      } else if (const Line* ifLine = startsWord(rest, "else") ? ifOfElse(bp, lp, open.line) : nullptr) {
+        col = columnAt(ifLine, firstNonBlank(ifLine), tab);
+      } else {
         const Line* prev = previousCodeLine(bp, lp);
-        if (prev && prev != open.line && isBracelessHead(prev)) col = columnAt(prev, firstNonBlank(prev), tab) + s;
+        if (prev && prev != open.line && isBracelessHead(prev)) {
+          // The statement of a head, or its "{" line placed by b.
+          const int headCol = columnAt(prev, firstNonBlank(prev), tab);
+          col = !rest.empty() && rest[0] == '{' ? headCol + columns(T->cParams[1], width) : headCol + s;
+        } else if (prev && prev != open.line && (rest.empty() || rest[0] != '{') && continuesStatement(prev)) {
+          col += c;
+        }
       }
     }
     // A label: an identifier and a colon ending the line.

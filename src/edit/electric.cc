@@ -7,9 +7,9 @@
 #include "core/buffer.hh"
 #include "core/editor.hh"
 #include "edit/c_indent.hh"
+#include "hilight/hilight_state.hh"
 #include "text/line_edit.hh"
 #include "text/undo.hh"
-#include "hilight/hilight_state.hh"
 
 namespace jo {
 namespace {
@@ -44,11 +44,40 @@ void setLineIndent(Editor& ed, int col) {
   wp.dotOffset = static_cast<uint16_t>(blanks.size() + std::max(after, 0));
 }
 
+namespace {
+
+// A "/*" or "//" just typed after code, with nothing after it, moves right
+// to the comment column m, or past it to the next indent stop.
+void moveComment(Editor& ed, const HilightTable& rules) {
+  Window& wp = *ed.curWindow();
+  const Buffer& bp = *wp.buffer;
+  const uint8_t mv = rules.cParams[7];
+  const int width = bp.indentWidth ? bp.indentWidth : 8;
+  int m = mv & 0x3f;
+  if (mv & 0x80) m = m * width / 4;
+  if (mv & 0x40) return;
+  const Line* lp = wp.dotLine;
+  const int slash = wp.dotOffset - 2;
+  if (slash < 1 || lp->at(slash) != '/' || lp->at(slash - 1) == '/') return;
+  for (int i = wp.dotOffset; i < lp->length; ++i)
+    if (lp->at(i) != ' ' && lp->at(i) != '\t') return;
+  if (leadingBlanks(lp) >= slash) return;
+  const int to = slash <= m ? m : (slash + width - 1) / width * width;
+  if (to <= slash) return;
+  wp.dotOffset = static_cast<uint16_t>(slash);
+  const bool moved = insertChars(ed, to - slash, ' ');
+  if (moved) undoInserted(ed, to - slash);
+  wp.dotOffset = static_cast<uint16_t>((moved ? to : slash) + 2);
+}
+
+}  // namespace
+
 void electricTyped(Editor& ed, int c) {
   Window& wp = *ed.curWindow();
   Buffer& bp = *wp.buffer;
   const HilightTable* rules = ed.hilight.indentTables[bp.indent].get();
   if (!bp.indent || !rules || (rules->flags & 0x0c) != 0x0c) return;
+  if (c == '*' || c == '/') return moveComment(ed, *rules);
   if ((c != '#' && c != '}') || wp.dotOffset == 0 || leadingBlanks(wp.dotLine) != wp.dotOffset - 1) return;
   cIndentLine(ed);
 }

@@ -12,8 +12,8 @@
 #include "core/editor.hh"
 #include "display/message_line.hh"
 #include "display/screen_update.hh"
-#include "input/key_reader.hh"
 #include "hilight/hilight_state.hh"
+#include "input/key_reader.hh"
 
 namespace jo {
 namespace {
@@ -91,6 +91,9 @@ int partner(int c) {
   return at ? kFences[(at - kFences) ^ 1] : 0;
 }
 
+bool isDirectiveLine(const Line* lp);
+bool passDirective(Walker& w, int dir);
+
 // Brackets: walks from p (on a bracket) to its partner.
 int matchBracket(Editor& ed, Walker& w, bool cmode) {
   char stack[kMaxDepth + 1];
@@ -98,7 +101,12 @@ int matchBracket(Editor& ed, Walker& w, bool cmode) {
   stack[depth++] = static_cast<char>(partner(w.ch()));
   const int dir = isOpener(w.ch()) || w.ch() == '<' ? 1 : -1;
   for (;;) {
+    const Line* was = w.p.line;
     if (!(dir > 0 ? w.forward() : w.backward())) return 0;
+    if (cmode && w.p.line != was) {
+      if (!passDirective(w, dir)) return 0;
+      if (isDirectiveLine(w.p.line)) continue;
+    }
     if (cmode) {
       if (dir > 0 && w.p.off >= codeEnd(w.p.line)) {
         w.p.off = w.p.line->length;  // the rest of the line is a comment
@@ -182,6 +190,51 @@ int matchDirective(Walker& w) {
   return 1;
 }
 
+bool isDirectiveLine(const Line* lp) {
+  int i = 0;
+  while (i < lp->length && (lp->at(i) == ' ' || lp->at(i) == '\t')) ++i;
+  return i < lp->length && lp->at(i) == '#';
+}
+
+bool endsContinued(const Line* lp) { return lp->length > 0 && lp->at(lp->length - 1) == '\\'; }
+
+// Just moved onto a new line (forwards at its start, backwards at its end):
+// a preprocessor line is passed over, and so are the branches of its
+// conditional that the scan does not follow (forwards all after the first,
+// backwards all before the last). False when the buffer ends first.
+bool passDirective(Walker& w, int dir) {
+  if (!isDirectiveLine(w.p.line)) return true;
+  if (dir > 0) {
+    if (directive(w.p.line).starts_with("el")) {
+      while (!directive(w.p.line).starts_with("en"))
+        if (matchDirective(w) != 1) return false;
+    }
+    while (endsContinued(w.p.line) && w.p.line->next != w.bp.head) {
+      w.p.line = w.p.line->next;
+      ++w.p.no;
+    }
+    w.p.off = w.p.line->length;
+    return true;
+  }
+  if (directive(w.p.line).starts_with("el")) {
+    int nest = 0;
+    for (;;) {
+      if (w.p.line->prev == w.bp.head) return false;
+      w.p.line = w.p.line->prev;
+      --w.p.no;
+      const std::string_view d = directive(w.p.line);
+      if (d.starts_with("en")) {
+        ++nest;
+      } else if (d.starts_with("if")) {
+        if (nest == 0) break;
+        --nest;
+      }
+    }
+  }
+  w.p.off = 0;
+  return true;
+}
+
 // A comment delimiter: "/*" forwards to its "*/", "*/" backwards to its "/*".
 int matchComment(Walker& w) {
   const int c = w.ch();
@@ -238,8 +291,14 @@ int findOpenBracket(Editor& ed, Buffer& bp, FencePos& p, int maxLines) {
   const int32_t stopNo = p.no - maxLines;
   char stack[kMaxDepth + 1];
   int depth = 0;
-  while (w.backward()) {
+  for (;;) {
+    const Line* was = w.p.line;
+    if (!w.backward()) break;
     if (w.p.no < stopNo) return 0;
+    if (cmode && w.p.line != was) {
+      if (!passDirective(w, -1)) return 0;
+      if (isDirectiveLine(w.p.line)) continue;
+    }
     if (cmode && w.p.off >= codeEnd(w.p.line) && w.p.off < w.p.line->length) {
       w.p.off = codeEnd(w.p.line);
       continue;

@@ -5,14 +5,15 @@
 #include <cstring>
 #include <string>
 
+#include "core/argument_source.hh"
 #include "core/commands.hh"
 #include "core/editor.hh"
 #include "display/message_line.hh"
+#include "edit/rule_indent.hh"
+#include "hilight/hilight_state.hh"
 #include "hilight/hilight_table.hh"
-#include "core/argument_source.hh"
 #include "macro/macro_exec.hh"
 #include "macro/variables.hh"
-#include "hilight/hilight_state.hh"
 
 namespace jo {
 namespace {
@@ -143,6 +144,17 @@ int rule(Editor& ed, HilightTable& T, char letter, bool remove) {
     if (!askInt(ed, "Ind No", h) || h < 0 || h > 255) return 0;
     tok.hilno = static_cast<uint8_t>(h);
   }
+  if (lower == 'b') {
+    // The closing token is a rule of its own.
+    HilightToken closer;
+    closer.type = tok.type & TOK_WORD;
+    closer.source = tok.closeSource;
+    closer.pattern = tok.close;
+    closer.scheme = 0x1800;
+    T.put(std::move(tok));
+    T.put(std::move(closer));
+    return 1;
+  }
   T.put(std::move(tok));
   return 1;
 }
@@ -154,7 +166,7 @@ namespace cmd {
 int indent(Editor& ed, int, int n) {
   if (n == 0) return defineTable(ed);
   if (n == 2) {
-    setVariable(ed, "$result", std::to_string(ed.curBuffer()->indent));
+    setVariable(ed, "$result", std::to_string(ruleTableAtDot(ed)));
     return 1;
   }
   int no;

@@ -1,13 +1,15 @@
 // newline: breaking the line, keeping the indentation in indent mode.
+#include <algorithm>
 #include <string>
 
 #include "core/commands.hh"
 #include "core/dot_motion.hh"
 #include "core/editor.hh"
 #include "core/loop.hh"
-#include "edit/indent.hh"
 #include "edit/c_indent.hh"
-#include "core/dot_motion.hh"
+#include "edit/electric.hh"
+#include "edit/indent.hh"
+#include "edit/rule_indent.hh"
 #include "input/key_reader.hh"
 #include "text/line_edit.hh"
 #include "text/undo.hh"
@@ -40,6 +42,19 @@ int breakWithIndent(Editor& ed, const std::string& indent) {
   return 1;
 }
 
+// An empty new line inside a comment starts with the continuation string,
+// its end where the indentation ended less three columns.
+void continueComment(Editor& ed) {
+  const std::string* cont = commentContinuation(ed);
+  Window& w = *ed.curWindow();
+  const Line* lp = w.dotLine;
+  if (!cont || w.dotOffset != lp->length) return;
+  for (int i = 0; i < lp->length; ++i)
+    if (!isBlank(lp->at(i))) return;
+  setLineIndent(ed, std::max(0, dotColumn(w) - 3));
+  if (insertBytes(ed, *cont)) undoInserted(ed, static_cast<int>(cont->size()));
+}
+
 }  // namespace
 
 int keepIndentNewline(Editor& ed) { return breakWithIndent(ed, indentToKeep(*ed.curWindow())); }
@@ -59,12 +74,23 @@ int cmd::newline(Editor& ed, int, int n) {
     if (repeatAborted(ed, done)) return jo::abortCommand(ed, 1, 1);
     int r;
     if (hasCStyleRules(ed)) {
-      // Both lines indented by the rules.
-      cIndentLine(ed);
+      // Both lines indented by the rules; the end line past the last is
+      // only indented once text goes on it.
+      if (cw->dotLine != bp->head) cIndentLine(ed);
       r = splitLine(ed, 0);
       if (r > 0) {
         undoTypedChar(ed);
-        cIndentLine(ed);
+        bool inComment = false;
+        cIndentLine(ed, &inComment);
+        if (inComment) continueComment(ed);
+      }
+    } else if (hasTokenRules(ed)) {
+      // A line whose level the user set by hand keeps it.
+      ruleIndentLine(ed, true);
+      r = splitLine(ed, 0);
+      if (r > 0) {
+        undoTypedChar(ed);
+        ruleIndentLine(ed);
       }
     } else if (bp->hasMode(Mode::Indent)) {
       r = breakWithIndent(ed, indent);

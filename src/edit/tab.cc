@@ -3,6 +3,9 @@
 #include "core/dot_motion.hh"
 #include "core/editor.hh"
 #include "core/loop.hh"
+#include "core/system_bits.hh"
+#include "edit/c_indent.hh"
+#include "edit/rule_indent.hh"
 #include "text/line_edit.hh"
 #include "text/undo.hh"
 
@@ -18,6 +21,11 @@ int cmd::tab(Editor& ed, int, int n) {
   if (int r = mustBeEditable(ed); r <= 0) return r;
   Window* cw = ed.curWindow();
   Buffer* bp = cw->buffer;
+  const uint32_t sys = ed.settings.system;
+  if ((sys & sysbit::kTabIndents) || ((sys & sysbit::kTabIndentsAtStart) && cw->dotOffset == 0)) {
+    if (hasCStyleRules(ed)) return cIndentLine(ed);
+    if (hasTokenRules(ed)) return ruleIndentLine(ed);
+  }
   if (bp->hasMode(Mode::Wrap) && bp->fillCol != 0 && dotColumn(*cw) > bp->fillCol)
     (void)executeIfBuilt(ed, CommandId::wrapWord, 0, 1);
   if (!bp->hasMode(Mode::Tab)) return selfInsert(ed, '\t', n);

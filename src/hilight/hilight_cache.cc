@@ -5,8 +5,9 @@
 
 #include "core/buffer.hh"
 #include "core/editor.hh"
-#include "search/search_state.hh"
+#include "hilight/hilight_selector.hh"
 #include "hilight/hilight_state.hh"
+#include "search/search_state.hh"
 
 namespace jo {
 namespace {
@@ -116,6 +117,17 @@ void catchUp(const Buffer& bp, HilightCache& c) {
   for (const TextChange& t : changes) applyChange(c, bp.lineCount, t.first, t.last - t.delta, t.delta);
 }
 
+// The state a base line far from every known one starts in: the buffer's
+// own table, or the one the selector finds above it.
+HlState baseState(const Editor& ed, const Buffer& bp, const HilightTable& T, const Line* lp, int32_t back) {
+  HlState s{};
+  if (!(T.flags & HT_SELECTOR)) return s;
+  for (int32_t k = 0; k < back; ++k) lp = lp->prev;
+  const int no = selectedTable(ed, bp, T.selector, lp);
+  if (no > 0 && no != bp.hilight && ed.hilight.tables[no]) s.table = static_cast<uint8_t>(no);
+  return s;
+}
+
 }  // namespace
 
 std::optional<HlContext> hilightContext(const Editor& ed, const Buffer& bp) {
@@ -137,7 +149,7 @@ HlState lineStartState(const Editor& ed, Buffer& bp, const Line* lp, int32_t no)
   if (i < 0 || i - (c.valid - 1) > kScanOnLimit) {
     const HilightTable& T = *ed.hilight.tables[bp.hilight];
     const int32_t back = std::min<int32_t>((T.flags & HT_LOOK_BACK) ? T.lines : 0, no);
-    c.start.assign(1, HlState{});
+    c.start.assign(1, baseState(ed, bp, T, lp, back));
     c.base = no - back;
     c.valid = 1;
     c.suspectTo = -1;

@@ -14,12 +14,17 @@ struct Scanner {
   std::string_view s;
   std::vector<HlRun>* runs;
   const int n;
+  bool separate = false;
 
-  void emit(int b, int e, uint16_t scheme, const std::string* text = nullptr) {
+  void emit(int b, int e, uint16_t scheme, const std::string* text = nullptr, const HilightToken* tok = nullptr) {
     if (!runs || (e <= b && !text)) return;
+    if (separate && tok) {
+      runs->push_back(HlRun{b, e, scheme, text, tok});
+      return;
+    }
     if (!text && !runs->empty()) {
       HlRun& last = runs->back();
-      if (!last.text && last.end == b && last.scheme == scheme) {
+      if (!last.text && !last.token && last.end == b && last.scheme == scheme) {
         last.end = e;
         return;
       }
@@ -165,9 +170,9 @@ struct Scanner {
       const uint8_t tokTableNo = st.table;
       emit(pos, m.colorBegin, cur);
       if ((t.type & TOK_REPLACE) && !(t.type & TOK_COLUMNS))
-        emit(m.colorBegin, m.colorEnd, t.scheme, &t.replace);
+        emit(m.colorBegin, m.colorEnd, t.scheme, &t.replace, &t);
       else
-        emit(m.colorBegin, m.colorEnd, t.scheme);
+        emit(m.colorBegin, m.colorEnd, t.scheme, nullptr, &t);
       int next = m.colorEnd > pos ? m.colorEnd : pos + 1;
       if (m.colorEnd <= pos) emit(pos, pos + 1, cur);
       if (t.type & TOK_BRANCH) {
@@ -220,6 +225,11 @@ struct Scanner {
 
 HlState scanLine(const HlContext& cx, std::string_view line, HlState start, std::vector<HlRun>* runs) {
   Scanner sc{cx, line, runs, static_cast<int>(line.size())};
+  return sc.run(start);
+}
+
+HlState scanTokens(const HlContext& cx, std::string_view line, HlState start, std::vector<HlRun>& runs) {
+  Scanner sc{cx, line, &runs, static_cast<int>(line.size()), true};
   return sc.run(start);
 }
 

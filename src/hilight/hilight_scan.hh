@@ -20,6 +20,7 @@ struct HlRun {
   int begin = 0, end = 0;
   uint16_t scheme = 0;
   const std::string* text = nullptr;
+  const HilightToken* token = nullptr;  // with scanTokens: the token matched here
 };
 
 struct HlContext {
@@ -31,5 +32,8 @@ struct HlContext {
 
 // Scans line from state start; appends its runs when runs is given.
 HlState scanLine(const HlContext& cx, std::string_view line, HlState start, std::vector<HlRun>* runs);
+// As scanLine, but each matched token is a run of its own that names the
+// token, as the indentation rules need.
+HlState scanTokens(const HlContext& cx, std::string_view line, HlState start, std::vector<HlRun>& runs);
 
 }  // namespace jo

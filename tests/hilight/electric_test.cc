@@ -36,5 +36,39 @@ TEST(Electric, ClosingBraceAndHashMoveTheirLine) {
   }
 }
 
+TEST(Electric, NewCommentMovesToTheCommentColumn) {
+  if constexpr (!kHasHil) GTEST_SKIP();
+  // Indent width 4; m given by "indent 1 m".
+  struct {
+    const char* m;
+    const char* before;
+    const char* typed;
+    const char* after;
+  } cases[] = {
+      // Before column m: out to m, for "/*" and for "//".
+      {"20", "x = 1; /{|}", "*", "x = 1;              /*{|}"},
+      {"20", "x = 1; /{|}", "/", "x = 1;              //{|}"},
+      // Past m: on to the next indent stop; on one already: stays.
+      {"4", "x = 1; /{|}", "*", "x = 1;  /*{|}"},
+      {"4", "abcdefgh/{|}", "*", "abcdefgh/*{|}"},
+      // Left alone: m negative (the default), text after the comment, a
+      // comment that begins its line, a "///", a "*" after a "*".
+      {"", "x = 1; /{|}", "*", "x = 1; /*{|}"},
+      {"20", "x = 1; /{|} y", "*", "x = 1; /*{|} y"},
+      {"20", "    /{|}", "*", "    /*{|}"},
+      {"20", "x //{|}", "/", "x ///{|}"},
+      {"20", "x *{|}", "*", "x **{|}"},
+  };
+  for (const auto& c : cases) {
+    HlScreen s;
+    std::string m = *c.m ? std::string("\nindent 1 \"m\" \"") + c.m + "\"" : "";
+    ASSERT_EQ(s.macro("0 indent 1 0x0c" + m + "\nset-variable $buffer-indent 1\nset-variable $buffer-indent-width 4"),
+              1);
+    s.d.setText(c.before);
+    s.d.press(std::string("\"") + c.typed + "\"");
+    EXPECT_EQ(s.d.markedText(), c.after) << c.m << " " << c.before;
+  }
+}
+
 }  // namespace
 }  // namespace jo::test

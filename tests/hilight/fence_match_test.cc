@@ -38,6 +38,16 @@ TEST(FenceMatch, GoesToTheMatchingFence) {
       {false, "#if A\n{|}#else\n#ifdef B\n#endif\n#endif\n", "#if A\n#else\n#ifdef B\n#endif\n{|}#endif\n", 1},
       {false, "#if A\n#ifdef B\n#endif\n{|}#endif\n", "{|}#if A\n#ifdef B\n#endif\n#endif\n", 1},
       {false, "{|}#define X\n", "{|}#define X\n", 0},
+      // With C-style rules only the first branch of a conditional counts
+      // forwards and only the last one backwards; directive lines are passed.
+      {true, "f{|}(a,\n#if A\n  b)\n#else\n  c)\n#endif\n", "f(a,\n#if A\n  b{|})\n#else\n  c)\n#endif\n", 1},
+      {true, "f{|}(a,\n#ifdef A\n  b)\n#elif B\n  c)\n#else\n  d)\n#endif\n  ;\n",
+       "f(a,\n#ifdef A\n  b{|})\n#elif B\n  c)\n#else\n  d)\n#endif\n  ;\n", 1},
+      {true, "{\n#if A\n  x = (\n#else\n  x = (\n#endif\n  1);\n{|}}\n",
+       "{|}{\n#if A\n  x = (\n#else\n  x = (\n#endif\n  1);\n}\n", 1},
+      {true, "f(\n#define Y )\n{|})\n", "f{|}(\n#define Y )\n)\n", 1},
+      {false, "{\n#if A\n  x = (\n#else\n  x = (\n#endif\n  1);\n{|}}\n",
+       "{\n#if A\n  x = (\n#else\n  x = (\n#endif\n  1);\n{|}}\n", 0},
       // No fence under the dot, or the line's end.
       {false, "a{|}b\n", "a{|}b\n", 0},
       {false, "(a){|}\n", "(a){|}\n", 0},
