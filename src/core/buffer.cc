@@ -4,9 +4,22 @@
 #include <cstdlib>
 #include <new>
 
+#include "core/narrow.hh"
 #include "core/window.hh"
 
 namespace jo {
+
+void freeNarrows(Buffer& bp) {
+  while (Narrow* np = bp.narrows) {
+    bp.narrows = np->next;
+    for (Line* lp = np->firstHidden; lp;) {
+      Line* nx = lp == np->lastHidden ? nullptr : lp->next;
+      lineFree(lp);
+      lp = nx;
+    }
+    delete np;
+  }
+}
 
 Buffer::Buffer(std::string_view bufferName, const BufferDefaults& d)
     : fileMode(d.fileMode),
@@ -28,6 +41,7 @@ Buffer::~Buffer() {
   std::free(localBindings);  // grown with realloc by the binding code
   freeLines();
   lineFree(head);
+  freeNarrows(*this);
   while (anchors) {
     Anchor* a = anchors;
     anchors = a->next;
