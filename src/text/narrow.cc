@@ -240,6 +240,31 @@ void forEachWholeLine(const Buffer& bp, const std::function<void(const Line*)>& 
   }
 }
 
+int32_t wholeLineNumber(const Buffer& bp, const Line* lp) {
+  if (!bp.narrows) return ringNumber(bp, lp);
+  int32_t i = 0, found = -1;
+  forEachWholeLine(bp, [&](const Line* p) {
+    if (p == lp) found = i;
+    ++i;
+  });
+  return found < 0 ? i : found;
+}
+
+Line* revealWholeLine(Editor& ed, Buffer& bp, int32_t no, int32_t& ringNo) {
+  const Line* target = bp.head;
+  int32_t i = 0;
+  forEachWholeLine(bp, [&](const Line* p) {
+    if (i++ == no) target = p;
+  });
+  Line* lp = const_cast<Line*>(target);
+  while ((ringNo = ringNumber(bp, lp)) < 0) {
+    Narrow* holder = narrowHolding(bp, lp);
+    if (!holder) return bp.head;
+    removeNarrow(ed, bp, holder, false);
+  }
+  return lp;
+}
+
 void undoNarrowRecord(Editor& ed, const UndoRecord& r) {
   Buffer* bp = ed.curBuffer();
   if (!bp || r.order.empty()) return;

@@ -29,6 +29,11 @@ Narrow* findNarrowAt(const Buffer& bp, const Line* lp);
 long openNarrowsInRange(Editor& ed, Buffer& bp, Line* from, Line* to, bool includeEnd);
 // Every line of the buffer's whole text in order, hidden lines included.
 void forEachWholeLine(const Buffer& bp, const std::function<void(const Line*)>& fn);
+// The 0-based number of lp counting the narrowed-out lines too.
+int32_t wholeLineNumber(const Buffer& bp, const Line* lp);
+// Line no of the whole text (counting hidden lines), widening what hides
+// it; the head line past the end. Sets ringNo to its number in the ring.
+Line* revealWholeLine(Editor& ed, Buffer& bp, int32_t no, int32_t& ringNo);
 // Undo of a narrow record: made again or removed again.
 void undoNarrowRecord(Editor& ed, const UndoRecord& r);
 
