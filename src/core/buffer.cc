@@ -85,6 +85,12 @@ std::string Buffer::checkInvariants() const {
   for (const Anchor* a = anchors; a; a = a->next) {
     bool found = a->line == head;
     for (const Line* lp = head->next; !found && lp != head; lp = lp->next) found = lp == a->line;
+    // Anchors on narrowed-out lines wait there to come back with them.
+    for (const Narrow* np = narrows; !found && np; np = np->next)
+      for (const Line* lp = np->firstHidden; !found; lp = lp->next) {
+        found = lp == a->line;
+        if (lp == np->lastHidden) break;
+      }
     if (!found) return "anchor line not in the ring";
     if (a->offset > a->line->length) return "anchor offset outside its line";
     if (!(a->line->flags & anchorLineFlag(a->id))) return "anchor line lacks its kind's flag";

@@ -100,7 +100,8 @@ Narrow* createNarrow(Editor& ed, Buffer& bp, Line* first, int32_t firstNo, int32
   Line* after = last->next;
   np->id = id;
   np->startLineNo = firstNo;
-  if (!setAnchor(ed, bp, id, after, np->type() == NARROW_BELOW ? 1 : 0, true)) {
+  // Offset 0 even on the head line, which has no character to stand after.
+  if (!setAnchor(ed, bp, id, after, 0, true)) {
     delete np;
     return nullptr;
   }
