@@ -4,9 +4,22 @@
 #include <cstdlib>
 #include <new>
 
+#include "core/narrow.hh"
 #include "core/window.hh"
 
 namespace jo {
+
+void freeNarrows(Buffer& bp) {
+  while (Narrow* np = bp.narrows) {
+    bp.narrows = np->next;
+    for (Line* lp = np->firstHidden; lp;) {
+      Line* nx = lp == np->lastHidden ? nullptr : lp->next;
+      lineFree(lp);
+      lp = nx;
+    }
+    delete np;
+  }
+}
 
 Buffer::Buffer(std::string_view bufferName, const BufferDefaults& d)
     : fileMode(d.fileMode),
@@ -28,6 +41,7 @@ Buffer::~Buffer() {
   std::free(localBindings);  // grown with realloc by the binding code
   freeLines();
   lineFree(head);
+  freeNarrows(*this);
   while (anchors) {
     Anchor* a = anchors;
     anchors = a->next;
@@ -71,6 +85,12 @@ std::string Buffer::checkInvariants() const {
   for (const Anchor* a = anchors; a; a = a->next) {
     bool found = a->line == head;
     for (const Line* lp = head->next; !found && lp != head; lp = lp->next) found = lp == a->line;
+    // Anchors on narrowed-out lines wait there to come back with them.
+    for (const Narrow* np = narrows; !found && np; np = np->next)
+      for (const Line* lp = np->firstHidden; !found; lp = lp->next) {
+        found = lp == a->line;
+        if (lp == np->lastHidden) break;
+      }
     if (!found) return "anchor line not in the ring";
     if (a->offset > a->line->length) return "anchor offset outside its line";
     if (!(a->line->flags & anchorLineFlag(a->id))) return "anchor line lacks its kind's flag";

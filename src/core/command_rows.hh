@@ -130,7 +130,7 @@
   X("ml-write", mlWrite, None, kNone, Built) \
   X("name-kbd-macro", nameKbdMacro, Ext, kNone, Built) \
   X("named-buffer-mode", namedBufferMode, Ext, kEndsRegion | kEndsLooseRegion, Built) \
-  X("narrow-buffer", narrowBuffer, Nar, kChangesText, Later) \
+  X("narrow-buffer", narrowBuffer, Nar, kChangesText, Built) \
   X("newline", newline, None, kChangesText, Built) \
   X("next-buffer", nextBuffer, None, kEndsRegion | kEndsLooseRegion, Built) \
   X("next-frame", nextFrame, Fra, kNone, Built) \

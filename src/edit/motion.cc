@@ -10,6 +10,7 @@
 #include "core/editor.hh"
 #include "display/message_line.hh"
 #include "macro/macro_exec.hh"
+#include "text/narrow.hh"
 #include "text/text_state.hh"
 
 namespace jo {
@@ -210,8 +211,19 @@ int cmd::gotoLine(Editor& ed, int f, int n) {
     size_t i = answer.find_first_not_of(" \t");
     std::string_view s = i == std::string::npos ? std::string_view{} : std::string_view(answer).substr(i);
     target = parseMacroInt(s);
-    // Without narrows an absolute line number is the plain one.
-    if (!s.empty() && (s[0] == '+' || s[0] == '-')) target += w.dotLineNo + 1;
+    // An absolute number counts the narrowed-out lines as well.
+    bool absolute = f != 0 && w.buffer->narrows;
+    if (!s.empty() && (s[0] == '+' || s[0] == '-'))
+      target += (absolute ? wholeLineNumber(*w.buffer, w.dotLine) : w.dotLineNo) + 1;
+    if (absolute && target >= 1) {
+      int32_t ringNo = 0;
+      Line* lp = revealWholeLine(ed, *w.buffer, static_cast<int32_t>(target - 1), ringNo);
+      ed.text.goalColumn = 0;
+      ed.exec.thisFlag |= CFLAG_LINE_MOTION;
+      w.setDot(lp, ringNo, 0);
+      w.updateFlags |= UPD_MOVE;
+      return lp == w.buffer->head ? atEnd(ed) : 1;
+    }
     if (target < 1) {
       w.setDot(w.buffer->firstLine(), 0, 0);
       w.updateFlags |= UPD_MOVE;

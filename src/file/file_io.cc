@@ -28,6 +28,7 @@
 #include "macro/variables.hh"
 #include "platform/platform.hh"
 #include "text/line_run.hh"
+#include "text/narrow.hh"
 #include "text/splice.hh"
 
 namespace jo {
@@ -1100,23 +1101,35 @@ int writeBufferFile(Editor& ed, const std::string* name, unsigned flags, Buffer&
   // Typing into an empty buffer makes a line with an end; emptied again, the
   // buffer stands for an empty file, not for that line end.
   bool emptyAgain = (bp.state & BUF_END_IMPLIED) && bp.lineCount == 1 && bp.firstLine()->length == 0;
-  for (Line* lp = bp.firstLine(); lp != bp.head; lp = lp->next) {
+  // The hidden lines of a narrowed buffer are written in their places too.
+  bool stop = false;
+  auto writeLine = [&](const Line* lp) {
+    if (stop) return;
     if (lp->flags & LINE_NARROW_MARKER) {
       ++skipped;
-      continue;
+      return;
     }
-    if (writeFileLine(ed, lp->text(), lp->length, !(lp->flags & LINE_NO_EOL) && !emptyAgain) < 0) break;
+    if (writeFileLine(ed, lp->text(), lp->length, !(lp->flags & LINE_NO_EOL) && !emptyAgain) < 0) {
+      stop = true;
+      return;
+    }
     ++written;
     if (++ed.files.lineCounter % 100 == 0 && (flags & WF_AUTOSAVE) && pollAbort(ed)) {
       xf(ed).writeFailed = true;
       mlWrite(ed, ML_ERROR, "[Aborted]");
-      break;
+      stop = true;
     }
-  }
+  };
+  if (bp.narrows && !(flags & WF_KEEP_NARROW))
+    forEachWholeLine(bp, writeLine);
+  else
+    for (Line* lp = bp.firstLine(); lp != bp.head && !stop; lp = lp->next) writeLine(lp);
   bool newFile = xf(ed).newFile;
   if (closeFileWrite(ed, flags, &bp) < 0) return -1;
   if (flags & WF_AUTOSAVE) return 1;
-  int32_t reported = bp.lineCount + 1 - skipped;
+  // The lines written (narrowed-out ones too, markers not), counted with the
+  // ring's end line as the message always has.
+  int32_t reported = written + 1;
   if (newFile)
     mlWrite(ed, ML_NOTMACRO, "[New file %s, Wrote %d lines]", name ? name->c_str() : "", reported);
   else

@@ -37,6 +37,7 @@
 #include "macro/variables.hh"
 #include "platform/platform.hh"
 #include "text/buffer_list.hh"
+#include "text/narrow.hh"
 
 namespace jo {
 namespace {
@@ -105,6 +106,16 @@ void gotoLine(Editor& ed, int32_t no) {
   if (no > bp.lineCount) no = bp.lineCount;
   Window& w = win(ed);
   w.setDot(lineAtNumber(bp, no), no, 0);
+  w.updateFlags |= UPD_MOVE;
+}
+
+// Moves the dot to 0-based line no of the whole text, narrowed-out lines
+// counted; a line they hide is widened into view.
+void gotoWholeLine(Editor& ed, int32_t no) {
+  Window& w = win(ed);
+  int32_t ringNo = 0;
+  Line* lp = revealWholeLine(ed, buf(ed), no, ringNo);
+  w.setDot(lp, ringNo, 0);
   w.updateFlags |= UPD_MOVE;
 }
 
@@ -389,7 +400,8 @@ constexpr SysVar kAllVars[] = {
     {"version", Opt::None, Check::ReadOnly, RD_NONE, GET("20060909"), nullptr, ""},
     {"window-acol", Opt::None, Check::None, RD_NONE, GET(num(displayColumn(ed, win(ed), win(ed).dotOffset))),
      SET(Window& w = win(ed); int want = val(v); int off = 0; while (off < w.dotLine->length && displayColumn(ed, w, off + 1) <= want) ++off; w.dotOffset = static_cast<uint16_t>(off); w.updateFlags |= UPD_MOVE; return 1;), ""},
-    {"window-aline", Opt::Ext, Check::None, RD_NONE, GET(num(win(ed).dotLineNo + 1)), SET(if (val(v) < 1) return 0; gotoLine(ed, val(v) - 1); return 1;), ""},
+    {"window-aline", Opt::Ext, Check::None, RD_NONE, GET(num(wholeLineNumber(buf(ed), win(ed).dotLine) + 1)),
+     SET(if (val(v) < 1) return 0; gotoWholeLine(ed, val(v) - 1); return 1;), ""},
     {"window-chars", Opt::None, Check::None, RD_ALL, GET(ed.display.windowChars), SET(return setWindowChars(ed, v);), ""},
     {"window-col", Opt::None, Check::None, RD_NONE, GET(num(win(ed).dotOffset)), SET(return setOffset(ed, win(ed).dotOffset, win(ed).dotLine, val(v));), ""},
     {"window-depth", Opt::Ext, Check::ReadOnly, RD_NONE, GET(num(win(ed).depth)), nullptr, ""},

@@ -9,6 +9,7 @@
 #include "core/loop.hh"
 #include "core/macro_service.hh"
 #include "core/message_writer.hh"
+#include "core/narrow.hh"
 #include "core/questions.hh"
 #include "core/screen_service.hh"
 #include "text/undo.hh"
@@ -165,6 +166,8 @@ int clearBuffer(Editor& ed, Buffer& bp) {
   bp.modes = m;
   bp.state &= static_cast<uint8_t>(~0x07);
   bp.freeLines();
+  freeNarrows(bp);
+  bp.modes.clear(Mode::Narrow);
   freeUndo(ed, bp);
   freeBufferVariables(ed, bp);
   bp.head->flags = 0;

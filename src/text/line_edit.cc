@@ -14,6 +14,7 @@
 #include "core/questions.hh"
 #include "platform/platform.hh"
 #include "text/kill_ring.hh"
+#include "text/narrow.hh"
 #include "text/text_surgery.hh"
 #include "text/undo.hh"
 
@@ -533,10 +534,12 @@ int deleteText(Editor& ed, Window& w, int n, unsigned flags) {
   int o = cw->dotOffset;
 
   // Find the end point; the last line's end is deleted only with the line.
-  Line* lp = dl;
-  int pos = o, rem = n, overshoot = 0;
+  Line* lp;
+  int pos, rem, overshoot;
   Line* endLine;
   int endOff;
+findEnd:
+  lp = dl, pos = o, rem = n, overshoot = 0;
   for (;;) {
     int avail = lp->length - pos;
     if (rem <= avail) {
@@ -559,6 +562,15 @@ int deleteText(Editor& ed, Window& w, int n, unsigned flags) {
     --rem;
     lp = lp->next;
     pos = 0;
+  }
+  // Text hidden by a narrow inside the range goes with the rest; the hidden
+  // tail after the buffer's end is not inside it.
+  if (endLine != dl && bp->narrows) {
+    Line* last = endLine == bp->head ? endLine->prev : endLine;
+    if (long got = openNarrowsInRange(ed, *bp, dl, last, true)) {
+      n += static_cast<int>(got);
+      goto findEnd;
+    }
   }
   if (endLine != dl &&
       (((dl->flags & LINE_PROTECTED) && o != 0) || ((endLine->flags & LINE_PROTECTED) && !(o == 0 && endOff == 0))))

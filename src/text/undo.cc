@@ -12,6 +12,7 @@
 #include "core/message_writer.hh"
 #include "core/out_of_memory.hh"
 #include "text/line_edit.hh"
+#include "text/narrow.hh"
 #include "text/permute_lines.hh"
 #include "text/text_state.hh"
 
@@ -334,6 +335,15 @@ std::vector<int32_t>* undoSort(Editor& ed, const Window& w, int n) {
   return out;
 }
 
+void undoNarrow(Editor& ed, Buffer& bp, bool made, int32_t lineNo, int32_t count, uint32_t id) {
+  guarded(ed, &bp, [&] {
+    if (UndoRecord* r = newUndoRecord(ed, &bp, made ? UNDO_NARROW | 0x01 : UNDO_NARROW, lineNo, 0)) {
+      r->count = count;
+      r->order.assign(1, static_cast<int32_t>(id));
+    }
+  });
+}
+
 void freeUndo(Editor& ed, Buffer& bp) {
   for (UndoRecord* r = bp.undoList; r;) {
     UndoRecord* nx = r->next;
@@ -383,8 +393,9 @@ int cmd::undo(Editor& ed, int, int n) {
         }
       } else if ((kind & 0x7c) == UNDO_SORT) {
         undoSortRecord(ed, *r);
+      } else if ((kind & 0x7c) == UNDO_NARROW) {
+        undoNarrowRecord(ed, *r);
       }
-      // Narrow records belong to narrowing, which keeps its own state.
     } else if (kind & UNDO_REPLACE_ALL) {
       int k = ts.undoProgress;
       if (k > 0 && k <= static_cast<int>(r->placeCount())) {
