@@ -79,6 +79,8 @@ void drawTextRows(Editor& ed, Window& wp, Line* top, bool force) {
   const std::optional<HlContext> hl = kHasHil ? hilightContext(ed, bp) : std::nullopt;
   HlState carry{};
   std::vector<HlRun> runs;
+  const DisplayState& ds = ed.display;
+  const int markScheme = ds.spellMark.schemeFor ? ds.spellMark.schemeFor(ed, bp) : -1;
   Line* lp = top;
   int32_t no = wp.topLineNo;
   if (hl) carry = lineStartState(ed, bp, lp, no);
@@ -103,6 +105,7 @@ void drawTextRows(Editor& ed, Window& wp, Line* top, bool force) {
       if (redraw) {
         runs.clear();
         end = scanCounted(ed, *hl, shownLine, carry, &runs);
+        if (markScheme >= 0) ds.spellMark.mark(ed, shownLine, static_cast<uint16_t>(markScheme), runs);
         renderTextRow(ed, wp, row, shownLine, dotRow, force, &runs, tailScheme(*hl, end));
         noteLineScanned(ed, bp, no, end);
       } else if (!knownStartState(ed, bp, no + 1, end)) {
@@ -112,7 +115,14 @@ void drawTextRows(Editor& ed, Window& wp, Line* top, bool force) {
       carry = end;
     } else if (redraw) {
       rec.hlKnown = false;
-      renderTextRow(ed, wp, row, shownLine, dotRow, force, nullptr);
+      if (markScheme >= 0 && shownLine) {
+        const uint16_t base = lineScheme(bp, shownLine);
+        runs.assign(1, HlRun{0, shownLine->length, base, nullptr});
+        ds.spellMark.mark(ed, shownLine, static_cast<uint16_t>(markScheme), runs);
+        renderTextRow(ed, wp, row, shownLine, dotRow, force, &runs, base);
+      } else {
+        renderTextRow(ed, wp, row, shownLine, dotRow, force, nullptr);
+      }
     }
     if (!past) lp = lp->next;
   }

@@ -33,7 +33,7 @@ constexpr unsigned SP_RULES = 0x040;
 constexpr unsigned SP_REPEATS = 0x080;
 constexpr unsigned SP_ENTRY = 0x100;
 constexpr unsigned SP_DELETE = 0x200;
-constexpr int kMaxWord = 126;
+constexpr int kMaxWord = kMaxSpellWord;
 constexpr size_t kResultRoom = 1021;
 
 int result(Editor& ed, std::string_view text) {

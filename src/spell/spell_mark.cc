@@ -1,0 +1,90 @@
+// Marking unknown words on the rows being drawn.
+#include "spell/spell_mark.hh"
+
+#include <algorithm>
+#include <utility>
+
+#include "core/buffer.hh"
+#include "core/editor.hh"
+#include "core/line.hh"
+#include "display/display_state.hh"
+#include "hilight/hilight_scan.hh"
+#include "macro/macro_state.hh"
+#include "spell/buffer_words.hh"
+#include "spell/spell_check.hh"
+#include "spell/spell_state.hh"
+
+namespace jo {
+namespace {
+
+bool dictionariesReady(Editor& ed) {
+  const SpellState& s = spellState(ed);
+  if (!s.ignore || !s.dictionaries) return false;
+  for (const SpellDictionary* d = s.dictionaries.get(); d; d = d->next.get())
+    if (!(d->flags & DICT_LOADED)) return false;
+  return true;
+}
+
+// The [start, end) offsets of the line's unknown words, in order.
+std::vector<std::pair<int, int>> unknownWords(Editor& ed, const Line* line) {
+  std::vector<std::pair<int, int>> bad;
+  // readWordAt only reads the line.
+  Line* lp = const_cast<Line*>(line);
+  BufferWord w;
+  int p = 0;
+  while (p < lp->length) {
+    if (!(isAlnum(ed, lp->uat(p)) || lp->at(p) == '.')) {
+      ++p;
+      continue;
+    }
+    readWordAt(ed, lp, 0, p, w);
+    p = std::max(w.end, p + 1);
+    if (!w.hasLetter) continue;
+    if (static_cast<int>(w.text.size()) <= kMaxSpellWord && checkWord(ed, toInternalWord(ed, w.text), nullptr))
+      continue;
+    bad.emplace_back(w.start, w.end);
+  }
+  return bad;
+}
+
+}  // namespace
+
+int spellMarkScheme(Editor& ed, const Buffer& bp) {
+  const VariableNode* v = bp.variables;
+  while (v && v->name != "spell-mark") v = v->next;
+  if (!v || v->value.empty() || !dictionariesReady(ed)) return -1;
+  int n = 0;
+  for (char c : v->value) {
+    if (c < '0' || c > '9' || n > 0xfff) return -1;
+    n = n * 10 + (c - '0');
+  }
+  if (n >= static_cast<int>(ed.display.schemes.size())) return -1;
+  return n * 8;
+}
+
+void markUnknownWords(Editor& ed, const Line* lp, uint16_t scheme, std::vector<HlRun>& runs) {
+  const std::vector<std::pair<int, int>> bad = unknownWords(ed, lp);
+  if (bad.empty()) return;
+  std::vector<HlRun> out;
+  out.reserve(runs.size() + 2 * bad.size());
+  size_t b = 0;
+  for (const HlRun& r : runs) {
+    // Replacement text is shown as the hilighting gives it.
+    if (r.text) {
+      out.push_back(r);
+      continue;
+    }
+    int p = r.begin;
+    while (b < bad.size() && bad[b].second <= p) ++b;
+    for (size_t k = b; k < bad.size() && bad[k].first < r.end; ++k) {
+      const int s = std::max(bad[k].first, p), e = std::min(bad[k].second, r.end);
+      if (s > p) out.push_back(HlRun{p, s, r.scheme, nullptr});
+      out.push_back(HlRun{s, e, scheme, nullptr});
+      p = e;
+    }
+    if (p < r.end) out.push_back(HlRun{p, r.end, r.scheme, nullptr});
+  }
+  runs = std::move(out);
+}
+
+}  // namespace jo

@@ -1,0 +1,21 @@
+// Marking unknown words on screen: a buffer whose :spell-mark holds a scheme
+// number shows the words the dictionaries do not know in that scheme.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace jo {
+
+struct Buffer;
+struct Editor;
+struct Line;
+struct HlRun;
+
+// The scheme value of the buffer's unknown words; -1 when it marks none or
+// the dictionaries are not loaded yet.
+int spellMarkScheme(Editor& ed, const Buffer& bp);
+// Splits the line's runs so that its unknown words take scheme.
+void markUnknownWords(Editor& ed, const Line* lp, uint16_t scheme, std::vector<HlRun>& runs);
+
+}  // namespace jo
