@@ -6,6 +6,7 @@
 
 #include "core/buffer.hh"
 #include "core/editor.hh"
+#include "core/editor_inl.hh"
 #include "core/line.hh"
 #include "display/display_state.hh"
 #include "hilight/hilight_scan.hh"
@@ -17,12 +18,44 @@
 namespace jo {
 namespace {
 
+// Most text repeats its words: past this many the cache starts again.
+constexpr size_t kCachedWords = 1 << 15;
+
 bool dictionariesReady(Editor& ed) {
   const SpellState& s = spellState(ed);
   if (!s.ignore || !s.dictionaries) return false;
   for (const SpellDictionary* d = s.dictionaries.get(); d; d = d->next.get())
     if (!(d->flags & DICT_LOADED)) return false;
   return true;
+}
+
+uint64_t mix(uint64_t h, uint64_t v) { return (h ^ v) * 0x100000001b3ull; }
+
+// Changes with every word added or deleted, every dictionary listed or
+// dropped and every rule added.
+uint64_t spellingSignature(const SpellState& s) {
+  uint64_t h = 0xcbf29ce484222325ull;
+  auto dict = [&](const SpellDictionary* d) {
+    h = mix(h, reinterpret_cast<uintptr_t>(d));
+    h = mix(h, d->wordCount);
+    h = mix(h, d->used);
+    h = mix(h, d->tableSize);
+  };
+  for (const SpellDictionary* d = s.dictionaries.get(); d; d = d->next.get()) dict(d);
+  dict(s.ignore.get());
+  for (const RuleLetter& l : s.rules.letters) h = mix(h, l.rules.size() << 8 | l.type);
+  h = mix(h, s.rules.wordRules.size() << 1 | s.rules.hyphenCheck);
+  return h;
+}
+
+bool knownWord(Editor& ed, const std::string& word) {
+  SpellMarkCache& c = spellState(ed).markCache;
+  auto it = c.known.find(word);
+  if (it != c.known.end()) return it->second;
+  const bool ok = static_cast<int>(word.size()) <= kMaxSpellWord && checkWord(ed, toInternalWord(ed, word), nullptr);
+  if (c.known.size() >= kCachedWords) c.known.clear();
+  c.known.emplace(word, ok);
+  return ok;
 }
 
 // The [start, end) offsets of the line's unknown words, in order.
@@ -39,9 +72,7 @@ std::vector<std::pair<int, int>> unknownWords(Editor& ed, const Line* line) {
     }
     readWordAt(ed, lp, 0, p, w);
     p = std::max(w.end, p + 1);
-    if (!w.hasLetter) continue;
-    if (static_cast<int>(w.text.size()) <= kMaxSpellWord && checkWord(ed, toInternalWord(ed, w.text), nullptr))
-      continue;
+    if (!w.hasLetter || knownWord(ed, w.text)) continue;
     bad.emplace_back(w.start, w.end);
   }
   return bad;
@@ -59,7 +90,19 @@ int spellMarkScheme(Editor& ed, const Buffer& bp) {
     n = n * 10 + (c - '0');
   }
   if (n >= static_cast<int>(ed.display.schemes.size())) return -1;
+  SpellState& s = spellState(ed);
+  const uint64_t sig = spellingSignature(s);
+  if (sig != s.markCache.signature) {
+    s.markCache.signature = sig;
+    s.markCache.known.clear();
+  }
   return n * 8;
+}
+
+void redrawSpellMarks(Editor& ed) {
+  forEachWindow(ed, [&](Window& wp) {
+    if (spellMarkScheme(ed, *wp.buffer) >= 0) wp.updateFlags |= UPD_HARD;
+  });
 }
 
 void markUnknownWords(Editor& ed, const Line* lp, uint16_t scheme, std::vector<HlRun>& runs) {

@@ -15,6 +15,8 @@ struct HlRun;
 // The scheme value of the buffer's unknown words; -1 when it marks none or
 // the dictionaries are not loaded yet.
 int spellMarkScheme(Editor& ed, const Buffer& bp);
+// Redraws the windows that mark unknown words: what is unknown changed.
+void redrawSpellMarks(Editor& ed);
 // Splits the line's runs so that its unknown words take scheme.
 void markUnknownWords(Editor& ed, const Line* lp, uint16_t scheme, std::vector<HlRun>& runs);
 

@@ -77,6 +77,28 @@ TEST_F(SpellMark, NothingIsMarkedWhenSwitchedOffOrWithAnUnknownScheme) {
   }
 }
 
+TEST_F(SpellMark, AWordAddedOrDeletedRedrawsItsMarks) {
+  d.setText("{|}the quikc fox\nfox quikc\n");
+  ASSERT_EQ(run("set-variable :spell-mark 2"), 1);
+  d.press("C-e");
+  ASSERT_EQ(marked(0), "    ^^^^^") << screenGrid(d.term());
+  const struct {
+    const char* line;
+    const char* row0;
+  } steps[] = {
+      {"0x5 spell \"quikc\" \"\"", ""},        // added to the dictionary
+      {"0x201 spell \"quikc\"", "    ^^^^^"},  // deleted again
+      {"0xD spell \"quikc\" \"\"", ""},        // ignored
+      {"0x209 spell \"quikc\"", "    ^^^^^"},  // no longer ignored
+  };
+  for (const auto& st : steps) {
+    ASSERT_EQ(run(st.line), 1) << st.line;
+    d.press("C-a");  // the main loop's update, nothing forced
+    EXPECT_EQ(marked(0), st.row0) << st.line << "\n" << screenGrid(d.term());
+    EXPECT_EQ(marked(1), st.row0) << st.line;
+  }
+}
+
 TEST_F(SpellMark, HilightedRowsKeepTheirColoursAroundTheMark) {
   ASSERT_EQ(run("add-color 4 0 255 0\n"
                 "add-color-scheme 3 4 1 4 1 4 1 4 1 0 0 0 0 0 0 0 0\n"
