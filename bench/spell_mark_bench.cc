@@ -75,6 +75,27 @@ void TypeAtLineEnd(benchmark::State& state) {
 }
 BENCHMARK(TypeAtLineEnd)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
+// A character typed and rubbed out at the start of a 1 MB line of prose.
+void TypeOnLongLine(benchmark::State& state) {
+  static std::string path;
+  if (path.empty()) {
+    path = textFile() + "-long.txt";
+    std::ofstream out(path);
+    for (int i = 0; i < 16000; ++i) out << "the children walked slowly along the rivr, ";
+    out << "\n";
+  }
+  Session s(".txt", state.range(0) > 0);
+  s.open(path);
+  if (state.range(0)) jo::runMacroText(s.d.ed(), "set-variable :spell-mark 11", "bench");
+  int64_t typed = 0;
+  for (auto _ : state) {
+    s.d.press(typed++ % 2 ? "backspace" : "x");
+    jo::update_screen(s.d.ed(), true);
+  }
+  state.SetLabel(state.range(0) ? "marking on" : "marking off");
+}
+BENCHMARK(TypeOnLongLine)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -23,10 +23,10 @@ struct HlRun;
 // Marking the words spelling does not know, on the rows as they are drawn;
 // set when the build spells. schemeFor gives the scheme value a buffer's
 // unknown words take, or -1 when it marks none; mark recolours a line's
-// runs.
+// runs, looking at the words that start before offset upto.
 struct SpellMarkHooks {
   int (*schemeFor)(Editor&, const Buffer&) = nullptr;
-  void (*mark)(Editor&, const Line*, uint16_t scheme, std::vector<HlRun>& runs) = nullptr;
+  void (*mark)(Editor&, const Line*, int upto, uint16_t scheme, std::vector<HlRun>& runs) = nullptr;
 };
 
 // Message-line flags.

@@ -59,13 +59,14 @@ bool knownWord(Editor& ed, const std::string& word) {
 }
 
 // The [start, end) offsets of the line's unknown words, in order.
-std::vector<std::pair<int, int>> unknownWords(Editor& ed, const Line* line) {
+std::vector<std::pair<int, int>> unknownWords(Editor& ed, const Line* line, int upto) {
   std::vector<std::pair<int, int>> bad;
   // readWordAt only reads the line.
   Line* lp = const_cast<Line*>(line);
   BufferWord w;
   int p = 0;
-  while (p < lp->length) {
+  const int stop = std::min(upto, static_cast<int>(lp->length));
+  while (p < stop) {
     if (!(isAlnum(ed, lp->uat(p)) || lp->at(p) == '.')) {
       ++p;
       continue;
@@ -105,8 +106,11 @@ void redrawSpellMarks(Editor& ed) {
   });
 }
 
-void markUnknownWords(Editor& ed, const Line* lp, uint16_t scheme, std::vector<HlRun>& runs) {
-  const std::vector<std::pair<int, int>> bad = unknownWords(ed, lp);
+void markUnknownWords(Editor& ed, const Line* lp, int upto, uint16_t scheme, std::vector<HlRun>& runs) {
+  // Replacement text may be shorter than what it replaces.
+  for (const HlRun& r : runs)
+    if (r.text) upto = lp->length;
+  const std::vector<std::pair<int, int>> bad = unknownWords(ed, lp, upto);
   if (bad.empty()) return;
   std::vector<HlRun> out;
   out.reserve(runs.size() + 2 * bad.size());

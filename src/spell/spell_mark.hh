@@ -17,7 +17,8 @@ struct HlRun;
 int spellMarkScheme(Editor& ed, const Buffer& bp);
 // Redraws the windows that mark unknown words: what is unknown changed.
 void redrawSpellMarks(Editor& ed);
-// Splits the line's runs so that its unknown words take scheme.
-void markUnknownWords(Editor& ed, const Line* lp, uint16_t scheme, std::vector<HlRun>& runs);
+// Splits the line's runs so that its unknown words that start before
+// offset upto take scheme.
+void markUnknownWords(Editor& ed, const Line* lp, int upto, uint16_t scheme, std::vector<HlRun>& runs);
 
 }  // namespace jo

@@ -29,7 +29,7 @@ class SpellMark : public SpellTest {
     const auto& cells = d.term().cells()[r];
     std::string out;
     const std::string base = styleName(cells[0].style);
-    for (int c = 0; c < 40; ++c) out += styleName(cells[c].style) == base ? ' ' : '^';
+    for (int c = 0; c < 79; ++c) out += styleName(cells[c].style) == base ? ' ' : '^';
     return out.substr(0, out.find_last_not_of(' ') + 1);
   }
 };
@@ -75,6 +75,18 @@ TEST_F(SpellMark, NothingIsMarkedWhenSwitchedOffOrWithAnUnknownScheme) {
     update();
     EXPECT_EQ(marked(0), "") << setup << "\n" << screenGrid(d.term());
   }
+}
+
+TEST_F(SpellMark, AWordPastTheRightEdgeIsMarkedWhenScrolledIntoView) {
+  std::string line;
+  for (int i = 0; i < 30; ++i) line += "the ";
+  d.setText("{|}" + line + "quikc fox\n");
+  ASSERT_EQ(run("set-variable :spell-mark 2"), 1);
+  d.press("C-e");
+  const std::string row = d.row(0);
+  const size_t at = row.find("quikc");
+  ASSERT_NE(at, std::string::npos) << screenGrid(d.term());
+  EXPECT_EQ(marked(0), std::string(at, ' ') + "^^^^^") << screenGrid(d.term());
 }
 
 TEST_F(SpellMark, AWordAddedOrDeletedRedrawsItsMarks) {
