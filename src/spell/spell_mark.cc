@@ -74,7 +74,10 @@ std::vector<std::pair<int, int>> unknownWords(Editor& ed, const Line* line, int 
     readWordAt(ed, lp, 0, p, w);
     p = std::max(w.end, p + 1);
     if (!w.hasLetter || knownWord(ed, w.text)) continue;
-    bad.emplace_back(w.start, w.end);
+    // A full stop or hyphen that ends the word is not what is misspelt.
+    int e = w.end;
+    while (e > w.start && !isAlnum(ed, lp->uat(e - 1))) --e;
+    bad.emplace_back(w.start, e);
   }
   return bad;
 }

@@ -40,6 +40,7 @@ TEST_F(SpellMark, UnknownWordsTakeTheSchemeOnDrawnRows) {
     const char* marks;  // ^ under each marked cell of the first row
   } cases[] = {
       {"the quick fox", ""},
+      {"the quikc. fox", "    ^^^^^"},  // the full stop after it is left as it is
       {"the quikc fox", "    ^^^^^"},
       {"The Quick, fox.", ""},  // capitals and punctuation around words
       {"the quick foxx brwn", "          ^^^^ ^^^^"},
