@@ -34,7 +34,7 @@ echo "tests (build):"
 run_ctest "$here/build" -j"$jobs"
 
 "$step" -q "configure build-asan" cmake -S "$here" -B "$here/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DJO_SANITIZE=ON
-"$step" "build-asan" ninja -C "$here/build-asan" -j"$jobs" jo unit_tests_full case_runner_full macro_runner_full thunk16_test
+"$step" "build-asan" ninja -C "$here/build-asan" -j"$jobs" jo unit_tests_full case_runner_full macro_runner_full thunk16_test hunspell_convert
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 echo "tests under ASan/UBSan (build-asan):"
 run_ctest "$here/build-asan" -j"$jobs" -R '^(unit_full|cases_full|macro_full|macro_driver_full|thunk16)$'

@@ -12,8 +12,9 @@
 
 #include "core/loop.hh"
 #include "display/screen_update.hh"
-#include "support/editor_driver.hh"
 #include "hilight/hilight_state.hh"
+#include "shipped_session.hh"
+#include "support/editor_driver.hh"
 
 namespace {
 
@@ -50,33 +51,14 @@ const std::string& cFile() {
   return path;
 }
 
-struct Session {
-  jo::test::EditorDriver d{60, 200};
-  explicit Session(const std::string& suffix) {
-    d.term().env().erase("JOPATH");
-    d.term().env().erase("JOUSERPATH");
-    d.term().env()["JOINSTALLPATH"] = JO_SOURCE_DIR;
-    d.term().env()["HOME"] = "/tmp";
-    d.start();
-    d.press("C-x C-f \"" + cFile() + suffix + "\" return");
-    jo::update_screen(d.ed(), true);
-  }
-  int run(const char* name, int f, int n) { return jo::executeCommand(d.ed(), d.ed().commands.find(name), f, n); }
+struct Session : jo::bench::ShippedSession {
+  explicit Session(const std::string& suffix) { open(cFile() + suffix); }
 };
 
 // range(0): 0 plain text, 1 hilighted as C.
 void PageThrough(benchmark::State& state) {
   Session s(state.range(0) ? ".c" : ".txt");
-  for (auto _ : state) {
-    if (s.run("scroll-down", 0, 1) <= 0) {
-      state.PauseTiming();
-      s.run("beginning-of-buffer", 0, 1);
-      jo::update_screen(s.d.ed(), true);
-      state.ResumeTiming();
-      continue;
-    }
-    jo::update_screen(s.d.ed(), true);
-  }
+  for (auto _ : state) s.pageDown(state);
   state.counters["table"] = s.d.ed().curBuffer()->hilight;
   state.SetLabel(state.range(0) ? "hilight on" : "hilight off");
 }

@@ -14,6 +14,7 @@
 #include "registry/registry.hh"
 #include "search/search_state.hh"
 #include "spell/find_words.hh"
+#include "spell/spell_mark.hh"
 #include "spell/spell_state.hh"
 #include "text/text_state.hh"
 
@@ -53,6 +54,8 @@ Editor::Editor(Platform& p)
   if constexpr (kHasSpe) {
     macro.nextFoundWord = nextFoundWord;
     macro.startFindWords = startFindWords;
+    display.spellMark.schemeFor = spellMarkScheme;
+    display.spellMark.mark = markUnknownWords;
   }
 }
 

@@ -17,6 +17,17 @@ namespace jo {
 struct Editor;
 struct Buffer;
 struct Window;
+struct Line;
+struct HlRun;
+
+// Marking the words spelling does not know, on the rows as they are drawn;
+// set when the build spells. schemeFor gives the scheme value a buffer's
+// unknown words take, or -1 when it marks none; mark recolours a line's
+// runs, looking at the words that start before offset upto.
+struct SpellMarkHooks {
+  int (*schemeFor)(Editor&, const Buffer&) = nullptr;
+  void (*mark)(Editor&, const Line*, int upto, uint16_t scheme, std::vector<HlRun>& runs) = nullptr;
+};
 
 // Message-line flags.
 inline constexpr uint8_t MLF_PROMPT = 0x01;       // a prompt is active
@@ -104,6 +115,8 @@ struct DisplayState {
 
   // Names for variable completion; the macro interpreter fills it in.
   std::vector<std::string> (*variableNames)(Editor&) = nullptr;
+
+  SpellMarkHooks spellMark;
 };
 
 }  // namespace jo

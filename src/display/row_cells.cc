@@ -17,12 +17,6 @@ const char kHex[] = "0123456789ABCDEF";
 
 bool printable(const Editor& ed, unsigned char c) { return ed.search.tables.displayClass[c] & DCLASS_DISPLAY; }
 
-uint16_t lineScheme(const Buffer& bp, const Line* lp) {
-  int slot = (lp->flags & LINE_SCHEME_MASK) >> 12;
-  if (slot && bp.lineSchemes[slot]) return bp.lineSchemes[slot];
-  return bp.scheme;
-}
-
 bool hasFontEffects(const DisplayState& ds, uint16_t sv) {
   int idx = sv & 0x0fff;
   int s = idx >> 3;
@@ -31,6 +25,12 @@ bool hasFontEffects(const DisplayState& ds, uint16_t sv) {
 }
 
 }  // namespace
+
+uint16_t lineScheme(const Buffer& bp, const Line* lp) {
+  int slot = (lp->flags & LINE_SCHEME_MASK) >> 12;
+  if (slot && bp.lineSchemes[slot]) return bp.lineSchemes[slot];
+  return bp.scheme;
+}
 
 bool RowRegion::covers(int i) const {
   const bool start = marks & ROW_REGION_START, end = marks & ROW_REGION_END;

@@ -9,6 +9,7 @@
 
 namespace jo {
 
+struct Buffer;
 struct Editor;
 struct Window;
 struct Line;
@@ -33,6 +34,8 @@ struct RowRegion {
   bool covers(int off) const;
 };
 
+// The scheme a line's text takes without hilighting.
+uint16_t lineScheme(const Buffer& bp, const Line* lp);
 // Appends the display cells of one character c at display column col.
 void appendCharCells(const Editor& ed, unsigned char c, uint16_t scheme, int tab, RowCells& out);
 // The cells of a line up to limit cells: from hilight runs when given, else

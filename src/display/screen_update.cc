@@ -18,8 +18,8 @@
 #include "display/message_line.hh"
 #include "display/mode_line.hh"
 #include "display/region_display.hh"
-#include "display/window_chars.hh"
 #include "display/row_cells.hh"
+#include "display/window_chars.hh"
 #include "display/windows.hh"
 #include "hilight/hilight_cache.hh"
 #include "osd/osd_draw.hh"
@@ -79,6 +79,11 @@ void drawTextRows(Editor& ed, Window& wp, Line* top, bool force) {
   const std::optional<HlContext> hl = kHasHil ? hilightContext(ed, bp) : std::nullopt;
   HlState carry{};
   std::vector<HlRun> runs;
+  const DisplayState& ds = ed.display;
+  const int markScheme = ds.spellMark.schemeFor ? ds.spellMark.schemeFor(ed, bp) : -1;
+  // Every character takes a cell at least: words that start past the
+  // window's right edge are not seen.
+  auto markUpto = [&](bool dotRow) { return (dotRow ? wp.lineScroll : wp.scroll) + wp.width + 1; };
   Line* lp = top;
   int32_t no = wp.topLineNo;
   if (hl) carry = lineStartState(ed, bp, lp, no);
@@ -103,6 +108,8 @@ void drawTextRows(Editor& ed, Window& wp, Line* top, bool force) {
       if (redraw) {
         runs.clear();
         end = scanCounted(ed, *hl, shownLine, carry, &runs);
+        if (markScheme >= 0)
+          ds.spellMark.mark(ed, shownLine, markUpto(dotRow), static_cast<uint16_t>(markScheme), runs);
         renderTextRow(ed, wp, row, shownLine, dotRow, force, &runs, tailScheme(*hl, end));
         noteLineScanned(ed, bp, no, end);
       } else if (!knownStartState(ed, bp, no + 1, end)) {
@@ -112,7 +119,14 @@ void drawTextRows(Editor& ed, Window& wp, Line* top, bool force) {
       carry = end;
     } else if (redraw) {
       rec.hlKnown = false;
-      renderTextRow(ed, wp, row, shownLine, dotRow, force, nullptr);
+      if (markScheme >= 0 && shownLine) {
+        const uint16_t base = lineScheme(bp, shownLine);
+        runs.assign(1, HlRun{0, shownLine->length, base, nullptr});
+        ds.spellMark.mark(ed, shownLine, markUpto(dotRow), static_cast<uint16_t>(markScheme), runs);
+        renderTextRow(ed, wp, row, shownLine, dotRow, force, &runs, base);
+      } else {
+        renderTextRow(ed, wp, row, shownLine, dotRow, force, nullptr);
+      }
     }
     if (!past) lp = lp->next;
   }

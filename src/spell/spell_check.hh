@@ -10,6 +10,9 @@ namespace jo {
 struct Editor;
 struct CharTables;
 
+// The longest word checked; a longer one is unknown.
+inline constexpr int kMaxSpellWord = 126;
+
 struct SpellMatch {
   bool replacement = false;
   bool hasEntry = false;

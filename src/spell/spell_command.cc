@@ -15,6 +15,7 @@
 #include "spell/buffer_words.hh"
 #include "spell/spell_check.hh"
 #include "spell/spell_guess.hh"
+#include "spell/spell_mark.hh"
 #include "spell/spell_messages.hh"
 #include "spell/spell_state.hh"
 #include "text/line_edit.hh"
@@ -33,7 +34,7 @@ constexpr unsigned SP_RULES = 0x040;
 constexpr unsigned SP_REPEATS = 0x080;
 constexpr unsigned SP_ENTRY = 0x100;
 constexpr unsigned SP_DELETE = 0x200;
-constexpr int kMaxWord = 126;
+constexpr int kMaxWord = kMaxSpellWord;
 constexpr size_t kResultRoom = 1021;
 
 int result(Editor& ed, std::string_view text) {
@@ -181,6 +182,7 @@ int addWord(Editor& ed, unsigned n, const std::string& word) {
     return mlWrite(ed, ML_ERROR, spellmsg::kDictionaryFull, d->fileName.c_str());
   if (!addEntry(*d, word, toInternalWord(ed, second), n & SP_REPLACEMENT))
     return mlWrite(ed, ML_ERROR, spellmsg::kWordTooLong);
+  redrawSpellMarks(ed);
   return 1;
 }
 
@@ -188,9 +190,10 @@ int deleteWord(Editor& ed, unsigned n, const std::string& word) {
   SpellState& s = spellState(ed);
   if (n & SP_IGNORE) {
     if (s.ignore) deleteEntry(*s.ignore, word);
-    return 1;
+  } else {
+    for (SpellDictionary* d = s.dictionaries.get(); d; d = d->next.get()) deleteEntry(*d, word);
   }
-  for (SpellDictionary* d = s.dictionaries.get(); d; d = d->next.get()) deleteEntry(*d, word);
+  redrawSpellMarks(ed);
   return 1;
 }
 

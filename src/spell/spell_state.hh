@@ -5,6 +5,7 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <unordered_map>
 
 #include "search/regex_pattern.hh"
 #include "spell/dictionary.hh"
@@ -36,12 +37,20 @@ struct FindWordsState {
   }
 };
 
+// What marking unknown words on screen has checked: each word's answer,
+// kept while the dictionaries and rules stay as they were (signature).
+struct SpellMarkCache {
+  uint64_t signature = 0;
+  std::unordered_map<std::string, bool> known;
+};
+
 struct SpellState {
   std::unique_ptr<SpellDictionary> dictionaries;  // the newest first
   std::unique_ptr<SpellDictionary> ignore;
   SpellRules rules;
   FindWordsState findWords;
   std::string previousWord;  // the last correct word of a scan, for repeats
+  SpellMarkCache markCache;
 };
 
 SpellState& spellState(Editor& ed);
