@@ -64,7 +64,8 @@ namespace cmd {
 
 int rcsFile(Editor& ed, int, int n) {
   Buffer& bp = *ed.curBuffer();
-  if (!bp.hasFile()) return mlWrite(ed, ML_ERROR, "No file name!");
+  // A command's output buffer is named after its directory: no file to check in.
+  if (!bp.hasFile() || bp.fileName.back() == '/') return mlWrite(ed, ML_ERROR, "No file name!");
   std::string dir = directoryOfName(ed, bp.fileName);
   std::string leaf(lastNameComponent(bp.fileName));
   RevisionCommands rc = revisionCommands(ed, dir, leaf);

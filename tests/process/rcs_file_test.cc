@@ -113,6 +113,13 @@ TEST_F(GitRcsTest, CheckInDiffAndUneditOfAFileInASubdirectory) {
   run("rcs-file", {}, "C-u - 1");
   EXPECT_EQ(get(path("repo/sub/" + name)), "one\n");
   EXPECT_EQ(d.text(), "one\n");
+  // The output buffer, named after the directory, is no file to check out.
+  Buffer* rcs = buffer("*rcs*");
+  showBuffer(ed(), *ed().curWindow(), *rcs);
+  std::string shown = joined(*rcs);
+  run("rcs-file", {"x"});
+  EXPECT_EQ(d.message(), "No file name!");
+  EXPECT_EQ(joined(*rcs), shown);
   for (const char* p : {"pwned", "pwned2"}) EXPECT_FALSE(exists(path("repo/sub/") + p)) << p;
   EXPECT_TRUE(leftovers().empty());
 }
