@@ -4,7 +4,7 @@
 # Usage: scripts/deps.sh build|test
 set -u
 need=(cmake:cmake ninja:ninja-build g++:g++ pkg-config:pkg-config)
-[[ ${1:-build} == test ]] && need+=(tmux:tmux groff:groff-base ctags:universal-ctags)
+[[ ${1:-build} == test ]] && need+=(tmux:tmux groff:groff-base ctags:universal-ctags git:git)
 missing=()
 for pair in "${need[@]}"; do
   command -v "${pair%%:*}" >/dev/null 2>&1 || missing+=("${pair#*:}")

@@ -58,7 +58,7 @@
   X("describe-bindings", describeBindings, None, kEndsRegion | kEndsLooseRegion, Built) \
   X("describe-key", describeKey, None, kEndsRegion | kEndsLooseRegion, Built) \
   X("describe-variable", describeVariable, None, kEndsRegion | kEndsLooseRegion, Built) \
-  X("directory-tree", directoryTree, Dir, kEndsRegion | kEndsLooseRegion, Later) \
+  X("directory-tree", directoryTree, Dir, kEndsRegion | kEndsLooseRegion, Built) \
   X("end-kbd-macro", endKbdMacro, None, kTransparent, Built) \
   X("end-of-buffer", endOfBuffer, None, kMovesDot | kEndsLooseRegion | kAlways, Built) \
   X("end-of-line", endOfLine, None, kMovesDot | kEndsLooseRegion | kAlways, Built) \

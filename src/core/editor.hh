@@ -29,6 +29,7 @@ struct MacroState;
 struct OsdState;
 struct PrefixKeys;
 struct ProcessState;
+struct DirTree;
 struct SearchState;
 struct SpellState;
 struct TextState;
@@ -86,8 +87,9 @@ struct Editor {
   EditState& edit;
   Registry& registry;
   OsdState& osd;
-  std::unique_ptr<SpellState> spell;  // made when spelling is first used
+  std::unique_ptr<SpellState> spell;        // made when spelling is first used
   std::shared_ptr<ProcessState> processes;  // made by the first command that keeps any
+  std::shared_ptr<DirTree> dirTree;         // made by the first directory-tree
 
   bool exitRequested = false;
   int exitCode = 0;

@@ -57,6 +57,10 @@ std::string_view lastNameComponent(std::string_view name);
 // 1 with the canonical name in out when the file exists.
 int findFileOnPath(Editor& ed, std::string_view name, std::string_view ext, unsigned flags, std::string& out);
 
+// When the file is missing but its revision file exists, runs the check-out
+// command (the process layer implements it); true when the file now exists.
+bool checkOutMissingFile(Editor& ed, const std::string& name);
+
 // Replaces the buffer's contents with the file; an empty name reads standard input.
 int readFileIntoBuffer(Editor& ed, Buffer& bp, const std::string& name);
 

@@ -67,6 +67,7 @@ int readFileIntoBuffer(Editor& ed, Buffer& bp, const std::string& name) {
   }
   FileStat fs;
   FileKind kind = fromStdin ? FK_REGULAR : statFile(ed, name, STAT_REPORT_ILLEGAL, &fs);
+  if (kind == FK_MISSING && checkOutMissingFile(ed, name)) kind = statFile(ed, name, STAT_REPORT_ILLEGAL, &fs);
   std::string source = name;
   if (!fromStdin) {
     bp.fileTime = fs.time;

@@ -1,18 +1,20 @@
 // rcs-file: the user's revision-control commands on the current file, run in
 // its directory with the output in *rcs*, then the file read again.
+#include "core/argument_source.hh"
+#include "core/build_options.hh"
 #include "core/commands.hh"
+#include "core/dot_motion.hh"
 #include "core/editor.hh"
 #include "core/loop.hh"
 #include "display/message_line.hh"
-#include "core/dot_motion.hh"
 #include "file/file_names.hh"
 #include "file/file_read.hh"
 #include "input/prompt.hh"
-#include "core/argument_source.hh"
 #include "macro/system_variables.hh"
 #include "platform/platform.hh"
 #include "process/buffer_output.hh"
 #include "process/pipe_command.hh"
+#include "process/revision_control.hh"
 #include "process/shell_quote.hh"
 
 namespace jo {
@@ -20,15 +22,15 @@ namespace {
 
 constexpr size_t kMaxCommand = 1024;
 
-std::string var(Editor& ed, const char* name) { return getSystemVariable(ed, findSystemVariable(name)); }
-
 // %f: the file's last name component and %m: a message asked for, each
 // quoted as one word; -1 when the message is aborted, 0 when too long.
 int expand(Editor& ed, const std::string& com, const std::string& leaf, std::string& out) {
+  // A name starting with "-" would still be read as an option.
+  std::string name = leaf[0] == '-' ? "./" + leaf : leaf;
   for (size_t i = 0; i < com.size(); ++i) {
     if (com[i] == '%' && i + 1 < com.size() && (com[i + 1] == 'f' || com[i + 1] == 'm')) {
       if (com[++i] == 'f') {
-        out += shellQuote(leaf);
+        out += shellQuote(name);
       } else {
         std::string m;
         if (fetchArgument(ed, "Enter message", 0, m, 1024) < 0) return -1;
@@ -44,34 +46,44 @@ int expand(Editor& ed, const std::string& com, const std::string& leaf, std::str
 
 }  // namespace
 
+bool checkOutMissingFile(Editor& ed, const std::string& name) {
+  if constexpr (!kHasRcs) return false;
+  std::string dir = directoryOfName(ed, name);
+  std::string leaf(lastNameComponent(name));
+  if (dir.empty() || leaf.empty()) return false;
+  RevisionCommands rc = revisionCommands(ed, dir, leaf);
+  // Under git a missing file may simply be new: only a revision file says so.
+  if (rc.git || rc.co.empty() || !revisionFileExists(ed, rc, dir, leaf)) return false;
+  std::string line;
+  if (expand(ed, rc.co, leaf, line) <= 0) return false;
+  runPipeCommand(ed, line, dir, "*rcs*", -1, PIPE_HIDDEN);
+  return ed.platform.fileStatus().status(name, true).exists();
+}
+
 namespace cmd {
 
 int rcsFile(Editor& ed, int, int n) {
   Buffer& bp = *ed.curBuffer();
-  if (!bp.hasFile()) return mlWrite(ed, ML_ERROR, "No file name!");
+  // A command's output buffer is named after its directory: no file to check in.
+  if (!bp.hasFile() || bp.fileName.back() == '/') return mlWrite(ed, ML_ERROR, "No file name!");
   std::string dir = directoryOfName(ed, bp.fileName);
   std::string leaf(lastNameComponent(bp.fileName));
-  std::string revName = var(ed, "rcs-file");
-  bool revExists = false;
-  if (!revName.empty()) {
-    std::string p;
-    for (size_t i = 0; i < revName.size(); ++i) {
-      if (revName[i] == '%' && i + 1 < revName.size() && revName[i + 1] == 'f') {
-        p += leaf;
-        ++i;
-      } else {
-        p += revName[i];
-      }
-    }
-    revExists = ed.platform.fileStatus().status(dir + p, true).exists();
-  }
+  RevisionCommands rc = revisionCommands(ed, dir, leaf);
+  bool revExists = revisionFileExists(ed, rc, dir, leaf);
   std::string com;
+  if (n == 0) {
+    // Only shows the changes: the buffer is left as it is.
+    if (rc.diff.empty() || !revExists) return mlWrite(ed, ML_ERROR, "[rcs file not found]");
+    std::string line;
+    int r = expand(ed, rc.diff, leaf, line);
+    return r <= 0 ? r : runPipeCommand(ed, line, dir, "*rcs*", -1, 0);
+  }
   if (!bp.hasMode(Mode::View)) {
     if (n < 0) {
       if (!revExists) return mlWrite(ed, ML_ERROR, "[rcs file not found - cannot unedit]");
-      com = var(ed, "rcs-ue-com");
+      com = rc.ue;
     } else {
-      com = var(ed, revExists ? "rcs-ci-com" : "rcs-cif-com");
+      com = revExists ? rc.ci : rc.cif;
       if (com.empty()) return mlWrite(ed, ML_ERROR, "[rcs ci or cif command not set]");
       if (bp.hasMode(Mode::Edit)) {
         int id = ed.commands.find("save-buffer");
@@ -89,7 +101,7 @@ int rcsFile(Editor& ed, int, int n) {
       });
       return 1;
     }
-    com = var(ed, "rcs-cou-com");
+    com = rc.cou;
     if (com.empty()) return mlWrite(ed, ML_ERROR, "[rcs cou command not set]");
   }
   std::string line;
