@@ -3,6 +3,7 @@
 #include "text/narrow.hh"
 
 #include <new>
+#include <string>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -239,6 +240,17 @@ void forEachWholeLine(const Buffer& bp, const std::function<void(const Line*)>& 
     if (lp == bp.head) break;
     fn(lp);
   }
+}
+
+std::string wholeTextFrom(const Buffer& bp, const Line* lp, int off, long n) {
+  std::vector<const Narrow*> done;
+  // What was hidden before the region's end line is inside the region too.
+  return textFrom(bp, lp, off, n, [&](const Line* at, std::string& s) {
+    emitBefore(bp, at, done, [&s](const Line* p) {
+      s.append(p->text(), static_cast<size_t>(p->length));
+      s.push_back('\n');
+    });
+  });
 }
 
 int32_t wholeLineNumber(const Buffer& bp, const Line* lp) {

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
 namespace jo {
 
@@ -29,6 +30,8 @@ Narrow* findNarrowAt(const Buffer& bp, const Line* lp);
 long openNarrowsInRange(Editor& ed, Buffer& bp, Line* from, Line* to, bool includeEnd);
 // Every line of the buffer's whole text in order, hidden lines included.
 void forEachWholeLine(const Buffer& bp, const std::function<void(const Line*)>& fn);
+// n visible characters from off on lp, with the text hidden among them.
+std::string wholeTextFrom(const Buffer& bp, const Line* lp, int off, long n);
 // The 0-based number of lp counting the narrowed-out lines too.
 int32_t wholeLineNumber(const Buffer& bp, const Line* lp);
 // Line no of the whole text (counting hidden lines), widening what hides
