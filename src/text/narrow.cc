@@ -13,6 +13,7 @@
 #include "core/out_of_memory.hh"
 #include "text/line_edit.hh"
 #include "text/line_run.hh"
+#include "text/line_scheme.hh"
 #include "text/splice.hh"
 #include "text/text_surgery.hh"
 #include "text/undo.hh"
@@ -68,6 +69,24 @@ void unlink(Buffer& bp, Narrow* np) {
     }
 }
 
+int slotOf(const Line* lp) { return (lp->flags & LINE_SCHEME_MASK) >> 12; }
+
+void showScheme(Buffer& bp, Line* lp, const Narrow* np) {
+  int slot = lineSchemeSlot(bp, static_cast<uint16_t>(np->scheme));
+  lp->flags = static_cast<uint16_t>((lp->flags & ~LINE_SCHEME_MASK) | (slot << 12) | LINE_CHANGED);
+}
+
+// The line loses the scheme np gave it, taking that of another narrow
+// still anchored there.
+void dropScheme(Buffer& bp, Line* lp, const Narrow* np) {
+  if (np->scheme < 0 || !slotOf(lp) || bp.lineSchemes[slotOf(lp)] != np->scheme) return;
+  lp->flags = static_cast<uint16_t>((lp->flags & ~LINE_SCHEME_MASK) | LINE_CHANGED);
+  for (Narrow* other = bp.narrows; other; other = other->next) {
+    Anchor* a = anchorOf(bp, other->id);
+    if (other != np && other->scheme >= 0 && a && a->line == lp) return showScheme(bp, lp, other);
+  }
+}
+
 void setNarrowMode(Editor& ed, Buffer& bp) {
   bp.modes.set(Mode::Narrow, bp.narrows != nullptr);
   forBufferWindows(ed, &bp, [](Window& w) { w.updateFlags |= UPD_MODE; });
@@ -76,7 +95,7 @@ void setNarrowMode(Editor& ed, Buffer& bp) {
 }  // namespace
 
 Narrow* createNarrow(Editor& ed, Buffer& bp, Line* first, int32_t firstNo, int32_t endNo, uint32_t idOrType,
-                     int32_t sequence) {
+                     int32_t sequence, int32_t scheme) {
   int32_t count = endNo - firstNo;
   if (count > bp.lineCount - firstNo) count = bp.lineCount - firstNo;
   if (count <= 0 || first == bp.head) return nullptr;
@@ -133,6 +152,10 @@ Narrow* createNarrow(Editor& ed, Buffer& bp, Line* first, int32_t firstNo, int32
     lp->flags |= anchorLineFlag(a->id);
   }
   refreshAnchorFlags(bp, after);
+  if (scheme >= 0) {
+    np->scheme = scheme;
+    showScheme(bp, after, np);
+  }
   link(bp, np);
   setNarrowMode(ed, bp);
   undoNarrow(ed, bp, true, firstNo, np->hiddenCount, id);
@@ -159,6 +182,7 @@ void removeNarrow(Editor& ed, Buffer& bp, Narrow* np, bool withPartner) {
   int32_t back = spliceIn(ed, bp, at, no, run, 0);
   removeAnchor(bp, np->id);
   unlink(bp, np);
+  dropScheme(bp, at, np);
   setNarrowMode(ed, bp);
   undoNarrow(ed, bp, false, no, back, np->id);
   uint32_t type = np->type();

@@ -16,9 +16,10 @@ struct UndoRecord;
 // Hides the lines firstNo up to, not including, endNo (first is line
 // firstNo). idOrType is a whole id (undo gives back the one recorded) or a
 // type, which takes the next sequence number (or `sequence`, when not -1).
+// With a scheme value the line taking the hidden lines' place shows it.
 // Null when nothing could be hidden.
 Narrow* createNarrow(Editor& ed, Buffer& bp, Line* first, int32_t firstNo, int32_t endNo, uint32_t idOrType,
-                     int32_t sequence = -1);
+                     int32_t sequence = -1, int32_t scheme = -1);
 // Puts the hidden lines back for good; withPartner also widens the other
 // half of a narrow to region.
 void removeNarrow(Editor& ed, Buffer& bp, Narrow* np, bool withPartner);
