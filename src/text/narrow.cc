@@ -158,7 +158,7 @@ Narrow* createNarrow(Editor& ed, Buffer& bp, Line* first, int32_t firstNo, int32
   }
   link(bp, np);
   setNarrowMode(ed, bp);
-  undoNarrow(ed, bp, true, firstNo, np->hiddenCount, id);
+  undoNarrow(ed, bp, true, firstNo, np->hiddenCount, id, np->scheme);
   return np;
 }
 
@@ -184,7 +184,7 @@ void removeNarrow(Editor& ed, Buffer& bp, Narrow* np, bool withPartner) {
   unlink(bp, np);
   dropScheme(bp, at, np);
   setNarrowMode(ed, bp);
-  undoNarrow(ed, bp, false, no, back, np->id);
+  undoNarrow(ed, bp, false, no, back, np->id, np->scheme);
   uint32_t type = np->type();
   uint32_t seq = np->sequence();
   delete np;
@@ -312,7 +312,8 @@ void undoNarrowRecord(Editor& ed, const UndoRecord& r) {
     return;
   }
   if (r.lineNo < 0 || r.lineNo >= bp->lineCount) return;
-  createNarrow(ed, *bp, lineAtNumber(*bp, r.lineNo), r.lineNo, r.lineNo + r.count, id);
+  int32_t scheme = r.order.size() > 1 ? r.order[1] : -1;
+  createNarrow(ed, *bp, lineAtNumber(*bp, r.lineNo), r.lineNo, r.lineNo + r.count, id, -1, scheme);
 }
 
 }  // namespace jo
