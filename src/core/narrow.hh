@@ -19,6 +19,7 @@ struct Narrow {
   int32_t hiddenCount = 0;
   int32_t startLineNo = 0;  // number of the first hidden line when made
   uint32_t id = 0;          // also the id of its anchor
+  int32_t scheme = -1;      // scheme value its anchor line shows, or -1
 
   uint32_t type() const { return (id >> 20) & 0x0f; }
   uint32_t sequence() const { return id & 0xfffff; }

@@ -34,6 +34,7 @@
 #include "input/key_reader.hh"
 #include "macro/macro_state.hh"
 #include "macro/name_lists.hh"
+#include "text/line_scheme.hh"
 #include "macro/variables.hh"
 #include "platform/platform.hh"
 #include "text/buffer_list.hh"
@@ -193,14 +194,7 @@ int setLineScheme(Editor& ed, std::string_view v) {
   if (n < 0) {
     lp->flags &= static_cast<uint16_t>(~LINE_SCHEME_MASK);
   } else {
-    int slot = 0;
-    for (int i = 1; i < 16 && !slot; ++i)
-      if (bp.lineSchemes[i] == n && i <= bp.lastLineScheme) slot = i;
-    if (!slot) {
-      slot = bp.lastLineScheme >= 15 ? 1 : bp.lastLineScheme + 1;
-      bp.lineSchemes[slot] = static_cast<uint16_t>(n);
-      bp.lastLineScheme = static_cast<uint8_t>(slot);
-    }
+    int slot = lineSchemeSlot(bp, static_cast<uint16_t>(n));
     lp->flags = static_cast<uint16_t>((lp->flags & ~LINE_SCHEME_MASK) | (slot << 12));
   }
   lp->flags |= LINE_CHANGED;

@@ -11,6 +11,7 @@
 #include "core/message_writer.hh"
 #include "core/out_of_memory.hh"
 #include "text/line_edit.hh"
+#include "text/narrow.hh"
 #include "text/region.hh"
 #include "text/text_state.hh"
 #include "text/undo.hh"
@@ -164,13 +165,17 @@ int cmd::killRegion(Editor& ed, int, int n) {
   return deleteText(ed, static_cast<int>(rg.size), (n > 0 ? DEL_KILL : 0) | DEL_UNDO);
 }
 
-int cmd::copyRegion(Editor& ed, int, int) {
+int cmd::copyRegion(Editor& ed, int f, int n) {
   Region rg;
   if (getRegion(ed, rg) <= 0) return -1;
   killDecision(ed);
   std::string* block = killBlock(ed);
   if (!block) return 0;
-  *block = textFrom(*ed.curBuffer(), rg.startLine, rg.startOffset, rg.size);
+  const Buffer& bp = *ed.curBuffer();
+  // An even argument copies only what is shown.
+  bool whole = ((f ? n : 1) & 1) && bp.narrows;
+  *block = whole ? wholeTextFrom(bp, rg.startLine, rg.startOffset, rg.size)
+                 : textFrom(bp, rg.startLine, rg.startOffset, rg.size);
   return 1;
 }
 

@@ -676,7 +676,8 @@ bool removeAnchor(Buffer& bp, uint32_t id) {
   return false;
 }
 
-std::string textFrom(const Buffer& bp, const Line* lp, int off, long n) {
+std::string textFrom(const Buffer& bp, const Line* lp, int off, long n,
+                     const std::function<void(const Line*, std::string&)>& enter) {
   std::string s;
   while (n > 0 && lp != bp.head) {
     long take = lp->length - off;
@@ -688,6 +689,7 @@ std::string textFrom(const Buffer& bp, const Line* lp, int off, long n) {
     --n;
     lp = lp->next;
     off = 0;
+    if (enter) enter(lp, s);
   }
   return s;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -79,7 +80,9 @@ int setAnchor(Editor& ed, Buffer& bp, uint32_t id, Line* lp, int offset, bool qu
 // Drops an anchor; false when there was none.
 bool removeAnchor(Buffer& bp, uint32_t id);
 
-// Up to n characters of text from (lp, off), line ends as "\n".
-std::string textFrom(const Buffer& bp, const Line* lp, int off, long n);
+// Up to n characters of text from (lp, off), line ends as "\n". When given,
+// enter(line, text) runs on each line the text reaches past a line end.
+std::string textFrom(const Buffer& bp, const Line* lp, int off, long n,
+                     const std::function<void(const Line*, std::string&)>& enter = {});
 
 }  // namespace jo

@@ -3,6 +3,7 @@
 #include "text/narrow.hh"
 
 #include <new>
+#include <string>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "core/out_of_memory.hh"
 #include "text/line_edit.hh"
 #include "text/line_run.hh"
+#include "text/line_scheme.hh"
 #include "text/splice.hh"
 #include "text/text_surgery.hh"
 #include "text/undo.hh"
@@ -67,6 +69,24 @@ void unlink(Buffer& bp, Narrow* np) {
     }
 }
 
+int slotOf(const Line* lp) { return (lp->flags & LINE_SCHEME_MASK) >> 12; }
+
+void showScheme(Buffer& bp, Line* lp, const Narrow* np) {
+  int slot = lineSchemeSlot(bp, static_cast<uint16_t>(np->scheme));
+  lp->flags = static_cast<uint16_t>((lp->flags & ~LINE_SCHEME_MASK) | (slot << 12) | LINE_CHANGED);
+}
+
+// The line loses the scheme np gave it, taking that of another narrow
+// still anchored there.
+void dropScheme(Buffer& bp, Line* lp, const Narrow* np) {
+  if (np->scheme < 0 || !slotOf(lp) || bp.lineSchemes[slotOf(lp)] != np->scheme) return;
+  lp->flags = static_cast<uint16_t>((lp->flags & ~LINE_SCHEME_MASK) | LINE_CHANGED);
+  for (Narrow* other = bp.narrows; other; other = other->next) {
+    Anchor* a = anchorOf(bp, other->id);
+    if (other != np && other->scheme >= 0 && a && a->line == lp) return showScheme(bp, lp, other);
+  }
+}
+
 void setNarrowMode(Editor& ed, Buffer& bp) {
   bp.modes.set(Mode::Narrow, bp.narrows != nullptr);
   forBufferWindows(ed, &bp, [](Window& w) { w.updateFlags |= UPD_MODE; });
@@ -75,7 +95,7 @@ void setNarrowMode(Editor& ed, Buffer& bp) {
 }  // namespace
 
 Narrow* createNarrow(Editor& ed, Buffer& bp, Line* first, int32_t firstNo, int32_t endNo, uint32_t idOrType,
-                     int32_t sequence) {
+                     int32_t sequence, int32_t scheme) {
   int32_t count = endNo - firstNo;
   if (count > bp.lineCount - firstNo) count = bp.lineCount - firstNo;
   if (count <= 0 || first == bp.head) return nullptr;
@@ -132,9 +152,13 @@ Narrow* createNarrow(Editor& ed, Buffer& bp, Line* first, int32_t firstNo, int32
     lp->flags |= anchorLineFlag(a->id);
   }
   refreshAnchorFlags(bp, after);
+  if (scheme >= 0) {
+    np->scheme = scheme;
+    showScheme(bp, after, np);
+  }
   link(bp, np);
   setNarrowMode(ed, bp);
-  undoNarrow(ed, bp, true, firstNo, np->hiddenCount, id);
+  undoNarrow(ed, bp, true, firstNo, np->hiddenCount, id, np->scheme);
   return np;
 }
 
@@ -158,8 +182,9 @@ void removeNarrow(Editor& ed, Buffer& bp, Narrow* np, bool withPartner) {
   int32_t back = spliceIn(ed, bp, at, no, run, 0);
   removeAnchor(bp, np->id);
   unlink(bp, np);
+  dropScheme(bp, at, np);
   setNarrowMode(ed, bp);
-  undoNarrow(ed, bp, false, no, back, np->id);
+  undoNarrow(ed, bp, false, no, back, np->id, np->scheme);
   uint32_t type = np->type();
   uint32_t seq = np->sequence();
   delete np;
@@ -241,6 +266,17 @@ void forEachWholeLine(const Buffer& bp, const std::function<void(const Line*)>& 
   }
 }
 
+std::string wholeTextFrom(const Buffer& bp, const Line* lp, int off, long n) {
+  std::vector<const Narrow*> done;
+  // What was hidden before the region's end line is inside the region too.
+  return textFrom(bp, lp, off, n, [&](const Line* at, std::string& s) {
+    emitBefore(bp, at, done, [&s](const Line* p) {
+      s.append(p->text(), static_cast<size_t>(p->length));
+      s.push_back('\n');
+    });
+  });
+}
+
 int32_t wholeLineNumber(const Buffer& bp, const Line* lp) {
   if (!bp.narrows) return ringNumber(bp, lp);
   int32_t i = 0, found = -1;
@@ -276,7 +312,8 @@ void undoNarrowRecord(Editor& ed, const UndoRecord& r) {
     return;
   }
   if (r.lineNo < 0 || r.lineNo >= bp->lineCount) return;
-  createNarrow(ed, *bp, lineAtNumber(*bp, r.lineNo), r.lineNo, r.lineNo + r.count, id);
+  int32_t scheme = r.order.size() > 1 ? r.order[1] : -1;
+  createNarrow(ed, *bp, lineAtNumber(*bp, r.lineNo), r.lineNo, r.lineNo + r.count, id, -1, scheme);
 }
 
 }  // namespace jo

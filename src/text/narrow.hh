@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
 namespace jo {
 
@@ -15,9 +16,10 @@ struct UndoRecord;
 // Hides the lines firstNo up to, not including, endNo (first is line
 // firstNo). idOrType is a whole id (undo gives back the one recorded) or a
 // type, which takes the next sequence number (or `sequence`, when not -1).
+// With a scheme value the line taking the hidden lines' place shows it.
 // Null when nothing could be hidden.
 Narrow* createNarrow(Editor& ed, Buffer& bp, Line* first, int32_t firstNo, int32_t endNo, uint32_t idOrType,
-                     int32_t sequence = -1);
+                     int32_t sequence = -1, int32_t scheme = -1);
 // Puts the hidden lines back for good; withPartner also widens the other
 // half of a narrow to region.
 void removeNarrow(Editor& ed, Buffer& bp, Narrow* np, bool withPartner);
@@ -29,6 +31,8 @@ Narrow* findNarrowAt(const Buffer& bp, const Line* lp);
 long openNarrowsInRange(Editor& ed, Buffer& bp, Line* from, Line* to, bool includeEnd);
 // Every line of the buffer's whole text in order, hidden lines included.
 void forEachWholeLine(const Buffer& bp, const std::function<void(const Line*)>& fn);
+// n visible characters from off on lp, with the text hidden among them.
+std::string wholeTextFrom(const Buffer& bp, const Line* lp, int off, long n);
 // The 0-based number of lp counting the narrowed-out lines too.
 int32_t wholeLineNumber(const Buffer& bp, const Line* lp);
 // Line no of the whole text (counting hidden lines), widening what hides

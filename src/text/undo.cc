@@ -335,11 +335,11 @@ std::vector<int32_t>* undoSort(Editor& ed, const Window& w, int n) {
   return out;
 }
 
-void undoNarrow(Editor& ed, Buffer& bp, bool made, int32_t lineNo, int32_t count, uint32_t id) {
+void undoNarrow(Editor& ed, Buffer& bp, bool made, int32_t lineNo, int32_t count, uint32_t id, int32_t scheme) {
   guarded(ed, &bp, [&] {
     if (UndoRecord* r = newUndoRecord(ed, &bp, made ? UNDO_NARROW | 0x01 : UNDO_NARROW, lineNo, 0)) {
       r->count = count;
-      r->order.assign(1, static_cast<int32_t>(id));
+      r->order = {static_cast<int32_t>(id), scheme};
     }
   });
 }
