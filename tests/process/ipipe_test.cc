@@ -57,8 +57,9 @@ TEST_F(IpipeTest, TheKillKeyInterruptsTheChild) {
 }
 
 TEST_F(IpipeTest, TwoRunAtOnceEachIntoItsOwnBuffer) {
-  run("ipipe-shell-command", {"echo one; sleep 0.2; echo one-done", "first"}, "C-u 0");
-  run("ipipe-shell-command", {"echo two", "second"}, "C-u 0");
+  // Both stay long enough to be seen running together on a loaded machine.
+  run("ipipe-shell-command", {"echo one; sleep 1; echo one-done", "first"}, "C-u 0");
+  run("ipipe-shell-command", {"echo two; sleep 1", "second"}, "C-u 0");
   EXPECT_EQ(processState(ed()).running.size(), 2u);
   auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   while (!processState(ed()).running.empty() && std::chrono::steady_clock::now() < until) {
