@@ -7,9 +7,9 @@
 #include "core/buffer.hh"
 #include "core/editor.hh"
 #include "edit/c_indent.hh"
+#include "hilight/hilight_state.hh"
 #include "text/line_edit.hh"
 #include "text/undo.hh"
-#include "hilight/hilight_state.hh"
 
 namespace jo {
 namespace {
@@ -40,7 +40,7 @@ void setLineIndent(Editor& ed, int col) {
   const int after = wp.dotOffset - k;
   wp.dotOffset = 0;
   if (k > 0 && !deleteText(ed, k, DEL_UNDO)) return;
-  if (!blanks.empty() && insertBytes(ed, blanks)) undoInserted(ed, static_cast<int>(blanks.size()));
+  if (!blanks.empty()) insertBytes(ed, blanks, InsUndo::Inserted);
   wp.dotOffset = static_cast<uint16_t>(blanks.size() + std::max(after, 0));
 }
 

@@ -5,9 +5,8 @@
 #include "core/dot_motion.hh"
 #include "core/editor.hh"
 #include "core/loop.hh"
-#include "edit/indent.hh"
 #include "edit/c_indent.hh"
-#include "core/dot_motion.hh"
+#include "edit/indent.hh"
 #include "input/key_reader.hh"
 #include "text/line_edit.hh"
 #include "text/undo.hh"
@@ -31,13 +30,9 @@ std::string indentToKeep(const Window& w) {
 }
 
 int breakWithIndent(Editor& ed, const std::string& indent) {
-  if (splitLine(ed, 0) <= 0) return 0;
-  if (!indent.empty() && !insertBytes(ed, indent)) {
-    undoInserted(ed, 1);
-    return 0;
-  }
-  undoInserted(ed, static_cast<int>(indent.size()) + 1);
-  return 1;
+  InsertRun run(ed, InsUndo::Inserted);
+  if (splitLine(ed, 0, run) <= 0) return 0;
+  return indent.empty() || insertBytes(ed, indent, run) ? 1 : 0;
 }
 
 }  // namespace
@@ -61,16 +56,12 @@ int cmd::newline(Editor& ed, int, int n) {
     if (hasCStyleRules(ed)) {
       // Both lines indented by the rules.
       cIndentLine(ed);
-      r = splitLine(ed, 0);
-      if (r > 0) {
-        undoTypedChar(ed);
-        cIndentLine(ed);
-      }
+      r = splitLine(ed, 0, InsUndo::Typed);
+      if (r > 0) cIndentLine(ed);
     } else if (bp->hasMode(Mode::Indent)) {
       r = breakWithIndent(ed, indent);
     } else {
-      r = splitLine(ed, 0);
-      if (r > 0) undoTypedChar(ed);
+      r = splitLine(ed, 0, InsUndo::Typed);
     }
     if (r <= 0) return r;
   }

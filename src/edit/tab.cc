@@ -27,9 +27,7 @@ int cmd::tab(Editor& ed, int, int n) {
   int r = selfInsert(ed, ' ', n);
   if (r <= 0 || spaces <= n) return r;
   int rest = static_cast<int>(spaces - n);
-  if (!insertChars(ed, rest, ' ')) return 0;
-  undoInserted(ed, rest);
-  return 1;
+  return insertChars(ed, rest, ' ', InsUndo::Inserted);
 }
 
 int cmd::backwardDeleteTab(Editor& ed, int, int) {
