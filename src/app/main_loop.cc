@@ -17,7 +17,6 @@
 #include "macro/macro_exec.hh"
 #include "text/line_edit.hh"
 #include "text/overwrite_chars.hh"
-#include "text/undo.hh"
 
 namespace jo {
 namespace {

@@ -10,7 +10,6 @@
 #include "display/message_line.hh"
 #include "macro/variables.hh"
 #include "text/line_edit.hh"
-#include "text/undo.hh"
 
 namespace jo {
 

@@ -9,7 +9,6 @@
 #include "edit/c_indent.hh"
 #include "hilight/hilight_state.hh"
 #include "text/line_edit.hh"
-#include "text/undo.hh"
 
 namespace jo {
 namespace {

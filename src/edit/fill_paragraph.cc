@@ -12,7 +12,6 @@
 #include "input/prompt.hh"
 #include "macro/system_variables.hh"
 #include "text/line_edit.hh"
-#include "text/undo.hh"
 
 namespace jo {
 namespace {

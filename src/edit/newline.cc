@@ -9,7 +9,6 @@
 #include "edit/indent.hh"
 #include "input/key_reader.hh"
 #include "text/line_edit.hh"
-#include "text/undo.hh"
 
 namespace jo {
 namespace {

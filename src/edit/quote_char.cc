@@ -10,7 +10,6 @@
 #include "edit/key_to_char.hh"
 #include "input/key_reader.hh"
 #include "text/line_edit.hh"
-#include "text/undo.hh"
 
 namespace jo {
 namespace {

@@ -4,7 +4,6 @@
 #include "core/editor.hh"
 #include "core/loop.hh"
 #include "text/line_edit.hh"
-#include "text/undo.hh"
 
 namespace jo {
 namespace {

@@ -6,7 +6,6 @@
 #include "edit/fill_layout.hh"
 #include "edit/indent.hh"
 #include "text/line_edit.hh"
-#include "text/undo.hh"
 
 namespace jo {
 namespace {

@@ -3,7 +3,6 @@
 
 #include "core/editor.hh"
 #include "text/line_edit.hh"
-#include "text/undo.hh"
 
 namespace jo {
 

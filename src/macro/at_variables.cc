@@ -22,7 +22,6 @@
 #include "text/line_edit.hh"
 #include "text/overwrite_chars.hh"
 #include "text/text_state.hh"
-#include "text/undo.hh"
 
 namespace jo {
 

@@ -8,7 +8,6 @@
 #include "input/prompt.hh"
 #include "macro/macro_exec.hh"
 #include "text/line_edit.hh"
-#include "text/undo.hh"
 
 namespace jo {
 

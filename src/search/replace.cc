@@ -15,7 +15,6 @@
 #include "search/search_prompt.hh"
 #include "search/search_state.hh"
 #include "text/line_edit.hh"
-#include "text/undo.hh"
 
 namespace jo {
 

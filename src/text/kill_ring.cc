@@ -13,7 +13,6 @@
 #include "text/line_edit.hh"
 #include "text/region.hh"
 #include "text/text_state.hh"
-#include "text/undo.hh"
 
 namespace jo {
 namespace {

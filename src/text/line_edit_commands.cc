@@ -6,7 +6,6 @@
 #include "core/loop.hh"
 #include "core/message_writer.hh"
 #include "text/line_edit.hh"
-#include "text/undo.hh"
 
 namespace jo {
 namespace {

@@ -12,7 +12,6 @@
 #include "text/kill_ring.hh"
 #include "text/line_edit.hh"
 #include "text/text_state.hh"
-#include "text/undo.hh"
 
 namespace jo {
 namespace {
