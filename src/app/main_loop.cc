@@ -1,24 +1,22 @@
 // The main loop: read a command key, gather its numeric argument, run it.
-#include "core/loop.hh"
-
 #include <algorithm>
 #include <new>
 
 #include "core/editor.hh"
+#include "core/loop.hh"
 #include "core/out_of_memory.hh"
 #include "display/display_state.hh"
 #include "display/message_line.hh"
 #include "display/screen_update.hh"
 #include "edit/electric.hh"
+#include "hilight/hilight_state.hh"
 #include "input/bindings.hh"
+#include "input/input_state.hh"
 #include "input/key_names.hh"
 #include "input/key_reader.hh"
 #include "macro/macro_exec.hh"
 #include "text/line_edit.hh"
 #include "text/overwrite_chars.hh"
-#include "text/undo.hh"
-#include "input/input_state.hh"
-#include "hilight/hilight_state.hh"
 
 namespace jo {
 namespace {
@@ -182,10 +180,7 @@ int selfInsert(Editor& ed, int c, int n) {
     n += kept;
   }
   if (n <= 0) return 1;
-  if (!insertChars(ed, n, c)) return 0;
-  if (n == 1) undoTypedChar(ed);
-  else undoInserted(ed, n);
-  return 1;
+  return insertChars(ed, n, c, InsUndo::Typed);
 }
 
 int executeKey(Editor& ed, KeyCode key, int f, int n) {
@@ -193,7 +188,8 @@ int executeKey(Editor& ed, KeyCode key, int f, int n) {
   static constexpr uint16_t kModBits[] = {KeyCode::kShift, KeyCode::kControl, KeyCode::kAlt};
   for (uint16_t bit : kModBits) {
     if ((ex.previousKeyCode.v ^ key.v) & bit) {
-      KeyCode pseudo((key.v & bit) ? static_cast<uint16_t>(bit | key::kPick.v) : static_cast<uint16_t>(bit | key::kDrop.v));
+      KeyCode pseudo((key.v & bit) ? static_cast<uint16_t>(bit | key::kPick.v)
+                                   : static_cast<uint16_t>(bit | key::kDrop.v));
       if (const KeyBinding* b = lookupBinding(ed, pseudo)) executeBinding(ed, pseudo, b->command, b->arg);
     }
   }
@@ -248,7 +244,8 @@ int executeKey(Editor& ed, KeyCode key, int f, int n) {
       --cw->dotOffset;
       // An electric indentation table rings the bell when nothing matches.
       const HilightTable* rules = ed.hilight.indentTables[bp->indent].get();
-      executeCommand(ed, commandIndex(CommandId::gotoMatchingFence), 1, bp->indent && rules && (rules->flags & 0x08) ? 3 : 2);
+      executeCommand(ed, commandIndex(CommandId::gotoMatchingFence), 1,
+                     bp->indent && rules && (rules->flags & 0x08) ? 3 : 2);
       ++cw->dotOffset;
     }
   }

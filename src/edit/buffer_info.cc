@@ -10,7 +10,6 @@
 #include "display/message_line.hh"
 #include "macro/variables.hh"
 #include "text/line_edit.hh"
-#include "text/undo.hh"
 
 namespace jo {
 
@@ -55,18 +54,17 @@ int cmd::insertFileName(Editor& ed, int f, int n) {
   if (n > 0 && !bp->hasFile()) return jo::abortCommand(ed, f, n);
   if (int r = mustBeEditable(ed); r <= 0) return r;
   std::string name = n > 0 ? bp->fileName : bp->name;
-  int total = 0;
+  InsertRun run(ed, InsUndo::Inserted);
   bool ok = true;
   for (int i = std::abs(n); i > 0 && ok; --i) {
     for (char c : name) {
-      if (!insertChars(ed, 1, static_cast<unsigned char>(c))) {
+      if (!insertChars(ed, 1, static_cast<unsigned char>(c), run)) {
         ok = false;
         break;
       }
-      ++total;
     }
   }
-  undoInserted(ed, total);
+  run.close();
   return ok ? 1 : 0;
 }
 

@@ -9,7 +9,6 @@
 #include "edit/c_indent.hh"
 #include "hilight/hilight_state.hh"
 #include "text/line_edit.hh"
-#include "text/undo.hh"
 
 namespace jo {
 namespace {
@@ -40,7 +39,7 @@ void setLineIndent(Editor& ed, int col) {
   const int after = wp.dotOffset - k;
   wp.dotOffset = 0;
   if (k > 0 && !deleteText(ed, k, DEL_UNDO)) return;
-  if (!blanks.empty() && insertBytes(ed, blanks)) undoInserted(ed, static_cast<int>(blanks.size()));
+  if (!blanks.empty()) insertBytes(ed, blanks, InsUndo::Inserted);
   wp.dotOffset = static_cast<uint16_t>(blanks.size() + std::max(after, 0));
 }
 
@@ -65,8 +64,7 @@ void moveComment(Editor& ed, const HilightTable& rules) {
   const int to = slash <= m ? m : (slash + width - 1) / width * width;
   if (to <= slash) return;
   wp.dotOffset = static_cast<uint16_t>(slash);
-  const bool moved = insertChars(ed, to - slash, ' ');
-  if (moved) undoInserted(ed, to - slash);
+  const bool moved = insertChars(ed, to - slash, ' ', InsUndo::Inserted);
   wp.dotOffset = static_cast<uint16_t>((moved ? to : slash) + 2);
 }
 

@@ -4,15 +4,14 @@
 
 #include "core/char_tables.hh"
 #include "core/commands.hh"
+#include "core/dot_motion.hh"
 #include "core/editor.hh"
 #include "core/loop.hh"
 #include "display/message_line.hh"
 #include "edit/fill_layout.hh"
-#include "core/dot_motion.hh"
 #include "input/prompt.hh"
 #include "macro/system_variables.hh"
 #include "text/line_edit.hh"
-#include "text/undo.hh"
 
 namespace jo {
 namespace {
@@ -138,8 +137,7 @@ bool replaceParagraph(Editor& ed, const Paragraph& p, const std::vector<std::str
   std::string text = joined(out);
   if (old == text) return true;
   if (deleteText(ed, static_cast<int>(old.size()), DEL_UNDO | DEL_STRING) <= 0) return false;
-  int c = insertText(ed, text, 0);
-  undoWiden(ed, c);
+  insertText(ed, text, 0, InsUndo::Widen);
   return true;
 }
 

@@ -12,7 +12,6 @@
 #include "edit/rule_indent.hh"
 #include "input/key_reader.hh"
 #include "text/line_edit.hh"
-#include "text/undo.hh"
 
 namespace jo {
 namespace {
@@ -33,13 +32,9 @@ std::string indentToKeep(const Window& w) {
 }
 
 int breakWithIndent(Editor& ed, const std::string& indent) {
-  if (splitLine(ed, 0) <= 0) return 0;
-  if (!indent.empty() && !insertBytes(ed, indent)) {
-    undoInserted(ed, 1);
-    return 0;
-  }
-  undoInserted(ed, static_cast<int>(indent.size()) + 1);
-  return 1;
+  InsertRun run(ed, InsUndo::Inserted);
+  if (splitLine(ed, 0, run) <= 0) return 0;
+  return indent.empty() || insertBytes(ed, indent, run) ? 1 : 0;
 }
 
 // An empty new line inside a comment starts with the continuation string,
@@ -52,7 +47,7 @@ void continueComment(Editor& ed) {
   for (int i = 0; i < lp->length; ++i)
     if (!isBlank(lp->at(i))) return;
   setLineIndent(ed, std::max(0, dotColumn(w) - 3));
-  if (insertBytes(ed, *cont)) undoInserted(ed, static_cast<int>(cont->size()));
+  insertBytes(ed, *cont, InsUndo::Inserted);
 }
 
 }  // namespace
@@ -77,9 +72,8 @@ int cmd::newline(Editor& ed, int, int n) {
       // Both lines indented by the rules; the end line past the last is
       // only indented once text goes on it.
       if (cw->dotLine != bp->head) cIndentLine(ed);
-      r = splitLine(ed, 0);
+      r = splitLine(ed, 0, InsUndo::Typed);
       if (r > 0) {
-        undoTypedChar(ed);
         bool inComment = false;
         cIndentLine(ed, &inComment);
         if (inComment) continueComment(ed);
@@ -87,16 +81,14 @@ int cmd::newline(Editor& ed, int, int n) {
     } else if (hasTokenRules(ed)) {
       // A line whose level the user set by hand keeps it.
       ruleIndentLine(ed, true);
-      r = splitLine(ed, 0);
+      r = splitLine(ed, 0, InsUndo::Typed);
       if (r > 0) {
-        undoTypedChar(ed);
         ruleIndentLine(ed);
       }
     } else if (bp->hasMode(Mode::Indent)) {
       r = breakWithIndent(ed, indent);
     } else {
-      r = splitLine(ed, 0);
-      if (r > 0) undoTypedChar(ed);
+      r = splitLine(ed, 0, InsUndo::Typed);
     }
     if (r <= 0) return r;
   }

@@ -10,7 +10,6 @@
 #include "edit/key_to_char.hh"
 #include "input/key_reader.hh"
 #include "text/line_edit.hh"
-#include "text/undo.hh"
 
 namespace jo {
 namespace {
@@ -55,9 +54,9 @@ int cmd::quoteChar(Editor& ed, int, int n) {
   int c = readQuotedKey(ed);
   if (c < 0) return mlWrite(ed, ML_ABORT, "[Cannot quote this key]");
   if (c == '\n') {
+    InsertRun run(ed, InsUndo::Inserted);
     int made = 0, r = 1;
-    while (made < n && (r = splitLine(ed, 0)) > 0) ++made;
-    undoInserted(ed, made);
+    while (made < n && (r = splitLine(ed, 0, run)) > 0) ++made;
     return r;
   }
   return selfInsert(ed, c, n);

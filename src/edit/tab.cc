@@ -7,7 +7,6 @@
 #include "edit/c_indent.hh"
 #include "edit/rule_indent.hh"
 #include "text/line_edit.hh"
-#include "text/undo.hh"
 
 namespace jo {
 namespace {
@@ -35,9 +34,7 @@ int cmd::tab(Editor& ed, int, int n) {
   int r = selfInsert(ed, ' ', n);
   if (r <= 0 || spaces <= n) return r;
   int rest = static_cast<int>(spaces - n);
-  if (!insertChars(ed, rest, ' ')) return 0;
-  undoInserted(ed, rest);
-  return 1;
+  return insertChars(ed, rest, ' ', InsUndo::Inserted);
 }
 
 int cmd::backwardDeleteTab(Editor& ed, int, int) {

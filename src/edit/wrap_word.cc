@@ -6,7 +6,6 @@
 #include "edit/fill_layout.hh"
 #include "edit/indent.hh"
 #include "text/line_edit.hh"
-#include "text/undo.hh"
 
 namespace jo {
 namespace {
@@ -56,7 +55,7 @@ void alignLineBefore(Editor& ed) {
   uint16_t off = w.dotOffset;
   w.setDot(prev, no - 1, 0);
   if (deleteText(ed, static_cast<int>(old.size()), DEL_UNDO | DEL_STRING) > 0)
-    undoWiden(ed, insertText(ed, aligned, 0));
+    insertText(ed, aligned, 0, InsUndo::Widen);
   gotoLineNumber(w, no);
   w.dotOffset = off;
 }
@@ -76,8 +75,7 @@ int cmd::wrapWord(Editor& ed, int, int) {
   if (bp->hasMode(Mode::Indent)) {
     if (keepIndentNewline(ed) <= 0) return 0;
   } else {
-    if (splitLine(ed, 0) <= 0) return 0;
-    undoInserted(ed, 1);
+    if (splitLine(ed, 0, InsUndo::Inserted) <= 0) return 0;
   }
   alignLineBefore(ed);
   int len = cw->dotLine->length;

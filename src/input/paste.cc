@@ -3,7 +3,6 @@
 
 #include "core/editor.hh"
 #include "text/line_edit.hh"
-#include "text/undo.hh"
 
 namespace jo {
 
@@ -13,8 +12,7 @@ int insertPaste(Editor& ed, std::string_view text) {
   // A group of its own: one undo takes back the whole paste and nothing else.
   ++ed.exec.commandCount;
   bool failed = false;
-  int n = insertText(ed, text, 0, &failed);
-  undoInserted(ed, n);
+  insertText(ed, text, 0, InsUndo::Inserted, &failed);
   ++ed.exec.commandCount;
   return failed ? 0 : 1;
 }

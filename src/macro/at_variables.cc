@@ -22,7 +22,6 @@
 #include "text/line_edit.hh"
 #include "text/overwrite_chars.hh"
 #include "text/text_state.hh"
-#include "text/undo.hh"
 
 namespace jo {
 
@@ -88,7 +87,7 @@ int replaceLine(Editor& ed, std::string_view value) {
   wp->dotOffset = 0;
   if (!deleteText(ed, wp->dotLine->length, DEL_UNDO | DEL_STRING)) return 0;
   bool failed = false;
-  undoInserted(ed, insertText(ed, value, 0, &failed));
+  insertText(ed, value, 0, InsUndo::Inserted, &failed);
   wp->dotOffset = 0;
   return failed ? 0 : 1;
 }
@@ -100,11 +99,21 @@ HistoryKind historyOf(std::string_view s) {
 }
 
 uint32_t chainFlag(std::string_view name) {
-  static constexpr struct { std::string_view name; uint32_t flag; } kFlags[] = {
-      {"backward-kill-word", CFLAG_KILL}, {"copy-region", CFLAG_KILL}, {"forward-kill-word", CFLAG_KILL},
-      {"kill-line", CFLAG_KILL},          {"kill-paragraph", CFLAG_KILL}, {"kill-region", CFLAG_KILL},
-      {"backward-line", CFLAG_LINE_MOTION}, {"forward-line", CFLAG_LINE_MOTION}, {"reyank", CFLAG_REYANK},
-      {"undo", CFLAG_UNDO},               {"yank", CFLAG_YANK},
+  static constexpr struct {
+    std::string_view name;
+    uint32_t flag;
+  } kFlags[] = {
+      {"backward-kill-word", CFLAG_KILL},
+      {"copy-region", CFLAG_KILL},
+      {"forward-kill-word", CFLAG_KILL},
+      {"kill-line", CFLAG_KILL},
+      {"kill-paragraph", CFLAG_KILL},
+      {"kill-region", CFLAG_KILL},
+      {"backward-line", CFLAG_LINE_MOTION},
+      {"forward-line", CFLAG_LINE_MOTION},
+      {"reyank", CFLAG_REYANK},
+      {"undo", CFLAG_UNDO},
+      {"yank", CFLAG_YANK},
   };
   for (const auto& f : kFlags)
     if (f.name == name) return f.flag;
@@ -173,7 +182,8 @@ std::string readArgumentVariable(Editor& ed, std::string_view t) {
   if (!s.empty() && s[0] >= '0' && s[0] <= '9') {
     int n = 0;
     for (char c : s) {
-      if (c < '0' || c > '9') return mlWrite(ed, ML_ERROR, "[Unknown argument %s]", std::string(t).c_str()), std::string(kAbort);
+      if (c < '0' || c > '9')
+        return mlWrite(ed, ML_ERROR, "[Unknown argument %s]", std::string(t).c_str()), std::string(kAbort);
       n = n * 10 + (c - '0');
       if (n > 1000) break;
     }
@@ -255,7 +265,8 @@ std::string readArgumentVariable(Editor& ed, std::string_view t) {
     int r = macroInt(rv), c = macroInt(cv);
     if (!ed.curFrame || r < 0 || c < 0) return "";
     const auto& rows = ed.curFrame->view.rows;
-    if (r >= static_cast<int>(rows.size()) || c >= static_cast<int>(rows[r].chars.size()) || c >= ed.curFrame->width) return "";
+    if (r >= static_cast<int>(rows.size()) || c >= static_cast<int>(rows[r].chars.size()) || c >= ed.curFrame->width)
+      return "";
     if (s == "fs") return std::string(1, static_cast<char>(rows[r].chars[c]));
     return intToString(c < static_cast<int>(rows[r].schemes.size()) ? rows[r].schemes[c] / 8 : 0);
   }

@@ -1,14 +1,13 @@
 // insert-macro: a macro's definition written back into a buffer, as the
 // lines that would define it again.
+#include "core/argument_source.hh"
 #include "core/command_table.hh"
 #include "core/commands.hh"
 #include "core/editor.hh"
 #include "display/message_line.hh"
 #include "input/prompt.hh"
-#include "core/argument_source.hh"
 #include "macro/macro_exec.hh"
 #include "text/line_edit.hh"
-#include "text/undo.hh"
 
 namespace jo {
 
@@ -29,8 +28,7 @@ int cmd::insertMacro(Editor& ed, int, int) {
   Window& w = *ed.curWindow();
   w.dotOffset = 0;
   bool failed = false;
-  int c = insertText(ed, text, 0, &failed);
-  undoInserted(ed, c);
+  insertText(ed, text, 0, InsUndo::Inserted, &failed);
   return failed ? 0 : 1;
 }
 

@@ -133,7 +133,7 @@ int saveRegistry(Editor& ed, RegistryNode& node, std::string_view fileName, uint
   if (toBuffer) {
     if (mustBeEditable(ed) <= 0) return 0;
     bool failed = false;
-    insertText(ed, text, 0, &failed);
+    insertText(ed, text, 0, InsUndo::Inserted, &failed);
     return failed ? 0 : 1;
   }
   std::string name(fileName);

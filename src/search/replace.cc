@@ -15,7 +15,6 @@
 #include "search/search_prompt.hh"
 #include "search/search_state.hh"
 #include "text/line_edit.hh"
-#include "text/undo.hh"
 
 namespace jo {
 
@@ -141,10 +140,8 @@ int replaceMatch(Editor& ed, const MatchSpan& m, std::string_view text) {
   }
   if (deleteChars(ed, len, &replaced) != 0) return mlWrite(ed, ML_ERROR, "[ERROR while deleting]");
   bool failed = false;
-  int n = insertText(ed, text, 0, &failed);
-  if (failed) return 0;
-  undoReplaceAll(ed, replaced, n);
-  return 1;
+  insertReplacement(ed, text, replaced, &failed);
+  return failed ? 0 : 1;
 }
 
 int replaceCommon(Editor& ed, int f, int n, bool query) {

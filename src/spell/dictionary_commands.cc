@@ -2,11 +2,11 @@
 // save-dictionary and add-spell-rule.
 #include <string>
 
+#include "core/argument_source.hh"
 #include "core/commands.hh"
 #include "core/editor.hh"
 #include "display/message_line.hh"
 #include "input/prompt.hh"
-#include "core/argument_source.hh"
 #include "macro/macro_exec.hh"
 #include "spell/find_words.hh"
 #include "spell/spell_check.hh"
@@ -49,7 +49,7 @@ int listEntries(Editor& ed, SpellDictionary& d) {
     text += '\n';
   });
   bool failed = false;
-  insertText(ed, text, 0, &failed);
+  insertText(ed, text, 0, InsUndo::Inserted, &failed);
   return failed ? 0 : 1;
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core/argument_source.hh"
 #include "core/buffer.hh"
 #include "core/char_tables.hh"
 #include "core/commands.hh"
@@ -10,8 +11,8 @@
 #include "core/line.hh"
 #include "display/message_line.hh"
 #include "input/key_reader.hh"
-#include "core/argument_source.hh"
 #include "macro/variables.hh"
+#include "search/search_state.hh"
 #include "spell/buffer_words.hh"
 #include "spell/spell_check.hh"
 #include "spell/spell_guess.hh"
@@ -19,7 +20,6 @@
 #include "spell/spell_messages.hh"
 #include "spell/spell_state.hh"
 #include "text/line_edit.hh"
-#include "search/search_state.hh"
 
 namespace jo {
 namespace {
@@ -129,7 +129,7 @@ int guesses(Editor& ed, const std::string& word, int pattern) {
 
 int insertLine(Editor& ed, const std::string& word) {
   bool failed = false;
-  insertText(ed, toDisplayWord(ed, word) + "\n", 0, &failed);
+  insertText(ed, toDisplayWord(ed, word) + "\n", 0, InsUndo::Inserted, &failed);
   return failed ? 0 : 1;
 }
 

@@ -14,7 +14,6 @@
 #include "text/narrow.hh"
 #include "text/region.hh"
 #include "text/text_state.hh"
-#include "text/undo.hh"
 
 namespace jo {
 namespace {
@@ -29,13 +28,13 @@ void markAtDot(Window& w) { w.setMark(w.dotLine, w.dotLineNo, w.dotOffset); }
 
 // Inserts the entry n times; false after a failure. *total counts what went in.
 // An entry that inserts nothing would change nothing again.
-bool insertTimes(Editor& ed, const KillEntry& entry, int n, int& total) {
+bool insertTimes(Editor& ed, const KillEntry& entry, int n, InsertRun& run) {
   for (int i = 0; i < n; ++i) {
     if (repeatAborted(ed, i)) return false;
     int got = 0;
     int r = insertKillEntry(ed, entry);
     got = r < 0 ? -r - 1 : r;
-    total += got;
+    run.add(got);
     if (r < 0) return false;
     if (r == 0) break;
   }
@@ -109,9 +108,9 @@ int cmd::yank(Editor& ed, int, int n) {
   if (int r = mustBeEditable(ed); r <= 0) return r;
   markAtDot(w);
   mlWrite(ed, ML_NOTMACRO, "[Mark set]");
-  int total = 0;
-  bool ok = insertTimes(ed, ts.killRing.front(), n, total);
-  undoInserted(ed, total);
+  InsertRun run(ed, InsUndo::Inserted);
+  bool ok = insertTimes(ed, ts.killRing.front(), n, run);
+  run.close();
   if (!ok) return ed.exec.abortPending ? jo::abortCommand(ed, 1, 1) : 0;
   ed.exec.thisFlag |= CFLAG_YANK;
   return 1;
@@ -143,12 +142,9 @@ int cmd::reyank(Editor& ed, int, int n) {
     it = ts.killRing.begin();
   }
   ts.reyankPos = &*it;
-  int total = 0;
-  bool ok = insertTimes(ed, *it, n < 0 ? -n : n, total);
-  if (deleted)
-    undoWiden(ed, total);
-  else
-    undoInserted(ed, total);
+  InsertRun run(ed, deleted ? InsUndo::Widen : InsUndo::Inserted);
+  bool ok = insertTimes(ed, *it, n < 0 ? -n : n, run);
+  run.close();
   if (!ok) return 0;
   ed.exec.thisFlag |= CFLAG_REYANK;
   return 1;

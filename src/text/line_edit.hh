@@ -71,6 +71,43 @@ int deleteChars(Editor& ed, int n, std::string* out);
 int deleteText(Editor& ed, Window& w, int n, unsigned flags);
 int deleteText(Editor& ed, int n, unsigned flags);
 
+// The undo record an insertion writes for itself: a plain insertion, typed
+// input (one character joins the typed run), or the insertion that completes
+// the deletion just recorded, so that one undo swaps the texts back.
+enum class InsUndo : uint8_t { Inserted, Typed, Widen };
+
+// Insertions of one command that undo takes back together: the pieces add up
+// and the run writes one record when closed (at the latest when it dies).
+class InsertRun {
+ public:
+  InsertRun(Editor& ed, InsUndo kind) : ed_(ed), kind_(kind) {}
+  InsertRun(const InsertRun&) = delete;
+  InsertRun& operator=(const InsertRun&) = delete;
+  ~InsertRun() { close(); }
+  void add(int n) { total_ += n; }
+  int total() const { return total_; }
+  void close();
+
+ private:
+  Editor& ed_;
+  InsUndo kind_;
+  int total_ = 0;
+  bool closed_ = false;
+};
+
+// The insertions at the current window's dot that record their own undo.
+int insertChars(Editor& ed, int n, int c, InsUndo undo);
+int insertChars(Editor& ed, int n, int c, InsertRun& run);
+int insertBytes(Editor& ed, std::string_view bytes, InsUndo undo);
+int insertBytes(Editor& ed, std::string_view bytes, InsertRun& run);
+int splitLine(Editor& ed, unsigned flags, InsUndo undo);
+int splitLine(Editor& ed, unsigned flags, InsertRun& run);
+int insertText(Editor& ed, std::string_view text, unsigned flags, InsUndo undo, bool* failed = nullptr);
+int insertText(Editor& ed, std::string_view text, unsigned flags, InsertRun& run, bool* failed = nullptr);
+// The text that replaces the `replaced` just deleted at the dot; a run of
+// replacements in one command shares one record.
+int insertReplacement(Editor& ed, std::string_view text, std::string_view replaced, bool* failed);
+
 // Makes lines of text (cut at each "\n", made to size) before lp; returns how
 // many. Windows, anchors and lineCount are the caller's business.
 int addLinesBefore(Line* lp, std::string_view text);

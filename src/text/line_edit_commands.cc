@@ -6,7 +6,6 @@
 #include "core/loop.hh"
 #include "core/message_writer.hh"
 #include "text/line_edit.hh"
-#include "text/undo.hh"
 
 namespace jo {
 namespace {
@@ -14,9 +13,7 @@ namespace {
 int insertRepeated(Editor& ed, int n, int c) {
   if (n <= 0) return 1;
   if (int r = mustBeEditable(ed); r <= 0) return r;
-  if (!insertChars(ed, n, c)) return 0;
-  undoInserted(ed, n);
-  return 1;
+  return insertChars(ed, n, c, InsUndo::Inserted);
 }
 
 }  // namespace
@@ -31,33 +28,33 @@ int cmd::insertString(Editor& ed, int, int n) {
     return mlWrite(ed, ML_ABORT, "[Protected Line!]");
   if (int r = mustBeEditable(ed); r <= 0) return r;
   unsigned flags = n < 0 ? INS_NL_PLAIN : 0;
-  int total = 0;
+  InsertRun run(ed, InsUndo::Inserted);
   bool failed = false;
   // An empty string changes nothing, however often it is inserted.
   int64_t done = 0;
   for (int i = s.empty() ? 0 : n < 0 ? -n : n; i > 0 && !failed; --i, ++done) {
     if (repeatAborted(ed, done)) {
-      undoInserted(ed, total);
+      run.close();
       return jo::abortCommand(ed, 1, 1);
     }
-    total += insertText(ed, s, flags, &failed);
+    insertText(ed, s, flags, run, &failed);
   }
-  undoInserted(ed, total);
   return 1;
 }
 
 int cmd::insertNewline(Editor& ed, int, int n) {
   if (n <= 0) return 1;
   if (int r = mustBeEditable(ed); r <= 0) return r;
+  InsertRun run(ed, InsUndo::Inserted);
   int made = 0, r = 1;
   for (; made < n; ++made) {
     if (repeatAborted(ed, made)) {
-      undoInserted(ed, made);
+      run.close();
       return jo::abortCommand(ed, 1, 1);
     }
-    if ((r = splitLine(ed, 0)) <= 0) break;
+    if ((r = splitLine(ed, 0, run)) <= 0) break;
   }
-  undoInserted(ed, made);
+  run.close();
   return made == n ? 1 : r;
 }
 

@@ -12,7 +12,6 @@
 #include "text/kill_ring.hh"
 #include "text/line_edit.hh"
 #include "text/text_state.hh"
-#include "text/undo.hh"
 
 namespace jo {
 namespace {
@@ -63,13 +62,7 @@ bool cutSlice(Editor& ed, Window& w, int left, int right, std::string& block) {
   block += '\n';
   w.dotOffset = static_cast<uint16_t>(i);
   if (removed > 0) deleteText(ed, removed, DEL_UNDO | DEL_STRING);
-  if (pad > 0) {
-    if (!insertChars(ed, pad, ' ')) return false;
-    if (removed > 0)
-      undoWiden(ed, pad);
-    else
-      undoInserted(ed, pad);
-  }
+  if (pad > 0 && !insertChars(ed, pad, ' ', removed > 0 ? InsUndo::Widen : InsUndo::Inserted)) return false;
   return true;
 }
 
@@ -115,18 +108,13 @@ bool putAtColumn(Editor& ed, Window& w, int col, const std::string& text) {
   if (s.empty()) {
     if (w.dotLine == w.buffer->head) {
       // A line of its own even when nothing goes on it.
-      if (splitLine(ed, 0) <= 0) return false;
-      undoInserted(ed, 1);
+      if (splitLine(ed, 0, InsUndo::Inserted) <= 0) return false;
       w.setDot(w.buffer->head->prev, w.dotLineNo - 1, 0);
     }
     return true;
   }
-  if (!insertBytes(ed, s)) return false;
+  if (!insertBytes(ed, s, widen ? InsUndo::Widen : InsUndo::Inserted)) return false;
   int afterText = static_cast<int>(w.dotOffset) - (widen ? static_cast<int>(s.size() - (col - c) - text.size()) : 0);
-  if (widen)
-    undoWiden(ed, static_cast<int>(s.size()));
-  else
-    undoInserted(ed, static_cast<int>(s.size()));
   w.dotOffset = static_cast<uint16_t>(afterText);
   return true;
 }

@@ -18,6 +18,11 @@ flagged=(
   'bp->lineCount += n;'
   'bp.lineCount = 0;'
   '++bp->lineCount;'
+  'undoInserted(ed, n);'
+  'undoTypedChar(ed);'
+  'undoWiden(ed, total);'
+  'undoInsertedAt(ed, bp, no, 0, n);'
+  'undoReplaceAll (ed, replaced, n);'
 )
 # These only read, or are not lines.
 passed=(
@@ -27,6 +32,8 @@ passed=(
   'int32_t lineCount = 0;'
   'if (bp.lineCount == 0) return;'
   'n = ++ed.files.lineCounter;'
+  'insertText(ed, s, 0, InsUndo::Widen);'
+  'if (!undoActive(ed)) return;'
 )
 
 check() {  # expect(0|1) line [dir]
