@@ -2,6 +2,7 @@
 // record, and the teardown of the records they share.
 #include "core/editor.hh"
 #include "core/options.hh"
+#include "core/registry.hh"
 #include "display/display_state.hh"
 #include "edit/edit_state.hh"
 #include "file/file_state.hh"
@@ -11,7 +12,6 @@
 #include "input/key_names.hh"
 #include "macro/macro_state.hh"
 #include "osd/osd_state.hh"
-#include "registry/registry.hh"
 #include "search/search_state.hh"
 #include "spell/find_words.hh"
 #include "spell/spell_state.hh"
