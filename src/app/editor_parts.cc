@@ -11,6 +11,8 @@
 #include "input/input_state.hh"
 #include "input/key_names.hh"
 #include "macro/macro_state.hh"
+#include "osd/osd_draw.hh"
+#include "osd/osd_menu.hh"
 #include "osd/osd_state.hh"
 #include "search/search_state.hh"
 #include "spell/find_words.hh"
@@ -53,6 +55,11 @@ Editor::Editor(Platform& p)
   if constexpr (kHasSpe) {
     macro.nextFoundWord = nextFoundWord;
     macro.startFindWords = startFindWords;
+  }
+  if constexpr (kHasOsd) {
+    display.drawDialogs = osdDrawLayer;
+    input.menuClick = osdMenuClick;
+    input.menuHotKey = osdMenuHotKey;
   }
 }
 

@@ -104,6 +104,10 @@ struct DisplayState {
 
   // Names for variable completion; the macro interpreter fills it in.
   std::vector<std::string> (*variableNames)(Editor&) = nullptr;
+
+  // The open dialogs and the menu line sit above the screen update, which
+  // draws them last; the program wires them in (null: the build has none).
+  void (*drawDialogs)(Editor&) = nullptr;
 };
 
 }  // namespace jo
