@@ -15,9 +15,9 @@
 
 #include "app/startup.hh"
 #include "core/editor.hh"
+#include "core/registry.hh"
 #include "piped_editor.hh"
 #include "platform/virtual/virtual_terminal.hh"
-#include "registry/registry.hh"
 #include "registry/registry_file.hh"
 
 namespace {

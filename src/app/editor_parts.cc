@@ -2,6 +2,7 @@
 // record, and the teardown of the records they share.
 #include "core/editor.hh"
 #include "core/options.hh"
+#include "core/registry.hh"
 #include "display/display_state.hh"
 #include "edit/edit_state.hh"
 #include "file/file_state.hh"
@@ -10,8 +11,9 @@
 #include "input/input_state.hh"
 #include "input/key_names.hh"
 #include "macro/macro_state.hh"
+#include "osd/osd_draw.hh"
+#include "osd/osd_menu.hh"
 #include "osd/osd_state.hh"
-#include "registry/registry.hh"
 #include "search/search_state.hh"
 #include "spell/find_words.hh"
 #include "spell/spell_mark.hh"
@@ -56,6 +58,11 @@ Editor::Editor(Platform& p)
     macro.startFindWords = startFindWords;
     display.spellMark.schemeFor = spellMarkScheme;
     display.spellMark.mark = markUnknownWords;
+  }
+  if constexpr (kHasOsd) {
+    display.drawDialogs = osdDrawLayer;
+    input.menuClick = osdMenuClick;
+    input.menuHotKey = osdMenuHotKey;
   }
 }
 

@@ -5,12 +5,12 @@
 #include "core/commands.hh"
 #include "core/editor.hh"
 #include "core/loop.hh"
+#include "core/registry.hh"
 #include "display/message_line.hh"
 #include "file/auto_save.hh"
 #include "input/bindings.hh"
 #include "input/prompt.hh"
 #include "macro/macro_exec.hh"
-#include "registry/registry.hh"
 #include "spell/spell_state.hh"
 
 namespace jo {

@@ -19,6 +19,8 @@ KeyCode get_key_recorded(Editor& ed);
 // Waits until a key can be read, leaving it to be read; a playing keyboard
 // macro has its next key ready, so nothing waits for the keyboard.
 void awaitKey(Editor& ed);
+// Waits up to ms milliseconds for one event: a key is queued, a hangup taken.
+void waitKeyFor(Editor& ed, int ms);
 // True when a key can be read without waiting.
 bool keyWaiting(Editor& ed);
 // Puts a key back in front of the queue.

@@ -117,6 +117,9 @@ struct DisplayState {
   std::vector<std::string> (*variableNames)(Editor&) = nullptr;
 
   SpellMarkHooks spellMark;
+  // The open dialogs and the menu line sit above the screen update, which
+  // draws them last; the program wires them in (null: the build has none).
+  void (*drawDialogs)(Editor&) = nullptr;
 };
 
 }  // namespace jo

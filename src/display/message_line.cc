@@ -8,10 +8,9 @@
 #include <vector>
 
 #include "core/editor.hh"
+#include "core/key_source.hh"
 #include "display/display_state.hh"
 #include "display/screen_update.hh"
-#include "input/input_state.hh"
-#include "input/key_reader.hh"
 #include "platform/platform.hh"
 
 namespace jo {
@@ -82,12 +81,7 @@ int writeV(Editor& ed, unsigned flags, const char* fmt, va_list ap) {
 void waitPause(Editor& ed) {
   ed.platform.flush();
   if (keyWaiting(ed)) return;
-  InputEvent ev;
-  if (!ed.platform.waitInput(ev, ed.display.pauseTime)) return;
-  if (ev.kind == InputEvent::Kind::Key)
-    ed.input.queue.push_back(ev.key);
-  else if (ev.kind == InputEvent::Kind::Hangup)
-    takeInputEvent(ed, ev);
+  waitKeyFor(ed, ed.display.pauseTime);
 }
 
 std::string mlFormat(const char* fmt, ...) {

@@ -22,7 +22,6 @@
 #include "display/window_chars.hh"
 #include "display/windows.hh"
 #include "hilight/hilight_cache.hh"
-#include "osd/osd_draw.hh"
 #include "platform/platform.hh"
 #include "search/search_state.hh"
 
@@ -453,7 +452,7 @@ void redrawFrame(Editor& ed, int n) {
   }
   if (full || (fr.view.rows[fr.lastRow].kind & ROW_REDRAW)) renderMessageLine(ed, full);
   placeCursor(ed);
-  if constexpr (kHasOsd) osdDrawLayer(ed);
+  if (ds.drawDialogs) ds.drawDialogs(ed);
   for (Window* wp = fr.windows; wp; wp = wp->next)
     clearChanged(*wp, lineNear(*wp->buffer, wp->dotLine, wp->dotLineNo, wp->topLineNo));
   ed.platform.flush();

@@ -10,12 +10,12 @@
 
 #include "core/argument_source.hh"
 #include "core/editor.hh"
+#include "core/registry.hh"
 #include "display/message_line.hh"
 #include "file/file_io.hh"
 #include "file/file_state.hh"
 #include "input/prompt.hh"
 #include "platform/platform.hh"
-#include "registry/registry.hh"
 
 namespace jo {
 

@@ -13,7 +13,6 @@
 #include "input/input_state.hh"
 #include "input/key_names.hh"
 #include "input/translate.hh"
-#include "osd/osd_menu.hh"
 #include "search/search_state.hh"
 
 namespace jo {
@@ -70,13 +69,13 @@ const KeyBinding* findBinding(const std::vector<KeyBinding>& table, KeyCode k) {
 
 const KeyBinding* lookupBinding(const Editor& ed, KeyCode k) {
   // A press on the menu line belongs to the menu whatever the mouse keys do elsewhere.
-  if constexpr (kHasOsd)
-    if (const KeyBinding* b = osdMenuClick(ed, k)) return b;
+  if (ed.input.menuClick)
+    if (const KeyBinding* b = ed.input.menuClick(ed, k)) return b;
   if (const KeyBinding* b = lookupOnce(ed, k)) return b;
   if (KeyCode alias = terminalAlias(k); alias.valid())
     if (const KeyBinding* b = lookupOnce(ed, alias)) return b;
-  if constexpr (kHasOsd)
-    if (const KeyBinding* b = osdMenuHotKey(ed, k)) return b;
+  if (ed.input.menuHotKey)
+    if (const KeyBinding* b = ed.input.menuHotKey(ed, k)) return b;
   if ((k.v & KeyCode::kAlt) && (ed.settings.system & sysbit::kAltAsEsc) && k.prefix() == 0) {
     KeyCode asEsc(static_cast<uint16_t>((k.v & ~KeyCode::kAlt) | 0x1000));
     if (const KeyBinding* b = lookupOnce(ed, asEsc)) return b;

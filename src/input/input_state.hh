@@ -17,6 +17,7 @@
 namespace jo {
 
 struct Editor;
+struct KeyBinding;
 
 enum class MouseReporting : uint8_t;
 
@@ -111,6 +112,11 @@ struct InputState {
   // The signal the editor is ending on (0: none). From then on nothing
   // polls the terminal or rings the bell.
   int hangupSignal = 0;
+
+  // Menu clicks and hot keys belong to the open menu, which sits above key
+  // dispatch; the program wires them in (null: the build has no menus).
+  const KeyBinding* (*menuClick)(const Editor&, KeyCode) = nullptr;
+  const KeyBinding* (*menuHotKey)(const Editor&, KeyCode) = nullptr;
 };
 
 }  // namespace jo

@@ -442,6 +442,15 @@ bool keyWaiting(Editor& ed) {
   return !ed.input.queue.empty();
 }
 
+void waitKeyFor(Editor& ed, int ms) {
+  InputEvent ev;
+  if (!ed.platform.waitInput(ev, ms)) return;
+  if (ev.kind == InputEvent::Kind::Key)
+    ed.input.queue.push_back(ev.key);
+  else if (ev.kind == InputEvent::Kind::Hangup)
+    takeInputEvent(ed, ev);
+}
+
 void ungetKey(Editor& ed, KeyCode k) {
   if (!ed.input.queue.full()) ed.input.queue.unget(k);
 }

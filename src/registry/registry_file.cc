@@ -4,13 +4,13 @@
 
 #include "core/buffer.hh"
 #include "core/editor.hh"
+#include "core/registry.hh"
 #include "display/message_line.hh"
 #include "file/cipher.hh"
 #include "file/file_io.hh"
 #include "file/file_names.hh"
 #include "file/side_files.hh"
 #include "platform/platform.hh"
-#include "registry/registry.hh"
 #include "registry/registry_messages.hh"
 #include "text/line_edit.hh"
 

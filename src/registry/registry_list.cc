@@ -3,8 +3,8 @@
 
 #include <vector>
 
+#include "core/registry.hh"
 #include "macro/variables.hh"
-#include "registry/registry.hh"
 
 namespace jo {
 namespace {

@@ -6,10 +6,10 @@
 
 #include "core/editor.hh"
 #include "core/line.hh"
+#include "core/registry.hh"
 #include "display/message_line.hh"
 #include "macro/macro_exec.hh"
 #include "macro/tokenizer.hh"
-#include "registry/registry.hh"
 #include "registry/registry_file.hh"
 #include "registry/registry_messages.hh"
 

@@ -2,19 +2,19 @@
 // through the file layer (which saves through a temporary and a rename).
 #include <cstring>
 
+#include "core/argument_source.hh"
 #include "core/buffer.hh"
 #include "core/editor.hh"
 #include "core/line.hh"
+#include "core/registry.hh"
 #include "display/message_line.hh"
 #include "file/file_bytes.hh"
 #include "file/file_io.hh"
 #include "file/file_names.hh"
 #include "file/side_files.hh"
 #include "input/prompt.hh"
-#include "core/argument_source.hh"
 #include "macro/macro_exec.hh"
 #include "platform/platform.hh"
-#include "registry/registry.hh"
 #include "spell/spell_messages.hh"
 #include "spell/spell_state.hh"
 

@@ -4,10 +4,10 @@
 #include <sys/stat.h>
 
 #include "core/options.hh"
+#include "core/registry.hh"
 #include "file/file_fixture.hh"
 #include "macro/macro_exec.hh"
 #include "osd/osd_state.hh"
-#include "registry/registry.hh"
 
 namespace jo::test {
 namespace {

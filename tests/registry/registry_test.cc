@@ -1,7 +1,7 @@
 // Registry files on disk: malformed files, files that cannot be written,
 // exact read-back, permissions, the user's registry, saving at exit,
 // enciphered files, very deep trees, ~alias names and the prompts.
-#include "registry/registry.hh"
+#include "core/registry.hh"
 
 #include "core/options.hh"
 #include "display/display_state.hh"

@@ -1,5 +1,5 @@
 // The registry tree: lookup by path, creation, values, removal and renaming.
-#include "registry/registry.hh"
+#include "core/registry.hh"
 
 #include <vector>
 
