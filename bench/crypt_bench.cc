@@ -45,7 +45,7 @@ bool openAndSave(const std::string& in, const std::string& out, int format, Time
   jo::VirtualTerminal term;
   jo::Editor ed(term);
   if (!jo::bench::startPiped(ed)) return false;
-  if (format) ed.files.cryptFormat = format;
+  if (format) ed.settings.file.cryptFormat = format;
   auto t0 = Clock::now();
   std::string name = jo::canonicalFileName(ed, in), target = jo::canonicalFileName(ed, out);
   ++ed.historyCounter;
@@ -88,7 +88,7 @@ int main(int argc, char** argv) {
     jo::VirtualTerminal term;
     jo::Editor ed(term);
     if (!jo::bench::startPiped(ed)) return 1;
-    ed.files.cryptFormat = format;
+    ed.settings.file.cryptFormat = format;
     ++ed.historyCounter;
     if (jo::findFiles(ed, jo::canonicalFileName(ed, plain), 1, jo::FileLoad{}) <= 0) return 1;
     jo::Buffer* bp = jo::lastFoundBuffer(ed);

@@ -82,4 +82,8 @@ void abandonFileTransfer(Editor& ed);
 // Picks and attaches the file hook for a buffer by its text or its name.
 int chooseFileHook(Editor& ed, Buffer& bp);
 
+// The backup ("~") or auto-save ("#") name of a file; 0 when it differs
+// from the name.
+int makeSideName(Editor& ed, std::string& out, std::string_view name, char marker);
+
 }  // namespace jo

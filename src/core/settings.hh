@@ -5,9 +5,12 @@
 #include <cstdint>
 #include <string>
 
+#include "core/file_settings.hh"
+
 namespace jo {
 
 struct Settings {
+  FileSettings file;     // the file layer's
   int tabWidth = 8;      // $tab-width
   int indentWidth = 8;   // $indent-width
   int fillCol = 78;      // $fill-col

@@ -62,7 +62,7 @@ int autoSaveBuffer(Editor& ed, Buffer& bp) {
 
 void removeAutoSaveFile(Editor& ed, Buffer& bp) {
   std::string name;
-  if (ed.files.autoTime > 0 && bp.hasMode(Mode::Edit) && !bp.isInternal() && bp.hasFile() &&
+  if (ed.settings.file.autoTime > 0 && bp.hasMode(Mode::Edit) && !bp.isInternal() && bp.hasFile() &&
       makeSideName(ed, name, bp.fileName, '#') == 0) {
     removeOwnSideFile(ed, name);
     removeOwnSideFile(ed, userAutoSaveName(ed, bp.fileName));
@@ -71,8 +71,8 @@ void removeAutoSaveFile(Editor& ed, Buffer& bp) {
 }
 
 void scheduleAutoSave(Editor& ed, Buffer& bp) {
-  if (ed.files.autoTime <= 0 || bp.autoSaveDue >= 0 || !bp.hasMode(Mode::Autosv) || bp.isInternal()) return;
-  int64_t delay = static_cast<int64_t>(ed.files.autoTime) * 1000;
+  if (ed.settings.file.autoTime <= 0 || bp.autoSaveDue >= 0 || !bp.hasMode(Mode::Autosv) || bp.isInternal()) return;
+  int64_t delay = static_cast<int64_t>(ed.settings.file.autoTime) * 1000;
   bp.autoSaveDue = static_cast<int32_t>((nowMs(ed) + delay) & kClockMask);
   const Timers& t = ed.input.timers;
   int64_t at = ed.platform.nowMs() + delay;

@@ -40,7 +40,7 @@ bool writeAll(int fd, const char* p, size_t n, int& err) {
 // The newest backup is reused when it is still the file itself (a save that
 // failed after linking it): a second link would hold the same text.
 std::string nextBackupName(Editor& ed, const std::string& name, const FileInfo& st) {
-  int kept = ed.files.keptVersions;
+  int kept = ed.settings.file.keptVersions;
   if (kept <= 0) return backupName(ed, name, 0);
   FileStatus& fs = ed.platform.fileStatus();
   int highest = 0;

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "core/file_settings.hh"
+
 namespace jo {
 
 struct Editor;
@@ -21,9 +23,6 @@ void cipherApply(CipherState& c, char* bytes, size_t count);
 // Keys the cipher from a key text.
 void cipherKey(CipherState& c, std::string_view key);
 
-// How a buffer's file is enciphered (Buffer::cryptFormat, $crypt-format).
-inline constexpr uint8_t CRYPT_FORMAT_LEGACY = 1;  // the stream cipher above, for other programs
-inline constexpr uint8_t CRYPT_FORMAT_SEALED = 2;  // the sealed format, the default
 
 // Keeps key as the buffer's key (empty: no key, crypt mode off) and
 // wipes what was derived from the old one. 0 when no locked memory could

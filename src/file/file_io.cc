@@ -631,11 +631,11 @@ void syncDirectory(const std::string& file) {
 // the header ready before anything on disk changes: a failure leaves the
 // file alone and never falls back to the legacy cipher.
 int beginSeal(Editor& ed, Transfer& t, Buffer& bp, const std::string* name, unsigned flags) {
-  int format = bp.cryptFormat ? bp.cryptFormat : ed.files.cryptFormat;
+  int format = bp.cryptFormat ? bp.cryptFormat : ed.settings.file.cryptFormat;
   if (format != CRYPT_FORMAT_SEALED) return 1;
   if (name && (flags & WF_APPEND) && ed.platform.fileStatus().status(*name, true).size > 0)
     return mlWrite(ed, ML_ERROR, "[Cannot append to encrypted file %s]", name->c_str()) - 3;
-  SealCost cost = sealCostForLevel(ed.files.cryptCost);
+  SealCost cost = sealCostForLevel(ed.settings.file.cryptCost);
   SealKey& key = bp.sealKey;
   // The key of the file as read (or last saved) serves again unless the
   // setting asks for more: a file's costs are never lowered silently.

@@ -53,9 +53,6 @@ int closeFileWrite(Editor& ed, unsigned flags, Buffer* bp);
 int writeBufferFile(Editor& ed, const std::string* name, unsigned flags, Buffer& bp);
 int copyFile(Editor& ed, const std::string& from, const std::string* to, unsigned flags, int attributes);
 
-// The backup ("~") or auto-save ("#") name of a file; 0 when it differs
-// from the name.
-int makeSideName(Editor& ed, std::string& out, std::string_view name, char marker);
 
 // Follows a chain of symbolic links from name to the name it ends at (which
 // may not exist); 0, or the system error (ELOOP for a loop).

@@ -79,7 +79,7 @@ int readFileIntoBuffer(Editor& ed, Buffer& bp, const std::string& name) {
   if (kind == FK_HTTP) bp.modes.set(Mode::View);
   bool recovered = false;
   std::string autoName;
-  if (!fromStdin && kind == FK_REGULAR && ed.files.autoTime > 0 && makeSideName(ed, autoName, name, '#') == 0) {
+  if (!fromStdin && kind == FK_REGULAR && ed.settings.file.autoTime > 0 && makeSideName(ed, autoName, name, '#') == 0) {
     FileInfo as;
     autoName = recoverableAutoSave(ed, name, fs.info, &as);
     if (!autoName.empty()) {

@@ -37,10 +37,6 @@ struct FileState {
   std::vector<FileHook> hooks;
   int defaultHookMissing[3] = {0, 0, 0};  // fhook-default, fhook-binary, fhook-rbin
   FileListCache fileList;
-  int autoTime = 300;     // $auto-time, seconds
-  int keptVersions = 0;   // $kept-versions
-  int cryptFormat = 2;    // $crypt-format: CRYPT_FORMAT_* for files encrypted anew
-  int cryptCost = 1;      // $crypt-cost: the key derivation's cost level
   uint32_t lineCounter = 0;  // shared by reader and auto-saver for abort polls
   std::unique_ptr<Transfer> xfer;
   std::string lastDirectory;  // for promptFileName without a buffer file

@@ -22,6 +22,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/file_settings.hh"
+
 #include "core/secret_bytes.hh"
 
 namespace jo {
@@ -38,7 +40,6 @@ struct SealCost {
 };
 // $crypt-cost levels: 1 interactive (default), 2 moderate, 3 sensitive.
 SealCost sealCostForLevel(int level);
-inline constexpr int kSealCostLevels = 3;
 
 enum class SealStatus : uint8_t {
   Ok,

@@ -15,6 +15,7 @@
 
 #include "core/command_table.hh"
 #include "core/editor.hh"
+#include "core/file_service.hh"
 #include "core/loop.hh"
 #include "core/options.hh"
 #include "core/system_bits.hh"
@@ -26,10 +27,6 @@
 #include "display/screen_update.hh"
 #include "display/window_chars.hh"
 #include "display/windows.hh"
-#include "file/cipher.hh"
-#include "file/file_io.hh"
-#include "file/file_state.hh"
-#include "file/sealed_file.hh"
 #include "input/input_state.hh"
 #include "input/key_reader.hh"
 #include "macro/macro_state.hh"
@@ -216,7 +213,7 @@ int setSystem(Editor& ed, std::string_view v) {
   if (wc.size() < wchars::kCount) wc.resize(wchars::kCount, ' ');
   for (int i = 0; i < 3; ++i)
     wc[wchars::kVisibleTab + i] = (nv & sysbit::kVisibleWhite) ? wc[wchars::kVisibleSources + i] : ' ';
-  if (old & sysbit::kOneBackup) ed.files.keptVersions = 0;
+  if (old & sysbit::kOneBackup) ed.settings.file.keptVersions = 0;
   return 1;
 }
 
@@ -244,7 +241,7 @@ int setRecentKeys(Editor& ed, std::string_view v) {
 int setKeptVersions(Editor& ed, std::string_view v) {
   if (ed.settings.system & sysbit::kOneBackup) return 1;
   int32_t n = val(v);
-  ed.files.keptVersions = n < 0 ? 0 : n;
+  ed.settings.file.keptVersions = n < 0 ? 0 : n;
   return 1;
 }
 
@@ -289,7 +286,7 @@ int setFrameSize(Editor& ed, CommandId command, int current, std::string_view v)
 
 // Rows in byte order of their names.
 constexpr SysVar kAllVars[] = {
-    {"auto-time", Opt::None, Check::NonNeg, RD_NONE, GET(num(ed.files.autoTime)), SET(ed.files.autoTime = val(v); return 1;), ""},
+    {"auto-time", Opt::None, Check::NonNeg, RD_NONE, GET(num(ed.settings.file.autoTime)), SET(ed.settings.file.autoTime = val(v); return 1;), ""},
     {"box-chars", Opt::None, Check::None, RD_ALL, nullptr, SET(return setBoxChars(ed, v);), "|+++++++++-"},
     {"buffer-backup", Opt::None, Check::ReadOnly, RD_NONE, GET(backupFileName(ed)), nullptr, ""},
     {"buffer-bhook", Opt::Ext, Check::None, RD_NONE, GET(hookName(ed, buf(ed).bhook)), SET(return setHook(ed, buf(ed).bhook, v);), ""},
@@ -313,10 +310,10 @@ constexpr SysVar kAllVars[] = {
     {"buffer-scheme", Opt::None, Check::Scheme, RD_BUFFER, GET(num(buf(ed).scheme / 8)), SET(return setScheme(ed, buf(ed).scheme, v);), ""},
     {"buffer-tab-width", Opt::None, Check::MinOne, RD_WINDOWS, GET(num(buf(ed).tabWidth)), SET(buf(ed).tabWidth = static_cast<uint8_t>(val(v)); return 1;), ""},
     {"command-names", Opt::Ext, Check::None, RD_NONE, GET(readNameList(ed, NameListKind::Commands)), SET(return writeNameList(ed, NameListKind::Commands, v);), ""},
-    {"crypt-cost", Opt::Cry, Check::None, RD_NONE, GET(num(ed.files.cryptCost)),
-     SET(int32_t c = val(v); if (c < 1 || c > kSealCostLevels) return 0; ed.files.cryptCost = c; return 1;), ""},
-    {"crypt-format", Opt::Cry, Check::None, RD_NONE, GET(num(ed.files.cryptFormat)),
-     SET(int32_t f = val(v); if (f != CRYPT_FORMAT_LEGACY && f != CRYPT_FORMAT_SEALED) return 0; ed.files.cryptFormat = f; return 1;), ""},
+    {"crypt-cost", Opt::Cry, Check::None, RD_NONE, GET(num(ed.settings.file.cryptCost)),
+     SET(int32_t c = val(v); if (c < 1 || c > kSealCostLevels) return 0; ed.settings.file.cryptCost = c; return 1;), ""},
+    {"crypt-format", Opt::Cry, Check::None, RD_NONE, GET(num(ed.settings.file.cryptFormat)),
+     SET(int32_t f = val(v); if (f != CRYPT_FORMAT_LEGACY && f != CRYPT_FORMAT_SEALED) return 0; ed.settings.file.cryptFormat = f; return 1;), ""},
     {"cursor-blink", Opt::None, Check::NonNeg, RD_NONE, GET(num(ed.input.cursorBlink)), SET(setCursorBlink(ed, static_cast<uint32_t>(val(v))); return 1;), ""},
     {"cursor-color", Opt::None, Check::NonNeg, RD_NONE, GET(num(ed.display.cursorColor)),
      SET(int c = val(v); ed.display.cursorColor = c < static_cast<int>(ed.display.colors.size()) ? c : 0; return 1;), ""},
@@ -346,7 +343,7 @@ constexpr SysVar kAllVars[] = {
     {"home", Opt::None, Check::None, RD_NONE, GET(ed.settings.home.empty() ? ed.platform.getEnv("HOME").value_or("") : ed.settings.home), SET(return setHome(ed, v);), ""},
     {"idle-time", Opt::Ext, Check::NonNeg, RD_NONE, GET(num(ed.input.idleTime)), SET(ed.input.idleTime = val(v); return 1;), ""},
     {"indent-width", Opt::None, Check::MinOne, RD_NONE, GET(num(ed.settings.indentWidth)), SET(ed.settings.indentWidth = val(v); return 1;), ""},
-    {"kept-versions", Opt::None, Check::None, RD_NONE, GET(num(ed.files.keptVersions)), SET(return setKeptVersions(ed, v);), ""},
+    {"kept-versions", Opt::None, Check::None, RD_NONE, GET(num(ed.settings.file.keptVersions)), SET(return setKeptVersions(ed, v);), ""},
     {"line-flags", Opt::Ext, Check::None, RD_NONE, GET(num(win(ed).dotLine->flags)),
      SET(Line* lp = win(ed).dotLine; lp->flags = static_cast<uint16_t>((lp->flags & ~LINE_USER_BITS) | (val(v) & LINE_USER_BITS)); return 1;), ""},
     {"line-scheme", Opt::Ext, Check::None, RD_NONE, GET(lineScheme(ed)), SET(return setLineScheme(ed, v);), ""},

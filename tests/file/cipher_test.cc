@@ -39,7 +39,7 @@ TEST(Cipher, SameOperationBothWaysAndAcrossBlocks) {
 
 TEST_F(FileTest, EncryptedFileReadsBackWithItsKey) {
   // The legacy cipher, as $crypt-format 1 chooses it (ku has no such variable).
-  ed().files.cryptFormat = CRYPT_FORMAT_LEGACY;
+  ed().settings.file.cryptFormat = CRYPT_FORMAT_LEGACY;
   Buffer* bp = findBuffer(ed(), "c", BFND_CREATE | BFND_CRYPT);
   bp->modes.clear(Mode::Nact);
   std::string text;

@@ -324,7 +324,7 @@ TEST_F(CryptTest, AutoSaveIsSealedWithTheKeyAndPrivate) {
     setKey(*e, "pw");
     e->press("C-x C-s");
     ASSERT_TRUE(isSealed(get(path("doc"))));
-    e->ed().files.autoTime = 3;
+    e->ed().settings.file.autoTime = 3;
     e->ed().curBuffer()->modes.set(Mode::Autosv);
     e->press("\"new \"");
     // The user waits: the timer writes "doc#" once its time has come.

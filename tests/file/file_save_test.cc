@@ -124,7 +124,7 @@ TEST_F(FileTest, BackupsKeepTheOldTextAndItsMode) {
   EXPECT_EQ(get(path("f~")), "v0\n");
   EXPECT_EQ(modeOf(path("f~")), 0600u);
   // Numbered backups, the oldest beyond $kept-versions removed.
-  ed().files.keptVersions = 2;
+  ed().settings.file.keptVersions = 2;
   for (int v = 1; v <= 3; ++v) {
     bp->firstLine()->text()[1] = static_cast<char>('0' + v);
     ASSERT_EQ(writeOutBuffer(ed(), *bp, 0, &bp->fileName), 1);
@@ -134,7 +134,7 @@ TEST_F(FileTest, BackupsKeepTheOldTextAndItsMode) {
   EXPECT_EQ(get(path("f.~3~")), "v2\n");
   EXPECT_EQ(get(path("f")), "v3\n");
   // Hidden backups are dot-files.
-  ed().files.keptVersions = 0;
+  ed().settings.file.keptVersions = 0;
   ed().settings.system |= 0x100000;
   ASSERT_EQ(writeOutBuffer(ed(), *bp, 0, &bp->fileName), 1);
   EXPECT_EQ(get(path(".f~")), "v3\n");
@@ -156,7 +156,7 @@ TEST_F(FileTest, SaveReportsAndMarksTheBufferSaved) {
 TEST_F(FileTest, AutoSaveFilesAreNoMoreOpenThanTheFileAndRecoverable) {
   put(path("doc"), "saved\n");
   ::chmod(path("doc").c_str(), 0640);
-  ed().files.autoTime = 3;
+  ed().settings.file.autoTime = 3;
   ed().globalModes.set(Mode::Autosv);  // the reduced build starts without it
   // Typed, then the user waits: the timer writes "doc#" once its time has come.
   d.keys("C-x C-f");
@@ -191,7 +191,7 @@ TEST_F(FileTest, AutoSaveDueBeforeTheClockWrapsIsWrittenAfterIt) {
   // Deadlines live on a millisecond clock that wraps after 24.8 days; the
   // editor is busy (or stopped) while it wraps.
   put(path("doc"), "saved\n");
-  ed().files.autoTime = 3;
+  ed().settings.file.autoTime = 3;
   ed().globalModes.set(Mode::Autosv);
   d.term().advanceClock(0x7fffffff - 4000);
   d.keys("C-x C-f");

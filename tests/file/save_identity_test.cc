@@ -46,7 +46,7 @@ TEST_F(SaveIdentityTest, TheEditorsOwnBackupLinkDoesNotMakeASaveInPlace) {
   for (int kept : {0, 2}) {
     SCOPED_TRACE(kept);
     std::string f = path("f" + std::to_string(kept)), bak = kept ? f + ".~1~" : f + "~";
-    ed().files.keptVersions = kept;
+    ed().settings.file.keptVersions = kept;
     put(f, "old\n");
     open(f);
     Buffer& bp = *ed().curBuffer();

@@ -60,7 +60,7 @@ TEST_F(FileTest, ClosedTerminalSavesEveryChangedBufferOnce) {
     put(sub + "a.txt", numbered("a", c.lines));
     put(sub + "b.txt", numbered("b", c.lines));
     int status = inChild([&] {
-      ed().files.autoTime = 5;
+      ed().settings.file.autoTime = 5;
       ed().globalModes.set(Mode::Autosv);
       for (const char* leaf : {"a.txt", "b.txt"}) {
         d.keys("C-x C-f");
