@@ -85,5 +85,27 @@ TEST_F(DirTreeTest, WrongPlacesAreSaid) {
   EXPECT_EQ(d.message(), "[" + path("w/file.txt") + "/ not a directory]");
 }
 
+TEST_F(DirTreeTest, TheShippedBrowserOpensALineWithReturn) {
+  EditorDriver e;
+  ASSERT_TRUE(startAsUser(e));
+  e.keys("esc x");
+  e.type("directory-browser\n");
+  e.keys("C-a C-k");
+  e.type(path("w/") + "\n");
+  e.run();
+  ASSERT_EQ(e.ed().curBuffer()->name, "*directory*") << e.message();
+  // Down to the line of a/ and Return: it is read and opened, deep/ shows.
+  std::vector<std::string> all = lines(*e.ed().curBuffer());
+  int at = 0;
+  while (at < static_cast<int>(all.size()) && all[at].find(" a/") == std::string::npos) ++at;
+  ASSERT_LT(at, static_cast<int>(all.size()));
+  e.press("esc <");
+  for (int i = 0; i < at; ++i) e.press("C-n");
+  e.press("return");
+  std::string text;
+  for (const auto& l : lines(*e.ed().curBuffer())) text += l + "\n";
+  EXPECT_NE(text.find("deep/"), std::string::npos) << text;
+}
+
 }  // namespace
 }  // namespace jo::test
