@@ -42,6 +42,10 @@ int fetchArgument(Editor& ed, std::string_view prompt, unsigned flags, std::stri
 // A one-character argument from the running macro line (the first character
 // of the token's value; an empty value gives 0): 1, or what the fetch gave.
 int fetchCharArgument(Editor& ed, std::string_view prompt, int& c);
+// A number argument read as the macro language reads numbers (decimal, 0x,
+// octal); false when the fetch failed or was cancelled. *empty (when given)
+// tells whether the answer was empty (it then reads as 0).
+bool fetchNumberArgument(Editor& ed, std::string_view prompt, int& v, bool* empty = nullptr);
 // The next argument of the running macro line by the same rule, never
 // prompting (function arguments); raw keeps escape pairs.
 int fetchLineArgument(Editor& ed, std::string& out, bool raw);

@@ -18,19 +18,11 @@ namespace {
 // One prompt of up to 1024 characters: 1, 0 for an empty answer, -1 aborted.
 int ask(Editor& ed, const char* prompt, std::string& out) { return fetchArgument(ed, prompt, 0, out, 1024); }
 
-bool askInt(Editor& ed, const char* prompt, int& v, bool* empty = nullptr) {
-  std::string a;
-  if (ask(ed, prompt, a) < 0) return false;
-  if (empty) *empty = a.empty();
-  v = static_cast<int>(parseMacroInt(a));
-  return true;
-}
-
 // A scheme answer: empty gives dflt; a bad number fails after the message.
 bool askScheme(Editor& ed, const char* prompt, uint16_t dflt, uint16_t& out) {
   int v;
   bool empty;
-  if (!askInt(ed, prompt, v, &empty)) return false;
+  if (!fetchNumberArgument(ed, prompt, v, &empty)) return false;
   if (empty) {
     out = dflt;
     return true;
@@ -50,12 +42,12 @@ void tablesChanged(Editor& ed) {
 
 int defineTable(Editor& ed) {
   int no, flags, lines = 0, sel = 0;
-  if (!askInt(ed, "Hi no", no)) return 0;
+  if (!fetchNumberArgument(ed, "Hi no", no)) return 0;
   if (no < 1 || no > 255) return 0;
-  if (!askInt(ed, "Flags", flags)) return 0;
-  if ((flags & HT_LOOK_BACK) && !askInt(ed, "Lines", lines)) return 0;
+  if (!fetchNumberArgument(ed, "Flags", flags)) return 0;
+  if ((flags & HT_LOOK_BACK) && !fetchNumberArgument(ed, "Lines", lines)) return 0;
   if (flags & HT_SELECTOR) {
-    if (!askInt(ed, "Ind no", sel)) return 0;
+    if (!fetchNumberArgument(ed, "Ind no", sel)) return 0;
     if (sel < 1 || sel > 255 || !ed.hilight.indentTables[sel]) return 0;
   }
   auto t = std::make_unique<HilightTable>();
@@ -78,15 +70,15 @@ bool compileOrSay(Editor& ed, const std::string& text, bool fold, HilightPattern
 
 int tokenCommand(Editor& ed, int n) {
   int no, type;
-  if (!askInt(ed, "Hi no", no)) return 0;
+  if (!fetchNumberArgument(ed, "Hi no", no)) return 0;
   if (no < 1 || no > 255 || !ed.hilight.tables[no]) return 0;
   HilightTable& T = *ed.hilight.tables[no];
-  if (!askInt(ed, "Type", type)) return 0;
+  if (!fetchNumberArgument(ed, "Type", type)) return 0;
   HilightToken tok;
   tok.type = static_cast<uint16_t>(type);
   if (type & TOK_COLUMNS) {
     int from, to = 0;
-    if (!askInt(ed, "From", from)) return 0;
+    if (!fetchNumberArgument(ed, "From", from)) return 0;
     tok.from = static_cast<uint8_t>(std::clamp(from, 0, 255));
     tok.source = std::to_string(tok.from);
     if (n < 0) {
@@ -94,7 +86,7 @@ int tokenCommand(Editor& ed, int n) {
       tablesChanged(ed);
       return 1;
     }
-    if (!askInt(ed, "To", to)) return 0;
+    if (!fetchNumberArgument(ed, "To", to)) return 0;
     if (to < from) return 0;
     tok.to = static_cast<uint8_t>(std::clamp(to, 0, 255));
   } else {
@@ -121,7 +113,7 @@ int tokenCommand(Editor& ed, int n) {
     }
     if (type & TOK_BRANCH) {
       int h;
-      if (!askInt(ed, "hilno", h)) return 0;
+      if (!fetchNumberArgument(ed, "hilno", h)) return 0;
       if (h < 0 || h > 255) return 0;
       tok.hilno = static_cast<uint8_t>(h);
     }

@@ -23,13 +23,6 @@ constexpr uint8_t IT_C_STYLE = 0x04;
 constexpr char kCLetters[] = "sbecxwamu";
 constexpr char kRuleLetters[] = "bcefinostuvwx";
 
-bool askInt(Editor& ed, const char* prompt, int& v) {
-  std::string a;
-  if (fetchArgument(ed, prompt, 0, a, 1024) < 0) return false;
-  v = static_cast<int>(parseMacroInt(a));
-  return true;
-}
-
 // An indentation value: columns, or with "t" quarters of the indent width.
 bool parseIndent(std::string_view s, uint8_t& out) {
   if (s.empty()) return false;
@@ -55,11 +48,11 @@ bool parseIndent(std::string_view s, uint8_t& out) {
 
 int defineTable(Editor& ed) {
   int no, flags, lines = 0, sel = 0;
-  if (!askInt(ed, "Ind no", no) || no < 1 || no > 255) return 0;
-  if (!askInt(ed, "Flags", flags)) return 0;
-  if (!(flags & IT_C_STYLE) && !askInt(ed, "Lines", lines)) return 0;
+  if (!fetchNumberArgument(ed, "Ind no", no) || no < 1 || no > 255) return 0;
+  if (!fetchNumberArgument(ed, "Flags", flags)) return 0;
+  if (!(flags & IT_C_STYLE) && !fetchNumberArgument(ed, "Lines", lines)) return 0;
   if (flags & IT_SELECTOR) {
-    if (!askInt(ed, "Ind no", sel) || sel < 1 || sel > 255 || !ed.hilight.indentTables[sel]) return 0;
+    if (!fetchNumberArgument(ed, "Ind no", sel) || sel < 1 || sel > 255 || !ed.hilight.indentTables[sel]) return 0;
   }
   auto t = std::make_unique<HilightTable>();
   t->flags = static_cast<uint8_t>(flags);
@@ -141,7 +134,7 @@ int rule(Editor& ed, HilightTable& T, char letter, bool remove) {
   }
   if (lower == 't' || lower == 'v' || lower == 'w' || lower == 'x') {
     int h;
-    if (!askInt(ed, "Ind No", h) || h < 0 || h > 255) return 0;
+    if (!fetchNumberArgument(ed, "Ind No", h) || h < 0 || h > 255) return 0;
     tok.hilno = static_cast<uint8_t>(h);
   }
   if (lower == 'b') {
@@ -170,7 +163,7 @@ int indent(Editor& ed, int, int n) {
     return 1;
   }
   int no;
-  if (!askInt(ed, "Ind no", no) || no < 1 || no > 255 || !ed.hilight.indentTables[no]) return 0;
+  if (!fetchNumberArgument(ed, "Ind no", no) || no < 1 || no > 255 || !ed.hilight.indentTables[no]) return 0;
   HilightTable& T = *ed.hilight.indentTables[no];
   std::string type;
   if (fetchArgument(ed, "Type: ", 0, type, 1024) < 0 || type.size() != 1) return 0;

@@ -30,9 +30,8 @@ int widenHere(Editor& ed, Buffer& bp, const Window& w) {
 // The scheme value the answer names; a bad index gives the buffer's own.
 // False when the prompt was cancelled.
 bool askLineScheme(Editor& ed, const Buffer& bp, int32_t& scheme) {
-  std::string a;
-  if (fetchArgument(ed, "Line Scheme", 0, a, 1024) < 0) return false;
-  int v = static_cast<int>(parseMacroInt(a));
+  int v;
+  if (!fetchNumberArgument(ed, "Line Scheme", v)) return false;
   scheme = scheme_check(ed, v, bp.scheme);
   return true;
 }

@@ -80,6 +80,14 @@ int fetchArgument(Editor& ed, std::string_view prompt, unsigned flags, std::stri
   return 1;
 }
 
+bool fetchNumberArgument(Editor& ed, std::string_view prompt, int& v, bool* empty) {
+  std::string a;
+  if (fetchArgument(ed, prompt, 0, a, 1024) < 0) return false;
+  if (empty) *empty = a.empty();
+  v = static_cast<int>(parseMacroInt(a));
+  return true;
+}
+
 int fetchCharArgument(Editor& ed, std::string_view prompt, int& c) {
   std::string answer;
   std::string_view bare = prompt.substr(0, prompt.find_last_not_of(": ") + 1);

@@ -1,6 +1,6 @@
 // Child processes for tests: each start is answered by a script that sees
-// the spec and the input file's text, and says what the child writes and how
-// it ends. What was started, and what was written to children, is kept.
+// the start request and the input file's text, and says what the child
+// writes and how it ends. What was started, and what was written to children, is kept.
 #pragma once
 
 #include <functional>
