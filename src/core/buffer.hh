@@ -12,6 +12,7 @@
 #include "core/modes.hh"
 #include "platform/file_status.hh"
 #include "core/secret_bytes.hh"
+#include "core/text_encoding.hh"
 
 namespace jo {
 
@@ -103,6 +104,7 @@ struct Buffer {
   uint8_t fillMode = 0;
   uint8_t tabWidth = 8;
   uint8_t indentWidth = 8;
+  TextEncoding encoding = TextEncoding::Byte8;
 
   Buffer(std::string_view bufferName, const BufferDefaults& d);
   ~Buffer();
