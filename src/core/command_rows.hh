@@ -144,10 +144,10 @@
   X("popup-window", popupWindow, None, kEndsRegion | kEndsLooseRegion, Built) \
   X("prefix", prefix, None, kNone, Built) \
   X("previous-window", previousWindow, None, kEndsRegion | kEndsLooseRegion, Built) \
-  X("print-buffer", printBuffer, Pri, kEndsRegion | kEndsLooseRegion, Later) \
-  X("print-color", printColor, Pri, kEndsRegion | kEndsLooseRegion, Later) \
-  X("print-region", printRegion, Pri, kEndsRegion | kEndsLooseRegion, Later) \
-  X("print-scheme", printScheme, Pri, kEndsRegion | kEndsLooseRegion, Later) \
+  X("print-buffer", printBuffer, Pri, kEndsRegion | kEndsLooseRegion, Built) \
+  X("print-color", printColor, Pri, kEndsRegion | kEndsLooseRegion, Built) \
+  X("print-region", printRegion, Pri, kEndsRegion | kEndsLooseRegion, Built) \
+  X("print-scheme", printScheme, Pri, kEndsRegion | kEndsLooseRegion, Built) \
   X("query-replace-string", queryReplaceString, None, kEndsRegion | kEndsLooseRegion, Built) \
   X("quick-exit", quickExit, None, kNone, Built) \
   X("quote-char", quoteChar, None, kChangesText, Built) \

@@ -28,6 +28,7 @@ struct InputState;
 struct MacroState;
 struct OsdState;
 struct PrefixKeys;
+struct PrintTables;
 struct ProcessState;
 struct DirTree;
 struct SearchState;
@@ -90,6 +91,7 @@ struct Editor {
   std::unique_ptr<SpellState> spell;        // made when spelling is first used
   std::shared_ptr<ProcessState> processes;  // made by the first command that keeps any
   std::shared_ptr<DirTree> dirTree;         // made by the first directory-tree
+  std::shared_ptr<PrintTables> printTables;  // made by the first print-color or print-scheme
 
   bool exitRequested = false;
   int exitCode = 0;

@@ -14,6 +14,9 @@ int setVariable(Editor& ed, std::string_view name, std::string_view value);
 // Runs a macro file as execute-file does; the file's result, or 0 with
 // "[Failed to load file %s]" when it cannot be found or read.
 int executeMacroFile(Editor& ed, std::string_view name, int f, int n);
+// The same for a file the editor loads on its own (a print driver): looked
+// up along $search-path only, never in the current directory.
+int runOwnMacroFile(Editor& ed, std::string_view name, int f, int n);
 // Runs hook id with bp shown in the current window for the duration.
 int runHook(Editor& ed, Buffer& bp, int id, int f, int n);
 // Frees the variables of a buffer that is being deleted.

@@ -66,4 +66,6 @@ int executeMacroFile(Editor& ed, std::string_view name, int f, int n) {
   return runMacroFile(ed, name, f, n, own);
 }
 
+int runOwnMacroFile(Editor& ed, std::string_view name, int f, int n) { return runMacroFile(ed, name, f, n, true); }
+
 }  // namespace jo

@@ -61,8 +61,14 @@ std::unique_ptr<ScratchFile> ScratchFile::make(System& sys, std::string_view tag
 ScratchFile::ScratchFile(std::string path) : path_(std::move(path)) { remember(path_); }
 
 ScratchFile::~ScratchFile() {
+  if (path_.empty()) return;
   ::unlink(path_.c_str());
   forget(path_);
+}
+
+void ScratchFile::keep() {
+  forget(path_);
+  path_.clear();
 }
 
 void removeScratchFiles() {

@@ -20,6 +20,8 @@ class ScratchFile {
   ScratchFile& operator=(const ScratchFile&) = delete;
 
   const std::string& path() const { return path_; }
+  // The file outlives the handle: it holds what the user is to keep.
+  void keep();
 
  private:
   explicit ScratchFile(std::string path);
