@@ -1,6 +1,8 @@
 // The page-size check.
 #include "print/paper_check.hh"
 
+#include <algorithm>
+
 #include "core/message_writer.hh"
 #include "print/print_messages.hh"
 #include "print/print_settings.hh"
@@ -10,6 +12,7 @@ namespace {
 
 // Beyond this a page is a mistake, not paper: it would only fill memory.
 constexpr long kMaxPaper = 100000;
+constexpr long kMaxPageLines = 10000000;
 
 }  // namespace
 
@@ -24,11 +27,13 @@ int checkPaper(Editor& ed, PrintSettings& s) {
     s.paperX = static_cast<int>(w + static_cast<long>(s.pageX) * s.cols);
     s.paperY = static_cast<int>(static_cast<long>(s.pageY) * s.rows + h);
   }
-  const long needX = w + static_cast<long>(s.pageX) * s.cols;
-  const long needY = static_cast<long>(s.pageY) * s.rows + h;
+  // A page of no width or no lines could never be filled: it needs at
+  // least one line of one column (two with the wrap mark).
   const int minX = s.flags & PRINT_MARK_WRAP ? 2 : 1;
-  // A page of no width or no lines could never be filled.
-  if (s.paperX < needX || s.paperY < needY || s.pageX < minX || s.pageY < 1 || needX > kMaxPaper || needY > kMaxPaper)
+  const long needX = w + static_cast<long>(std::max(s.pageX, minX)) * s.cols;
+  const long needY = static_cast<long>(std::max(s.pageY, 1)) * s.rows + h;
+  if (s.paperX < needX || s.paperY < needY || s.pageX < minX || s.pageY < 1 || needX > kMaxPaper || needY > kMaxPaper ||
+      static_cast<long>(s.pageY) * s.rows * s.cols > kMaxPageLines)
     return mlWrite(ed, ML_ABORT | ML_PAUSE, printmsg::kBadPaper, s.paperX, s.paperY, static_cast<int>(needX),
                    static_cast<int>(needY));
   return 1;

@@ -57,12 +57,6 @@ int finishSpool(Editor& ed, PrintJob& job, SpoolOutput& spool) {
     return 1;
   }
   const std::string command = printCommandLine(*job.s.commandLine, path);
-  const std::string program = firstWord(command);
-  std::string found;
-  if (!program.empty() && !findExecutable(ed, program, found)) {
-    spool.keep();
-    return mlWrite(ed, ML_ERROR, printmsg::kNoPrintProgram, path.c_str(), program.c_str());
-  }
   ProcessSpec spec = shellSpec(command, commandDirectory(ed));
   spec.in = Redirect::null();
   spec.out = Redirect::null();
@@ -71,6 +65,11 @@ int finishSpool(Editor& ed, PrintJob& job, SpoolOutput& spool) {
   if (run.started) ed.macro.result = std::to_string(run.status.value());
   if (!run.started || run.aborted || run.status.value() != 0) {
     spool.keep();
+    // The shell's 127 for a program it cannot find deserves plain words.
+    const std::string program = firstWord(command);
+    std::string found;
+    if (run.started && run.status.value() == 127 && !program.empty() && !findExecutable(ed, program, found))
+      return mlWrite(ed, ML_ERROR, printmsg::kNoPrintProgram, path.c_str(), program.c_str());
     const std::string why = !run.started ? run.error : describeEnd(run.status);
     return mlWrite(ed, ML_ERROR, printmsg::kPrintFailedWhy, path.c_str(), why.c_str());
   }
