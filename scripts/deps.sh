@@ -21,6 +21,16 @@ if [[ ${1:-build} == test ]]; then
     compgen -G "/usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a" >/dev/null || missing+=(libclang-rt-dev)
   fi
 fi
+# The HTML print driver's page is checked in a headless browser; without
+# one that test is skipped, so a failed install does not stop the tests.
+if [[ ${1:-build} == test ]] && ! command -v chromium >/dev/null 2>&1; then
+  if [[ $(id -u) == 0 ]] && command -v apt-get >/dev/null 2>&1; then
+    { apt-get update -qq >/dev/null 2>&1; DEBIAN_FRONTEND=noninteractive apt-get install -y -qq chromium >/dev/null 2>&1; } ||
+      echo "chromium could not be installed: the HTML print test will be skipped" >&2
+  else
+    echo "chromium is not installed (sudo apt-get install chromium): the HTML print test will be skipped" >&2
+  fi
+fi
 [[ ${#missing[@]} == 0 ]] && exit 0
 if [[ $(id -u) == 0 ]] && command -v apt-get >/dev/null 2>&1; then
   echo "Installing: ${missing[*]}" >&2

@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Prints tests/print/hello.c with every shipped driver through "jo -p" and
+# compares each output with its expected file byte for byte. The editor
+# runs in a folder holding a print.jmf of its own, which must never run.
+# With --update the expected files are written instead.
+set -u
+build=$(cd "$1" && pwd)
+here=$(cd "$(dirname "$0")" && pwd)
+macros=$(cd "$here/../../macros" && pwd)
+update=${2:-}
+work=$(mktemp -d /tmp/jo-print-drivers-XXXXXX)
+trap 'rm -rf "$work"' EXIT
+cp "$here/hello.c" "$here/print_driver.jmf" "$work/"
+printf 'set-registry "/print/setup" "1"\nshell-command "touch planted-ran"\n' >"$work/print.jmf"
+cd "$work" || exit 1
+pass=0
+fail=0
+for driver in plain ansi html ps; do
+  out="$work/hello.$driver"
+  JOPATH="$macros" HOME="$work" timeout 20 "$build/jo" -p -v "%print-driver=$driver" -v "%source=hello.c" \
+    -v "%print-file=$out" @print_driver.jmf >"$work/log" 2>&1
+  rc=$?
+  want="$here/expected/hello.$driver"
+  if [ -n "$update" ]; then
+    cp "$out" "$want"
+    continue
+  fi
+  if [ $rc -eq 0 ] && cmp -s "$out" "$want"; then
+    pass=$((pass + 1))
+  else
+    fail=$((fail + 1))
+    echo "FAIL $driver (exit $rc)"
+    cat "$work/log"
+    [ -f "$out" ] && diff <(cat -v "$want") <(cat -v "$out") | head -20
+  fi
+done
+if [ -e "$work/planted-ran" ]; then
+  fail=$((fail + 1))
+  echo "FAIL the print.jmf of the current folder ran"
+else
+  pass=$((pass + 1))
+fi
+echo "$pass passed, $fail failed"
+[ "$fail" -eq 0 ]
