@@ -5,9 +5,12 @@
 #include "core/message_writer.hh"
 #include "file/file_names.hh"
 #include "macro/macro_state.hh"
+#include "platform/platform.hh"
+#include "platform/scratch_file.hh"
 #include "print/print_job_state.hh"
 #include "print/print_messages.hh"
 #include "print/print_output.hh"
+#include "process/child_output.hh"
 #include "process/child_run.hh"
 #include "process/shell_quote.hh"
 
@@ -60,7 +63,10 @@ int finishSpool(Editor& ed, PrintJob& job, SpoolOutput& spool) {
   ProcessSpec spec = shellSpec(command, commandDirectory(ed));
   spec.in = Redirect::null();
   spec.out = Redirect::null();
-  spec.err = Redirect::null();
+  // What the command says when it fails goes into the message.
+  std::string why;
+  const std::unique_ptr<ScratchFile> err = ScratchFile::make(ed.platform, "err", why);
+  spec.err = err ? Redirect::file(err->path()) : Redirect::null();
   const ChildOutcome run = runDetached(ed, spec);
   if (run.started) ed.macro.result = std::to_string(run.status.value());
   if (!run.started || run.aborted || run.status.value() != 0) {
@@ -70,7 +76,9 @@ int finishSpool(Editor& ed, PrintJob& job, SpoolOutput& spool) {
     std::string found;
     if (run.started && run.status.value() == 127 && !program.empty() && !findExecutable(ed, program, found))
       return mlWrite(ed, ML_ERROR, printmsg::kNoPrintProgram, path.c_str(), program.c_str());
-    const std::string why = !run.started ? run.error : describeEnd(run.status);
+    why = !run.started ? run.error : describeEnd(run.status);
+    const std::string said = err ? firstLineOf(err->path()) : std::string();
+    if (!said.empty()) why += ": " + said;
     return mlWrite(ed, ML_ERROR, printmsg::kPrintFailedWhy, path.c_str(), why.c_str());
   }
   spool.remove();

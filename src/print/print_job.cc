@@ -35,22 +35,25 @@ int digitsOf(long v) {
   return d;
 }
 
-// While a job runs only the strictly printable bytes show as themselves.
+// While a job runs only the strictly printable bytes show as themselves;
+// in UTF-8 text the bytes 0x80-0x9F are parts of characters and stay.
 class PrintableClassSwap {
  public:
-  explicit PrintableClassSwap(Editor& ed) : t_(ed.search.tables.displayClass) { swap(); }
+  PrintableClassSwap(Editor& ed, bool on) : t_(ed.search.tables.displayClass), on_(on) { swap(); }
   ~PrintableClassSwap() { swap(); }
   PrintableClassSwap(const PrintableClassSwap&) = delete;
   PrintableClassSwap& operator=(const PrintableClassSwap&) = delete;
 
  private:
   void swap() {
+    if (!on_) return;
     for (uint8_t& c : t_) {
       const uint8_t lo = c & 0x10, hi = c & 0x40;
       c = static_cast<uint8_t>((c & ~0x50) | (lo << 2) | (hi >> 2));
     }
   }
   std::array<uint8_t, 256>& t_;
+  bool on_;
 };
 
 void writeGeometry(Editor& ed, const PrintSettings& s) {
@@ -138,7 +141,7 @@ int printJob(Editor& ed, Window& wp, int32_t firstNo, int32_t count, const Line*
   }
   job.out = out.get();
   {
-    PrintableClassSwap printable(ed);
+    PrintableClassSwap printable(ed, bp.encoding != TextEncoding::Utf8);
     const std::optional<HlContext> cx = hilightContext(ed, bp);
     job.hilighted = cx.has_value();
     job.baseScheme = job.hilighted ? ed.hilight.tables[bp.hilight]->scheme : bp.scheme;

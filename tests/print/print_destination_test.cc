@@ -127,6 +127,7 @@ TEST_F(PrintTest, AFailingOrMissingPrintCommandKeepsTheSpoolFileAndNamesIt) {
     int status;
   } cases[] = {
       {"exit 3", "exit status 3", 0},
+      {"echo no printer >&2; exit 1", "exit status 1: no printer", 0},
       {"kill -9 $$", "killed by signal 9", 0},
       {"no-such-lp-here -d x %f", "no-such-lp-here not found", 0},
       {"/no/such/lp %f", "/no/such/lp not found", 0},
