@@ -9,6 +9,7 @@
 
 #include "core/buffer.hh"
 #include "core/editor.hh"
+#include "core/key_source.hh"
 #include "core/message_writer.hh"
 #include "core/registry.hh"
 #include "core/screen_service.hh"
@@ -90,9 +91,11 @@ void showFromTop(Editor& ed, Buffer& pb) {
   pb.savedDotOffset = 0;
 }
 
-void runPages(PrintJob& job, const Line* lp, const Line* end) {
+// False when the abort key ended the job.
+bool runPages(PrintJob& job, const Line* lp, const Line* end) {
   composePage(job, PageKind::Start);
   do {
+    if (pollAbort(job.ed)) return false;
     ++job.page;
     if (!job.s.quiet()) mlWrite(job.ed, ML_NOTMACRO, printmsg::kPrintingPage, job.page);
     while (lp != end && static_cast<int>(job.waiting.size()) < job.linesPerPage) {
@@ -104,6 +107,7 @@ void runPages(PrintJob& job, const Line* lp, const Line* end) {
     job.waiting.erase(job.waiting.begin(), job.waiting.begin() + static_cast<long>(drop));
   } while (lp != end || !job.waiting.empty());
   composePage(job, PageKind::End);
+  return true;
 }
 
 }  // namespace
@@ -140,15 +144,23 @@ int printJob(Editor& ed, Window& wp, int32_t firstNo, int32_t count, const Line*
     out = std::move(so);
   }
   job.out = out.get();
+  bool completed = false;
   {
     PrintableClassSwap printable(ed, bp.encoding != TextEncoding::Utf8);
     const std::optional<HlContext> cx = hilightContext(ed, bp);
     job.hilighted = cx.has_value();
     job.baseScheme = job.hilighted ? ed.hilight.tables[bp.hilight]->scheme : bp.scheme;
     if (job.hilighted) job.carry = lineStartState(ed, bp, first, firstNo);
-    runPages(job, first, end);
+    completed = runPages(job, first, end);
   }
   out->flush();
+  if (!completed) {
+    if (spool) {
+      spool->close();
+      spool->keep();
+    }
+    return mlWrite(ed, ML_ABORT, printmsg::kAborted);
+  }
   if (pb) {
     showFromTop(ed, *pb);
     r = 1;

@@ -16,6 +16,7 @@ inline constexpr const char* kNoPrintProgram = "[Failed to print file %s: %s not
 inline constexpr const char* kCannotWriteSpool = "[Cannot write printer spool file %s]";
 inline constexpr const char* kPrintingPage = "Printing page %d ..";
 inline constexpr const char* kDone = "Printing - Done. %d page(s).";
+inline constexpr const char* kAborted = "[Aborted]";
 inline constexpr const char* kNoMark = "No mark set in this window";
 
 }  // namespace jo::printmsg

@@ -3,6 +3,8 @@
 // a quoted name, and the messages.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "macro/macro_state.hh"
 #include "print/print_fixture.hh"
 
@@ -147,6 +149,21 @@ TEST_F(PrintTest, AFailingOrMissingPrintCommandKeepsTheSpoolFileAndNamesIt) {
     else
       EXPECT_EQ(message(), "No command line specified. Print file " + spool);
   }
+}
+
+TEST_F(PrintTest, TheAbortKeyEndsAJobBetweenPages) {
+  driver("");  // a driver line would see the key first and fail the driver
+  settings({{"page-y", "1"}, {"dest", "2"}});
+  d.setText("a\nb\nc\n");
+  d.keys("esc x");
+  d.type("print-buffer\n");
+  d.keys("C-g");
+  d.run();
+  const auto& log = ed().display.messageLog;
+  EXPECT_NE(std::find(log.begin(), log.end(), "[Aborted]"), log.end());
+  // What was written so far stays, in a file the result names.
+  ASSERT_EQ(leftovers().size(), 1u);
+  EXPECT_EQ(get(path("tmp/" + leftovers()[0])), "");
 }
 
 }  // namespace
