@@ -21,14 +21,20 @@ if [[ ${1:-build} == test ]]; then
     compgen -G "/usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a" >/dev/null || missing+=(libclang-rt-dev)
   fi
 fi
-# The HTML print driver's page is checked in a headless browser; without
-# one that test is skipped, so a failed install does not stop the tests.
-if [[ ${1:-build} == test ]] && ! command -v chromium >/dev/null 2>&1; then
+# The print drivers' output is checked in a headless browser (HTML) and in
+# ghostscript (PostScript); without them those checks are skipped, so a
+# failed install does not stop the tests.
+optional=()
+if [[ ${1:-build} == test ]]; then
+  command -v chromium >/dev/null 2>&1 || optional+=(chromium)
+  command -v gs >/dev/null 2>&1 || optional+=(ghostscript)
+fi
+if [[ ${#optional[@]} != 0 ]]; then
   if [[ $(id -u) == 0 ]] && command -v apt-get >/dev/null 2>&1; then
-    { apt-get update -qq >/dev/null 2>&1; DEBIAN_FRONTEND=noninteractive apt-get install -y -qq chromium >/dev/null 2>&1; } ||
-      echo "chromium could not be installed: the HTML print test will be skipped" >&2
+    { apt-get update -qq >/dev/null 2>&1; DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${optional[@]}" >/dev/null 2>&1; } ||
+      echo "could not install ${optional[*]}: the print checks that need them will be skipped" >&2
   else
-    echo "chromium is not installed (sudo apt-get install chromium): the HTML print test will be skipped" >&2
+    echo "not installed: ${optional[*]} (sudo apt-get install ${optional[*]}): the print checks that need them will be skipped" >&2
   fi
 fi
 [[ ${#missing[@]} == 0 ]] && exit 0

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Prints tests/print/hello.c with every shipped driver through "jo -p" and
 # compares each output with its expected file byte for byte. The editor
-# runs in a folder holding a print.jmf of its own, which must never run.
+# runs in a folder holding a print.jmf of its own, which must never run; the
+# PostScript must run in ghostscript when that is installed.
 # With --update the expected files are written instead.
 set -u
 build=$(cd "$1" && pwd)
@@ -34,6 +35,19 @@ for driver in plain ansi html ps; do
     [ -f "$out" ] && diff <(cat -v "$want") <(cat -v "$out") | head -20
   fi
 done
+# The PostScript runs without an error in a PostScript interpreter, when one
+# is installed.
+if command -v gs >/dev/null 2>&1 && [ -z "$update" ]; then
+  if gs -q -dSAFER -dNOPAUSE -dBATCH -sDEVICE=nullpage "$work/hello.ps" >"$work/gs.log" 2>&1 && [ ! -s "$work/gs.log" ]; then
+    pass=$((pass + 1))
+  else
+    fail=$((fail + 1))
+    echo "FAIL gs could not run the PostScript output"
+    head -5 "$work/gs.log"
+  fi
+else
+  echo "gs is not installed: the PostScript output is compared, not run"
+fi
 if [ -e "$work/planted-ran" ]; then
   fail=$((fail + 1))
   echo "FAIL the print.jmf of the current folder ran"
