@@ -138,7 +138,7 @@ int printJob(Editor& ed, Window& wp, int32_t firstNo, int32_t count, const Line*
     out = std::make_unique<BufferOutput>(ed, *pb);
   } else {
     std::string path;
-    auto so = SpoolOutput::open(ed, job.s.file.value_or(""), path);
+    auto so = SpoolOutput::open(ed, job.s.file.value_or(""), bp.fileName, path);
     if (!so) return mlWrite(ed, ML_ABORT, printmsg::kNoSpoolFile, path.c_str());
     spool = so.get();
     out = std::move(so);

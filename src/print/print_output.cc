@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "core/editor.hh"
+#include "platform/file_status.hh"
 #include "platform/platform.hh"
 #include "platform/scratch_file.hh"
 #include "process/buffer_output.hh"
@@ -22,7 +23,8 @@ void BufferOutput::flush() {
   pending_.clear();
 }
 
-std::unique_ptr<SpoolOutput> SpoolOutput::open(Editor& ed, const std::string& given, std::string& path) {
+std::unique_ptr<SpoolOutput> SpoolOutput::open(Editor& ed, const std::string& given, const std::string& printedFile,
+                                               std::string& path) {
   std::unique_ptr<SpoolOutput> o(new SpoolOutput);
   if (given.empty()) {
     std::string why;
@@ -35,6 +37,13 @@ std::unique_ptr<SpoolOutput> SpoolOutput::open(Editor& ed, const std::string& gi
     o->fp_ = std::fopen(o->path_.c_str(), "wb");
   } else {
     o->path_ = given;
+    path = given;
+    // Only a regular file or a new one: a FIFO would block the open, and the
+    // file of the buffer being printed is never written over.
+    FileStatus& fs = ed.platform.fileStatus();
+    const FileInfo target = fs.status(given, true);
+    if (target.exists() && !target.isRegular()) return nullptr;
+    if (target.exists() && !printedFile.empty() && target.sameFile(fs.status(printedFile, true))) return nullptr;
     const int fd = ::open(given.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     o->fp_ = fd >= 0 ? ::fdopen(fd, "wb") : nullptr;
     if (fd >= 0 && !o->fp_) ::close(fd);

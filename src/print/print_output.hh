@@ -41,8 +41,10 @@ class BufferOutput final : public PrintOutput {
 // temporary file, removed again unless keep() is called.
 class SpoolOutput final : public PrintOutput {
  public:
-  // Null with the name tried in path when the file cannot be made.
-  static std::unique_ptr<SpoolOutput> open(Editor& ed, const std::string& given, std::string& path);
+  // Null with the name tried in path when the file cannot be made, or is
+  // not a regular file, or is the printed buffer's own file.
+  static std::unique_ptr<SpoolOutput> open(Editor& ed, const std::string& given, const std::string& printedFile,
+                                           std::string& path);
   ~SpoolOutput() override;
   void deliver(std::string_view record) override;
   // False when a write failed.

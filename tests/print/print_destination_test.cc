@@ -98,6 +98,17 @@ TEST_F(PrintTest, ASpoolFileIsATemporaryFileKeptAndNamedWhenNothingTakesIt) {
   settings({{"file", path("out.prt")}});
   print("c\n");
   EXPECT_EQ(get(path("out.prt")), "c         \n");
+  // But never over the file being printed, nor into a FIFO.
+  put(path("src.txt"), "keep\n");
+  ASSERT_EQ(::mkfifo(path("fifo").c_str(), 0600), 0);
+  for (const std::string& target : {path("src.txt"), path("./src.txt"), path("fifo")}) {
+    SCOPED_TRACE(target);
+    d.press("C-x C-f \"" + path("src.txt") + "\" return");
+    settings({{"file", target}});
+    run("print-buffer", {});
+    EXPECT_EQ(message(), "Unable to open printer spool file " + target);
+  }
+  EXPECT_EQ(get(path("src.txt")), "keep\n");
 }
 
 TEST_F(PrintTest, ThePrintCommandGetsTheSpoolFileAndItGoesOncePrinted) {
