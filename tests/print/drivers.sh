@@ -19,7 +19,7 @@ fail=0
 for driver in plain ansi html ps; do
   out="$work/hello.$driver"
   JOPATH="$macros" HOME="$work" timeout 20 "$build/jo" -p -v "%print-driver=$driver" -v "%source=hello.c" \
-    -v "%print-file=$out" @print_driver.jmf >"$work/log" 2>&1
+    -v "%print-dest=file" -v "%print-file=$out" @print_driver.jmf >"$work/log" 2>&1
   rc=$?
   want="$here/expected/hello.$driver"
   if [ -n "$update" ]; then
@@ -35,6 +35,32 @@ for driver in plain ansi html ps; do
     [ -f "$out" ] && diff <(cat -v "$want") <(cat -v "$out") | head -20
   fi
 done
+# The other destinations of the shipped print.jmf: the print buffer (its
+# lines saved), and a print command given a temporary file that then goes.
+mkdir -m 700 "$work/tmp"
+check() {  # check NAME WANT GOT: one comparison
+  if cmp -s "$2" "$3"; then
+    pass=$((pass + 1))
+  else
+    fail=$((fail + 1))
+    echo "FAIL $1"
+    cat "$work/log"
+  fi
+}
+if [ -z "$update" ]; then
+  JOPATH="$macros" HOME="$work" timeout 20 "$build/jo" -p -v "%print-driver=plain" -v "%source=hello.c" \
+    -v "%print-dest=buffer" -v "%print-file=$work/buffer.plain" @print_driver.jmf >"$work/log" 2>&1
+  # The buffer holds the form feed on a line of its own, saved with a line end.
+  check "plain into *printer*" <(cat "$here/expected/hello.plain"; echo) "$work/buffer.plain"
+  TMPDIR="$work/tmp" JOPATH="$macros" HOME="$work" timeout 20 "$build/jo" -p -v "%print-driver=plain" \
+    -v "%source=hello.c" -v "%print-dest=command" -v "%print-command=cp %f $work/command.plain" \
+    @print_driver.jmf >"$work/log" 2>&1
+  check "plain through a print command" "$here/expected/hello.plain" "$work/command.plain"
+  if [ -n "$(ls -A "$work/tmp")" ]; then
+    fail=$((fail + 1))
+    echo "FAIL the spool file was left behind: $(ls -A "$work/tmp")"
+  fi
+fi
 # The PostScript runs without an error in a PostScript interpreter, when one
 # is installed.
 if command -v gs >/dev/null 2>&1 && [ -z "$update" ]; then
