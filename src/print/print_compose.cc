@@ -12,6 +12,7 @@
 #include "print/attribute_switch.hh"
 #include "print/print_job_state.hh"
 #include "print/print_output.hh"
+#include "print/print_string.hh"
 #include "print/print_tables.hh"
 
 namespace jo {

@@ -16,11 +16,11 @@
 #include "hilight/hilight_cache.hh"
 #include "hilight/hilight_state.hh"
 #include "print/paper_check.hh"
-#include "print/print_command.hh"
 #include "print/print_compose.hh"
 #include "print/print_job_state.hh"
 #include "print/print_messages.hh"
 #include "print/print_output.hh"
+#include "print/spool_finish.hh"
 #include "search/search_state.hh"
 #include "text/buffer_list.hh"
 

@@ -1,4 +1,6 @@
 // Expanding device strings and header or footer text.
+#include "print/print_string.hh"
+
 #include <cstdio>
 
 #include "core/buffer.hh"

@@ -1,5 +1,5 @@
 // Handing the spool file to the print command.
-#include "print/print_command.hh"
+#include "print/spool_finish.hh"
 
 #include "core/editor.hh"
 #include "core/message_writer.hh"
