@@ -18,7 +18,11 @@ trap '[ -n "${KEEP:-}" ] && cp "$work/shot.png" "$KEEP"; rm -rf "$work"' EXIT
 cp "$here/hello.c" "$here/print_driver.jmf" "$work/"
 cd "$work" || exit 1
 JOPATH="$macros" HOME="$work" timeout 20 "$build/jo" -p -v "%print-driver=html" -v "%source=hello.c" \
-  -v "%print-file=$work/hello.html" @print_driver.jmf || { echo "FAIL: jo did not print"; exit 1; }
+  -v "%print-dest=file" -v "%print-file=$work/hello.html" @print_driver.jmf
+if [ ! -s hello.html ]; then
+  echo "FAIL: jo did not print hello.html"
+  exit 1
+fi
 # The test's own frame: every line exactly 24 pixels high from the top.
 sed 's|</style>|pre{font:20px/24px monospace !important}body{margin:0 !important}</style>|' hello.html >page.html
 chmod 644 page.html
