@@ -604,4 +604,11 @@ int runHook(Editor& ed, Buffer& bp, int id, int f, int n) {
   return runCommand(ed, id, f, n);
 }
 
+int runResultHook(Editor& ed, Buffer& bp, int id, int f, int n, std::string& text) {
+  ed.macro.result.assign(text.substr(0, 1023));
+  int r = runHook(ed, bp, id, f, n);
+  if (r > 0) text = ed.macro.result;
+  return r;
+}
+
 }  // namespace jo
