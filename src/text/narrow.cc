@@ -382,7 +382,8 @@ void emitRun(const Buffer& bp, const Narrow* np, std::vector<const Narrow*>& don
              const std::function<void(const Line*)>& fn) {
   for (const Line* p = np->firstHidden;; p = p->next) {
     emitBefore(bp, p, done, fn);
-    fn(p);
+    // A narrow hidden inside another keeps its marker line among the lines.
+    if (!(p->flags & LINE_NARROW_MARKER)) fn(p);
     if (p == np->lastHidden) break;
   }
 }
