@@ -200,8 +200,7 @@ int cmd::fillParagraph(Editor& ed, int f, int n) {
     for (Line* lp = p.first; !skip && lp != bp.head && !isBlankLine(lp); lp = lp->next) {
       if (lp->flags & LINE_PROTECTED) return jo::mlWrite(ed, ML_ABORT, "[Protected line in paragraph!]");
       // Filling would move text across where the hidden lines belong.
-      if (lp != p.first && (lp->flags & LINE_ANCHOR_NARROW))
-        return jo::mlWrite(ed, ML_ABORT, "[Narrow in paragraph!]");
+      if (lp != p.first && (lp->flags & LINE_ANCHOR_NARROW)) return jo::mlWrite(ed, ML_ABORT, "[Narrow in paragraph!]");
     }
     how.mode = letter;
     how.keepBreaks = false;

@@ -11,6 +11,7 @@
 #include "core/message_writer.hh"
 #include "core/narrow.hh"
 #include "display/colors.hh"
+#include "text/buffer_list.hh"
 #include "text/narrow.hh"
 
 namespace jo {
@@ -18,7 +19,8 @@ namespace {
 
 int widenAll(Editor& ed, Buffer& bp) {
   if (!bp.narrows) return mlWrite(ed, ML_ERROR | ML_NOTMACRO, "[Current buffer not narrowed]");
-  while (bp.narrows) removeNarrow(ed, bp, bp.narrows, true);
+  // A markup command run on widening may delete the buffer.
+  while (bufferExists(ed, &bp) && bp.narrows) removeNarrow(ed, bp, bp.narrows, true);
   return 1;
 }
 
@@ -81,6 +83,8 @@ int narrowRegion(Editor& ed, Buffer& bp, Window& w, bool toRegion, const NarrowA
                                  marker(ask.markerText ? 1 : 0));
     result = below ? 1 : 0;
     if (below) sequence = static_cast<int32_t>(below->sequence());
+    // A markup command may have deleted the buffer.
+    if (!bufferExists(ed, &bp)) return 0;
   }
   if (upperNo > 0)
     result = createNarrow(ed, bp, bp.firstLine(), 0, upperNo, NARROW_ABOVE, sequence, scheme, marker(0)) ? 1 : 0;

@@ -13,6 +13,7 @@
 #include "core/macro_service.hh"
 #include "core/narrow.hh"
 #include "core/out_of_memory.hh"
+#include "text/buffer_list.hh"
 #include "text/line_edit.hh"
 #include "text/line_run.hh"
 #include "text/line_scheme.hh"
@@ -98,15 +99,19 @@ void setNarrowMode(Editor& ed, Buffer& bp) {
 
 namespace {
 
+// A markup command that deleted the buffer it ran on.
+constexpr int kBufferGone = -2;
+
 // Runs the markup command on the current window's dot at (lp, no, 0) and
 // puts the dot back by number afterwards, since the command may edit.
-int runMarkup(Editor& ed, Buffer& bp, int32_t markup, Line* lp, int32_t no, int n, std::string& text) {
+int runMarkupCommand(Editor& ed, Buffer& bp, int32_t markup, Line* lp, int32_t no, int n, std::string& text) {
   Window* cw = ed.curWindow();
   if (!cw || cw->buffer != &bp) return 0;
   int32_t savedNo = cw->dotLineNo;
   int savedOff = cw->dotOffset;
   cw->setDot(lp, no, 0);
   int r = runResultHook(ed, bp, markup, 1, n, text);
+  if (!bufferExists(ed, &bp)) return kBufferGone;
   if (cw->buffer == &bp) {
     if (savedNo > bp.lineCount) savedNo = bp.lineCount;
     Line* back = lineAtNumber(bp, savedNo);
@@ -170,7 +175,9 @@ Narrow* createNarrow(Editor& ed, Buffer& bp, Line* first, int32_t firstNo, int32
       markerText = *marker.text;
       marked = true;
     } else if (markup > 0) {
-      marked = runMarkup(ed, bp, markup, first, firstNo, static_cast<int>((id >> 20) & 0x0f), markerText) > 0;
+      int r = runMarkupCommand(ed, bp, markup, first, firstNo, static_cast<int>((id >> 20) & 0x0f), markerText);
+      if (r == kBufferGone) return nullptr;
+      marked = r > 0;
       first = lineAtNumber(bp, firstNo);
       if (first == bp.head) return nullptr;
     }
@@ -229,10 +236,6 @@ Narrow* createNarrow(Editor& ed, Buffer& bp, Line* first, int32_t firstNo, int32
   np->firstHidden = run.first();
   np->lastHidden = run.last();
   run.release();
-  for (auto& [a, lp] : kept) {
-    a->line = lp;
-    lp->flags |= anchorLineFlag(a->id);
-  }
   Line* anchorLine = after;
   if (markerLine) {
     LineRun one;
@@ -247,6 +250,11 @@ Narrow* createNarrow(Editor& ed, Buffer& bp, Line* first, int32_t firstNo, int32
     }
     anchorLine = markerLine;
   }
+  // Only now, since the ring is checked after every splice.
+  for (auto& [a, lp] : kept) {
+    a->line = lp;
+    lp->flags |= anchorLineFlag(a->id);
+  }
   refreshAnchorFlags(bp, after);
   refreshAnchorFlags(bp, anchorLine);
   if (scheme >= 0) {
@@ -260,7 +268,7 @@ Narrow* createNarrow(Editor& ed, Buffer& bp, Line* first, int32_t firstNo, int32
   return np;
 }
 
-void removeNarrow(Editor& ed, Buffer& bp, Narrow* np, bool withPartner, const std::string* firstText) {
+void removeNarrow(Editor& ed, Buffer& bp, Narrow* np, bool withPartner, const std::string* firstText, bool runMarkup) {
   Anchor* a = anchorOf(bp, np->id);
   Line* at = a ? a->line : bp.head;
   int32_t no = ringNumber(bp, at);
@@ -272,7 +280,8 @@ void removeNarrow(Editor& ed, Buffer& bp, Narrow* np, bool withPartner, const st
       no = bp.lineCount;
       break;
     }
-    removeNarrow(ed, bp, holder, false);
+    // No macro runs while a narrow is being taken apart.
+    removeNarrow(ed, bp, holder, false, nullptr, false);
     no = ringNumber(bp, at);
   }
   bool marked = np->marked && at != bp.head && (at->flags & LINE_NARROW_MARKER);
@@ -299,11 +308,14 @@ void removeNarrow(Editor& ed, Buffer& bp, Narrow* np, bool withPartner, const st
   // The markup command, or the text undo recorded, gives the first line.
   if (marked && firstText) {
     setFirstText(ed, bp, firstLine, no, *firstText);
-  } else if (marked && np->markup > 0) {
+  } else if (marked && np->markup > 0 && runMarkup) {
     std::string text = markerText;
-    if (runMarkup(ed, bp, np->markup, firstLine, no, -static_cast<int>(np->type()), text) > 0 &&
-        ringNumber(bp, firstLine) == no)
-      setFirstText(ed, bp, firstLine, no, text);
+    int r = runMarkupCommand(ed, bp, np->markup, firstLine, no, -static_cast<int>(np->type()), text);
+    if (r == kBufferGone) {
+      delete np;
+      return;
+    }
+    if (r > 0 && ringNumber(bp, firstLine) == no) setFirstText(ed, bp, firstLine, no, text);
   }
   undoNarrow(ed, bp, false, no, back, np->id, NarrowUndo{np->scheme, np->markup, marked, markerText});
   uint32_t type = np->type();
@@ -350,7 +362,7 @@ long openNarrowsInRange(Editor& ed, Buffer& bp, Line*& from, Line* to, bool incl
     if (Narrow* np = findNarrowAt(bp, from)) {
       Line* before = from->prev;
       gained = hiddenChars(np) - markerChars(bp, np);
-      removeNarrow(ed, bp, np, false);
+      removeNarrow(ed, bp, np, false, nullptr, false);
       from = before->next;
     }
   }
@@ -363,7 +375,8 @@ long openNarrowsInRange(Editor& ed, Buffer& bp, Line*& from, Line* to, bool incl
         gained += hiddenChars(np) - marker;
         // A marker that ends the range leaves it with the hidden lines in.
         if (marker && lp == to) to = np->lastHidden;
-        removeNarrow(ed, bp, np, false);
+        // The text is about to be deleted: no macro runs in the middle.
+        removeNarrow(ed, bp, np, false, nullptr, false);
         again = true;
         break;
       }
@@ -462,7 +475,8 @@ Line* revealWholeLine(Editor& ed, Buffer& bp, int32_t no, int32_t& ringNo) {
   while ((ringNo = ringNumber(bp, lp)) < 0) {
     Narrow* holder = narrowHolding(bp, lp);
     if (!holder) return bp.head;
-    removeNarrow(ed, bp, holder, false);
+    // The callers hold on to the buffer, which a macro could delete.
+    removeNarrow(ed, bp, holder, false, nullptr, false);
   }
   return lp;
 }

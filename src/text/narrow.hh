@@ -31,8 +31,10 @@ Narrow* createNarrow(Editor& ed, Buffer& bp, Line* first, int32_t firstNo, int32
                      int32_t sequence = -1, int32_t scheme = -1, const NarrowMarker& marker = {});
 // Puts the hidden lines back for good; withPartner also widens the other
 // half of a narrow to region. firstText, when given, becomes the first
-// revealed line's text instead of what the markup command makes of it.
-void removeNarrow(Editor& ed, Buffer& bp, Narrow* np, bool withPartner, const std::string* firstText = nullptr);
+// revealed line's text instead of what the markup command makes of it;
+// without runMarkup the command does not run and the line stays as it is.
+void removeNarrow(Editor& ed, Buffer& bp, Narrow* np, bool withPartner, const std::string* firstText = nullptr,
+                  bool runMarkup = true);
 // The narrow whose anchor is on lp, or null.
 Narrow* findNarrowAt(const Buffer& bp, const Line* lp);
 // Removes the narrows anchored on lines after `from` up to `to` (and on
