@@ -303,7 +303,14 @@ void removeNarrow(Editor& ed, Buffer& bp, Narrow* np, bool withPartner, const st
   removeAnchor(bp, np->id);
   unlink(bp, np);
   if (!marked) dropScheme(bp, at, np);
-  if (marked) refreshAnchorFlags(bp, firstLine);
+  if (marked) {
+    // Narrows anchored on the marker now stand on the first line shown.
+    refreshAnchorFlags(bp, firstLine);
+    for (Narrow* other = bp.narrows; other; other = other->next) {
+      Anchor* oa = anchorOf(bp, other->id);
+      if (other->scheme >= 0 && oa && oa->line == firstLine) showScheme(bp, firstLine, other);
+    }
+  }
   setNarrowMode(ed, bp);
   // The markup command, or the text undo recorded, gives the first line.
   if (marked && firstText) {
