@@ -137,12 +137,18 @@ void setFirstText(Editor& ed, Buffer& bp, Line* lp, int32_t no, std::string_view
     cw->setDot(saved.line, saved.lineNo, saved.offset);
 }
 
+// A dot or mark, where it is kept.
+struct PositionRef {
+  Line** line;
+  int32_t* no;
+  uint16_t* offset;
+};
+
 // The dots and marks on lines [firstNo, endNo): they go to the marker line.
-std::vector<std::pair<Line**, std::pair<int32_t*, uint16_t*>>> positionsIn(Editor& ed, Buffer& bp, int32_t firstNo,
-                                                                           int32_t endNo) {
-  std::vector<std::pair<Line**, std::pair<int32_t*, uint16_t*>>> out;
+std::vector<PositionRef> positionsIn(Editor& ed, Buffer& bp, int32_t firstNo, int32_t endNo) {
+  std::vector<PositionRef> out;
   auto pick = [&](Line*& lp, int32_t& no, uint16_t& off) {
-    if (no >= firstNo && no < endNo) out.push_back({&lp, {&no, &off}});
+    if (no >= firstNo && no < endNo) out.push_back({&lp, &no, &off});
   };
   forEachDot(ed, bp, pick);
   forEachMark(ed, bp, pick);
@@ -214,7 +220,7 @@ Narrow* createNarrow(Editor& ed, Buffer& bp, Line* first, int32_t firstNo, int32
   // Anchors on the hidden lines (marks, narrows made before) stay with their
   // text rather than gathering at the cut, so widening puts them back.
   std::vector<std::pair<Anchor*, Line*>> kept;
-  std::vector<std::pair<Line**, std::pair<int32_t*, uint16_t*>>> onHidden;
+  std::vector<PositionRef> onHidden;
   try {
     std::unordered_set<const Line*> hidden;
     for (Line* lp = first;; lp = lp->next) {
@@ -243,10 +249,10 @@ Narrow* createNarrow(Editor& ed, Buffer& bp, Line* first, int32_t firstNo, int32
     spliceIn(ed, bp, after, firstNo, one, 0);
     for (Anchor* a = bp.anchors; a; a = a->next)
       if (a->id == id) a->line = markerLine;
-    for (auto& [lp, pos] : onHidden) {
-      *lp = markerLine;
-      *pos.first = firstNo;
-      *pos.second = 0;
+    for (const PositionRef& p : onHidden) {
+      *p.line = markerLine;
+      *p.no = firstNo;
+      *p.offset = 0;
     }
     anchorLine = markerLine;
   }
