@@ -2,6 +2,7 @@
 // setting a variable by name, running a macro file.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace jo {
@@ -19,6 +20,9 @@ int executeMacroFile(Editor& ed, std::string_view name, int f, int n);
 int runOwnMacroFile(Editor& ed, std::string_view name, int f, int n);
 // Runs hook id with bp shown in the current window for the duration.
 int runHook(Editor& ed, Buffer& bp, int id, int f, int n);
+// Runs hook id as runHook does with $result set to text first; when it
+// succeeds, text becomes what it left in $result.
+int runResultHook(Editor& ed, Buffer& bp, int id, int f, int n, std::string& text);
 // Frees the variables of a buffer that is being deleted.
 void freeBufferVariables(Editor& ed, Buffer& bp);
 

@@ -20,6 +20,10 @@ struct Narrow {
   int32_t startLineNo = 0;  // number of the first hidden line when made
   uint32_t id = 0;          // also the id of its anchor
   int32_t scheme = -1;      // scheme value its anchor line shows, or -1
+  // 0 none, -1 a marker text was given, else the id of the command that
+  // makes the marker text and reads it back on widening.
+  int32_t markup = 0;
+  bool marked = false;  // a marker line stands in for the hidden lines
 
   uint32_t type() const { return (id >> 20) & 0x0f; }
   uint32_t sequence() const { return id & 0xfffff; }

@@ -197,8 +197,11 @@ int cmd::fillParagraph(Editor& ed, int f, int n) {
     if (done == 0 && startedInText) dotText = textBefore(p, w);
     size_t at = static_cast<size_t>(leadingBlanks(p.lines[0]));
     bool skip = ignore.find(p.lines[0][at]) != std::string::npos;
-    for (Line* lp = p.first; !skip && lp != bp.head && !isBlankLine(lp); lp = lp->next)
+    for (Line* lp = p.first; !skip && lp != bp.head && !isBlankLine(lp); lp = lp->next) {
       if (lp->flags & LINE_PROTECTED) return jo::mlWrite(ed, ML_ABORT, "[Protected line in paragraph!]");
+      // Filling would move text across where the hidden lines belong.
+      if (lp != p.first && (lp->flags & LINE_ANCHOR_NARROW)) return jo::mlWrite(ed, ML_ABORT, "[Narrow in paragraph!]");
+    }
     how.mode = letter;
     how.keepBreaks = false;
     how.bulletOffset = -1;

@@ -95,6 +95,8 @@ int showPage(Editor& ed, const HelpRequest& req, const HelpPage& page) {
   text += "\n" + rule + "\n" + kNotice;
   Buffer* bp = showListBuffer(ed, "*help*", text);
   if (!bp) return 0;
+  // The buffer's hook gives the page its look and the keys of its links.
+  chooseFileHook(ed, *bp);
   return 1;
 }
 

@@ -20,6 +20,7 @@
 #include "macro/tokenizer.hh"
 #include "macro/variables.hh"
 #include "platform/platform.hh"
+#include "text/buffer_list.hh"
 #include "text/line_edit.hh"
 #include "text/window_loan.hh"
 
@@ -589,6 +590,8 @@ int runHook(Editor& ed, Buffer& bp, int id, int f, int n) {
   if (!wp || cur == &bp) {
     bool anchored = wp && setAnchor(ed, bp, kAnchorHookPos, wp->dotLine, wp->dotOffset, true) > 0;
     int r = runCommand(ed, id, f, n);
+    // A hook may delete the buffer it runs on.
+    if (!bufferExists(ed, &bp)) return r;
     for (Anchor* a = bp.anchors; anchored && a; a = a->next) {
       if (a->id != kAnchorHookPos) continue;
       // The anchor followed the text; the dot returns to it.
@@ -602,6 +605,13 @@ int runHook(Editor& ed, Buffer& bp, int id, int f, int n) {
   }
   WindowLoan loan(ed, bp);
   return runCommand(ed, id, f, n);
+}
+
+int runResultHook(Editor& ed, Buffer& bp, int id, int f, int n, std::string& text) {
+  ed.macro.result.assign(text.substr(0, 1023));
+  int r = runHook(ed, bp, id, f, n);
+  if (r > 0) text = ed.macro.result;
+  return r;
 }
 
 }  // namespace jo

@@ -125,8 +125,9 @@ int replaceMatch(Editor& ed, const MatchSpan& m, std::string_view text) {
   if (mustBeEditable(ed) <= 0) return -1;
   Buffer* bp = ed.curBuffer();
   for (Line* lp = m.start.line; lp != bp->head; lp = lp->next) {
-    if (lp->flags & LINE_PROTECTED) return mlWrite(ed, ML_ERROR, "[Protected line in matched string!]");
+    // A marker line is protected too; the narrow is what the user must know.
     if (lp->flags & LINE_NARROW_MARKER) return mlWrite(ed, ML_ERROR, "[Narrow in matched string!]");
+    if (lp->flags & LINE_PROTECTED) return mlWrite(ed, ML_ERROR, "[Protected line in matched string!]");
     if (lp == m.end.line) break;
   }
   Window* wp = ed.curWindow();

@@ -567,7 +567,10 @@ findEnd:
   // tail after the buffer's end is not inside it.
   if (endLine != dl && bp->narrows) {
     Line* last = endLine == bp->head ? endLine->prev : endLine;
-    if (long got = openNarrowsInRange(ed, *bp, dl, last, true)) {
+    Line* was = dl;
+    if (long got = openNarrowsInRange(ed, *bp, dl, last, true, o == 0); got || dl != was) {
+      // A range that started on a marker line now starts where it stood.
+      if (dl != was) o = 0;
       n += static_cast<int>(got);
       goto findEnd;
     }

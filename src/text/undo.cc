@@ -335,11 +335,12 @@ std::vector<int32_t>* undoSort(Editor& ed, const Window& w, int n) {
   return out;
 }
 
-void undoNarrow(Editor& ed, Buffer& bp, bool made, int32_t lineNo, int32_t count, uint32_t id, int32_t scheme) {
+void undoNarrow(Editor& ed, Buffer& bp, bool made, int32_t lineNo, int32_t count, uint32_t id, NarrowUndo extra) {
   guarded(ed, &bp, [&] {
     if (UndoRecord* r = newUndoRecord(ed, &bp, made ? UNDO_NARROW | 0x01 : UNDO_NARROW, lineNo, 0)) {
       r->count = count;
-      r->order = {static_cast<int32_t>(id), scheme};
+      r->order = {static_cast<int32_t>(id), extra.scheme, extra.markup, extra.marked ? 1 : 0};
+      r->text = std::move(extra.text);
     }
   });
 }

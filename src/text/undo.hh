@@ -92,7 +92,16 @@ void undoWiden(Editor& ed, int n);
 void undoReplaceAll(Editor& ed, std::string_view replaced, int n);
 // A narrow was made (hiding count lines from lineNo) or removed (putting
 // them back there); the record keeps the narrow's id.
-void undoNarrow(Editor& ed, Buffer& bp, bool made, int32_t lineNo, int32_t count, uint32_t id, int32_t scheme = -1);
+// A narrow made or removed; markup and text (the first hidden line's text
+// for a made narrow with a markup command, the marker's for a removed one)
+// let undo put back the same marker.
+struct NarrowUndo {
+  int32_t scheme = -1;
+  int32_t markup = 0;
+  bool marked = false;
+  std::string text;
+};
+void undoNarrow(Editor& ed, Buffer& bp, bool made, int32_t lineNo, int32_t count, uint32_t id, NarrowUndo extra = {});
 // Returns the order array (n + 1 words) for the caller to fill, or null.
 std::vector<int32_t>* undoSort(Editor& ed, const Window& w, int n);
 void freeUndo(Editor& ed, Buffer& bp);

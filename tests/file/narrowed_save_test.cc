@@ -31,6 +31,17 @@ TEST_F(FileTest, SavingANarrowedBufferWritesTheWholeText) {
        "C-n C-n C-space C-n esc 4 esc x \"narrow-buffer\" return C-p C-space C-n C-n "
        "esc 3 esc x \"narrow-buffer\" return esc < \"X\"",
        "X2\n4\n", "1\nX2\n3\n4\n5\n6\n7\n"},
+      // Marker lines stand in the buffer, never in the file.
+      {"behind a marker line", "C-n C-n C-space C-n C-n esc 3 6 esc x \"narrow-buffer\" return \"--\" return",
+       "1\n2\n--\n5\n6\n7\n", "1\n2\n3\n4\n5\n6\n7\n"},
+      {"to the region between two marker lines",
+       "C-n C-space C-n C-n esc 3 5 esc x \"narrow-buffer\" return \"above\" return \"below\" return esc < C-n \"X\"",
+       "above\nX2\n3\nbelow\n", "1\nX2\n3\n4\n5\n6\n7\n"},
+      // The first marker line is among the lines the second narrow hides.
+      {"a marker line hidden by a later narrow",
+       "C-n C-space C-n C-n esc 3 6 esc x \"narrow-buffer\" return \"X\" return esc < C-space C-n C-n C-n "
+       "esc 3 6 esc x \"narrow-buffer\" return \"Y\" return",
+       "Y\n5\n6\n7\n", "1\n2\n3\n4\n5\n6\n7\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
