@@ -2,6 +2,7 @@
 // the reader in pieces of any size, and the encoding a macro then sees.
 #include "file/encoding_detect.hh"
 
+#include "core/text_encoding.hh"
 #include "file/file_fixture.hh"
 #include "macro/variables.hh"
 
@@ -31,11 +32,38 @@ TEST(Utf8Detector, ValidUtf8WithAMultiByteCharacterWhereverThePiecesAreCut) {
   };
   for (const auto& c : cases) {
     const auto* p = reinterpret_cast<const unsigned char*>(c.bytes.data());
-    for (size_t piece = 1; piece <= c.bytes.size() + 1; ++piece) {
-      Utf8Detector d;
+    for (bool blocks : {true, false})
+      for (size_t piece = 1; piece <= c.bytes.size() + 1; ++piece) {
+        Utf8Detector d(blocks);
+        d.reset();
+        for (size_t at = 0; at < c.bytes.size(); at += piece) d.feed(p + at, std::min(piece, c.bytes.size() - at));
+        EXPECT_EQ(d.finish(), c.utf8) << c.bytes << " in pieces of " << piece << (blocks ? " (blocks)" : "");
+      }
+  }
+}
+
+// Texts of valid and broken sequences at every place in the blocks: both ways
+// of checking agree with the one-sequence-at-a-time rule.
+TEST(Utf8Detector, AgreesWithTheSequenceRulesOnMixedText) {
+  const std::string pieces[] = {"a",    "bc ",      "\xc3\xa9",        "\xe6\x97\xa5",     "\xf0\x9f\x98\x80",
+                                "\xff", "\xc0\xaf", "\xed\xa0\x80",    "\xf4\x90\x80\x80", "\xe6\x97",
+                                "\x80", "\xc3",     "0123456789abcdef"};
+  uint32_t seed = 12345;
+  auto next = [&] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7fff; };
+  for (int round = 0; round < 4000; ++round) {
+    std::string text;
+    int count = 1 + static_cast<int>(next() % 40);
+    // Mostly valid texts, so the checks see long runs before a fault.
+    bool valid = next() % 2;
+    for (int k = 0; k < count; ++k) text += pieces[next() % (valid ? 5 : std::size(pieces))];
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    bool want = utf8HasMultiByteAndIsValid(p, static_cast<int64_t>(text.size()));
+    size_t piece = 1 + next() % 70;
+    for (bool blocks : {true, false}) {
+      Utf8Detector d(blocks);
       d.reset();
-      for (size_t at = 0; at < c.bytes.size(); at += piece) d.feed(p + at, std::min(piece, c.bytes.size() - at));
-      EXPECT_EQ(d.isUtf8(), c.utf8) << c.bytes << " in pieces of " << piece;
+      for (size_t at = 0; at < text.size(); at += piece) d.feed(p + at, std::min(piece, text.size() - at));
+      ASSERT_EQ(d.finish(), want) << text << " in pieces of " << piece << (blocks ? " (blocks)" : "");
     }
   }
 }

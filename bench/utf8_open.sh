@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# Opening and paging a 60 MB UTF-8 file beside the 60 MB ASCII file of the
+# search benchmarks, in a UTF-8 locale: the open-and-exit time of jo -p
+# (median [min..max] of RUNS interleaved runs, also of a BASE build when
+# given), and, with bench_utf8_page built, the screen update per page down.
+# bench/utf8_open.sh [BUILD_DIR] [BASE_BUILD_DIR]   RUNS=11
+set -euo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+build=$(realpath "${1:-$here/build}")
+base=${2:+$(realpath "$2")}
+runs=${RUNS:-11}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export LANG=C.UTF-8 LC_ALL= LC_CTYPE=
+
+ascii=${TMPDIR:-/tmp}/jo-search-bench.txt
+if [[ ! -s $ascii ]]; then
+  awk 'BEGIN { for (i = 1; i <= 1000000; i++)
+    printf "%d the quick brown fox_%d jumps %s over the lazy dog %s\n", i, i % 97, (i % 3 ? "high" : "search"), (i % 5 ? "" : "again") }' >"$ascii"
+fi
+# Latin with accents, CJK, Greek and Cyrillic, an emoji now and then.
+utf8=${TMPDIR:-/tmp}/jo-utf8-bench.txt
+if [[ ! -s $utf8 ]]; then
+  LC_ALL=C awk 'BEGIN {
+    w[0] = "café"; w[1] = "naïve"; w[2] = "日本語"; w[3] = "テキスト"; w[4] = "Grüße";
+    w[5] = "中文字符"; w[6] = "ελληνικά"; w[7] = "кириллица"; w[8] = "😀"; w[9] = "déjà vu";
+    for (i = 1; i <= 1000000; i++)
+      printf "%d %s the %s fox_%d %s jumps %s\n", i, w[i % 10], w[(i * 7) % 10], i % 97, w[(i * 3) % 10], (i % 5 ? "" : "again") }' >"$utf8"
+fi
+for f in "$ascii" "$utf8"; do echo "file: $f: $(wc -l <"$f") lines, $(wc -c <"$f") bytes"; done
+
+progs=("jo:$build/jo")
+[[ -n $base ]] && progs+=("base:$base/jo")
+# One open and exit, in milliseconds; the encoding it was read in must be want.
+open_ms() {
+  local jo=$1 file=$2 want=$3 s e got
+  s=$(date +%s%N)
+  got=$("$jo" -p -v "%file=$file" @"$here/bench/utf8_open.jmf" </dev/null)
+  e=$(date +%s%N)
+  if [[ $jo == "$build/jo" && $got != "$want" ]]; then echo "FAIL: $file read as \"$got\", want $want" >&2; exit 1; fi
+  echo $(((e - s) / 100000))
+}
+for ((r = 0; r < runs; r++)); do
+  for p in "${progs[@]}"; do
+    n=${p%%:*} jo=${p#*:}
+    open_ms "$jo" "$ascii" 8bit >>"$work/$n.ascii"
+    open_ms "$jo" "$utf8" utf-8 >>"$work/$n.utf8"
+  done
+done
+median() { sort -n "$1" | awk '{ t[NR] = $1 / 10 } END { printf "%.1f", t[int((NR + 1) / 2)] }'; }
+spread() { sort -n "$1" | awk '{ t[NR] = $1 / 10 } END { printf "[%.1f..%.1f]", t[1], t[NR] }'; }
+echo "== open and exit (jo -p, find-file, quick-exit), ms"
+for p in "${progs[@]}"; do
+  n=${p%%:*}
+  printf '%-5s ASCII %7s %-16s UTF-8 %7s %-16s UTF-8/ASCII %.2f\n' "$n" "$(median "$work/$n.ascii")" \
+    "$(spread "$work/$n.ascii")" "$(median "$work/$n.utf8")" "$(spread "$work/$n.utf8")" \
+    "$(echo "$(median "$work/$n.utf8") / $(median "$work/$n.ascii")" | bc -l)"
+done
+
+page=$build/bench/bench_utf8_page
+if [[ -x $page ]]; then
+  echo "== page down on a 200x60 screen (bench_utf8_page, medians of 3)"
+  for f in "$ascii" "$utf8"; do
+    JO_PAGE_FILE=$f "$page" --benchmark_repetitions=3 --benchmark_report_aggregates_only=true 2>/dev/null |
+      awk -v f="${f##*/}" '/_median/ {
+        for (i = 1; i <= NF; i++) if ($i ~ /=/) { split($i, kv, "="); v[kv[1]] = kv[2] }
+        printf "%-22s %8s us a page, %s cells a page, read as UTF-8: %s\n", f, $2, v["cells_per_page"], v["utf8"] }'
+  done
+else
+  echo "== page down: $page is not built (Google Benchmark missing)"
+fi
