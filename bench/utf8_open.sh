@@ -2,7 +2,8 @@
 # Opening and paging a 60 MB UTF-8 file beside the 60 MB ASCII file of the
 # search benchmarks, in a UTF-8 locale: the open-and-exit time of jo -p
 # (median [min..max] of RUNS interleaved runs, also of a BASE build when
-# given), and, with bench_utf8_page built, the screen update per page down.
+# given), and, with the Google Benchmark programs built, the screen update
+# per page down and the UTF-8 check alone.
 # bench/utf8_open.sh [BUILD_DIR] [BASE_BUILD_DIR]   RUNS=11
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -44,16 +45,18 @@ for ((r = 0; r < runs; r++)); do
   for p in "${progs[@]}"; do
     n=${p%%:*} jo=${p#*:}
     open_ms "$jo" "$ascii" 8bit >>"$work/$n.ascii"
+    LANG=C open_ms "$jo" "$ascii" 8bit >>"$work/$n.asciiC"
     open_ms "$jo" "$utf8" utf-8 >>"$work/$n.utf8"
   done
 done
 median() { sort -n "$1" | awk '{ t[NR] = $1 / 10 } END { printf "%.1f", t[int((NR + 1) / 2)] }'; }
 spread() { sort -n "$1" | awk '{ t[NR] = $1 / 10 } END { printf "[%.1f..%.1f]", t[1], t[NR] }'; }
-echo "== open and exit (jo -p, find-file, quick-exit), ms"
+echo "== open and exit (jo -p, find-file, quick-exit), ms; the C locale looks at no byte"
 for p in "${progs[@]}"; do
   n=${p%%:*}
-  printf '%-5s ASCII %7s %-16s UTF-8 %7s %-16s UTF-8/ASCII %.2f\n' "$n" "$(median "$work/$n.ascii")" \
-    "$(spread "$work/$n.ascii")" "$(median "$work/$n.utf8")" "$(spread "$work/$n.utf8")" \
+  printf '%-5s ASCII %6s %-14s ASCII in C %6s %-14s UTF-8 %6s %-14s UTF-8/ASCII %.2f\n' "$n" \
+    "$(median "$work/$n.ascii")" "$(spread "$work/$n.ascii")" "$(median "$work/$n.asciiC")" \
+    "$(spread "$work/$n.asciiC")" "$(median "$work/$n.utf8")" "$(spread "$work/$n.utf8")" \
     "$(echo "$(median "$work/$n.utf8") / $(median "$work/$n.ascii")" | bc -l)"
 done
 
@@ -68,4 +71,15 @@ if [[ -x $page ]]; then
   done
 else
   echo "== page down: $page is not built (Google Benchmark missing)"
+fi
+check=$build/bench/bench_utf8_check
+if [[ -x $check ]]; then
+  echo "== the UTF-8 check alone, in 256 KB pieces (bench_utf8_check, medians of 3)"
+  for f in "$ascii" "$utf8"; do
+    JO_PAGE_FILE=$f "$check" --benchmark_repetitions=3 --benchmark_report_aggregates_only=true 2>/dev/null |
+      awk -v f="${f##*/}" '/_median/ {
+        way = $1 ~ /Check\/1/ ? "16 at a time" : "1 at a time"
+        for (i = 1; i <= NF; i++) if ($i ~ /=/) { split($i, kv, "="); v[kv[1]] = kv[2] }
+        printf "%-22s %-13s %8s ms  %s\n", f, way, $2, v["bytes_per_second"] }'
+  done
 fi
