@@ -60,26 +60,31 @@ for p in "${progs[@]}"; do
     "$(echo "$(median "$work/$n.utf8") / $(median "$work/$n.ascii")" | bc -l)"
 done
 
+# medians PROGRAM FILE FORMAT KEYS...: for each median row of a Google
+# Benchmark program run on FILE, FORMAT filled with the file's name, the
+# row's name and time and the values of the counters KEYS.
+medians() {
+  local prog=$1 file=$2 format=$3
+  shift 3
+  JO_PAGE_FILE=$file "$prog" --benchmark_repetitions=3 --benchmark_report_aggregates_only=true 2>/dev/null |
+    awk -v f="${file##*/}" -v format="$format" -v keys="$*" '/_median/ {
+      for (i = 1; i <= NF; i++) if ($i ~ /=/) { split($i, kv, "="); v[kv[1]] = kv[2] }
+      n = split(keys, k, " ")
+      printf format, f, $1, $2, v[k[1]], v[k[2]] }'
+}
 page=$build/bench/bench_utf8_page
 if [[ -x $page ]]; then
   echo "== page down on a 200x60 screen (bench_utf8_page, medians of 3)"
   for f in "$ascii" "$utf8"; do
-    JO_PAGE_FILE=$f "$page" --benchmark_repetitions=3 --benchmark_report_aggregates_only=true 2>/dev/null |
-      awk -v f="${f##*/}" '/_median/ {
-        for (i = 1; i <= NF; i++) if ($i ~ /=/) { split($i, kv, "="); v[kv[1]] = kv[2] }
-        printf "%-22s %8s us a page, %s cells a page, read as UTF-8: %s\n", f, $2, v["cells_per_page"], v["utf8"] }'
+    medians "$page" "$f" '%-22s %.0s%8s us a page, %s cells a page, read as UTF-8: %s\n' cells_per_page utf8
   done
 else
   echo "== page down: $page is not built (Google Benchmark missing)"
 fi
 check=$build/bench/bench_utf8_check
 if [[ -x $check ]]; then
-  echo "== the UTF-8 check alone, in 256 KB pieces (bench_utf8_check, medians of 3)"
+  echo "== the UTF-8 check alone, in 256 KB pieces (bench_utf8_check, medians of 3; Check/1 sixteen bytes at a time)"
   for f in "$ascii" "$utf8"; do
-    JO_PAGE_FILE=$f "$check" --benchmark_repetitions=3 --benchmark_report_aggregates_only=true 2>/dev/null |
-      awk -v f="${f##*/}" '/_median/ {
-        way = $1 ~ /Check\/1/ ? "16 at a time" : "1 at a time"
-        for (i = 1; i <= NF; i++) if ($i ~ /=/) { split($i, kv, "="); v[kv[1]] = kv[2] }
-        printf "%-22s %-13s %8s ms  %s\n", f, way, $2, v["bytes_per_second"] }'
+    medians "$check" "$f" '%-22s %-15s %8s ms  %s%.0s\n' bytes_per_second
   done
 fi
