@@ -1,5 +1,7 @@
 #include "search/code_point_case.hh"
 
+#include <utility>
+
 namespace jo {
 
 namespace {
@@ -65,6 +67,19 @@ LetterCase codePointCase(char32_t cp) {
   for (const Alternating& a : kAlternating)
     if (cp >= a.first && cp <= a.last) return ((cp & 1) == 0) == a.upperEven ? LetterCase::Upper : LetterCase::Lower;
   return other > cp ? LetterCase::Upper : LetterCase::Lower;
+}
+
+bool uncasedWordChar(char32_t cp) {
+  static constexpr std::pair<char32_t, char32_t> kBlocks[] = {
+      {0x0300, 0x036f}, {0x0483, 0x0489},   {0x0591, 0x05c7}, {0x05d0, 0x05ea}, {0x0610, 0x061a}, {0x0620, 0x065f},
+      {0x066e, 0x06d3}, {0x0900, 0x0963},   {0x0971, 0x0dff}, {0x0e01, 0x0e3a}, {0x0e40, 0x0e4e}, {0x1100, 0x11ff},
+      {0x1ab0, 0x1aff}, {0x1dc0, 0x1dff},   {0x20d0, 0x20ff}, {0x3041, 0x3096}, {0x3099, 0x309f}, {0x30a1, 0x30fa},
+      {0x30fc, 0x30ff}, {0x3400, 0x4dbf},   {0x4e00, 0x9fff}, {0xac00, 0xd7a3}, {0xf900, 0xfaff}, {0xfe20, 0xfe2f},
+      {0xff66, 0xff9f}, {0x20000, 0x2fa1f},
+  };
+  for (auto [lo, hi] : kBlocks)
+    if (cp >= lo && cp <= hi) return true;
+  return false;
 }
 
 }  // namespace jo

@@ -55,8 +55,11 @@ void finishWideSet(WideSet& ws) {
 
 bool wideClassMatch(uint8_t cls, char32_t cp, uint8_t wordMask) {
   LetterCase lc = codePointCase(cp);
-  bool lower = lc == LetterCase::Lower, upper = lc == LetterCase::Upper, letter = lower || upper;
-  bool word = ((wordMask & WCLASS_LOWER) && lower) || ((wordMask & WCLASS_UPPER) && upper);
+  bool lower = lc == LetterCase::Lower, upper = lc == LetterCase::Upper, uncased = uncasedWordChar(cp);
+  bool letter = lower || upper || uncased;
+  // A character without case is a word character whenever letters are.
+  bool word = ((wordMask & WCLASS_LOWER) && lower) || ((wordMask & WCLASS_UPPER) && upper) ||
+              ((wordMask & (WCLASS_LOWER | WCLASS_UPPER)) && uncased);
   switch (cls) {
     case kWidePrint:
       return cp >= 0xa0;

@@ -52,7 +52,12 @@ TEST(RegexUtf8, WholeCharactersBoundariesAndCase) {
       // Words: letters beyond ASCII are word characters.
       {"\\w+", "na\xc3\xafve", 0, -1, 0, false, 0, 6},
       {"\\<ve", "na\xc3\xafve", 0, -1, 0, false, -1, -1},
-      {"\\W", "a\xe6\x97\xa5", 0, -1, 0, false, 1, 4},
+      {"\\W", "a\xe6\x97\xa5!", 0, -1, 0, false, 4, 5},
+      {"\\w+", "\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e x", 0, -1, 0, false, 0, 9},
+      {"\\<\xe8\xaa\x9e", "\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e", 0, -1, 0, false, -1, -1},
+      {"[[:alpha:]]+", "\xe3\x81\x8b\xe3\x81\xaa!", 0, -1, 0, false, 0, 6},
+      {"\\w+", "e\xcc\x81t!", 0, -1, 0, false, 0, 4},    // a combining accent stays in its word
+      {"\\l", "\xe6\x97\xa5", 0, -1, 0, false, -1, -1},  // no case, no lower-case letter
       // Ignoring case.
       {"\xc3\xa9", "\xc3\x89", 0, -1, 0, true, 0, 2},
       {"caf\xc3\x89", "CAF\xc3\xa9", 0, -1, 0, true, 0, 5},
