@@ -96,6 +96,20 @@ __attribute__((target("ssse3"))) void checkBlocks(const unsigned char* p, size_t
   __m128i incomplete = _mm_load_si128(reinterpret_cast<const __m128i*>(b.incomplete));
   __m128i high = _mm_load_si128(reinterpret_cast<const __m128i*>(b.high));
   for (size_t k = 0; k < count; ++k) {
+    if ((k & 3) == 0 && k + 4 <= count) {
+      // Plain ASCII is passed over four blocks at a time.
+      const auto* q = reinterpret_cast<const __m128i*>(p + 16 * k);
+      __m128i last = _mm_loadu_si128(q + 3);
+      __m128i any = _mm_or_si128(_mm_or_si128(_mm_loadu_si128(q), _mm_loadu_si128(q + 1)),
+                                 _mm_or_si128(_mm_loadu_si128(q + 2), last));
+      if (_mm_movemask_epi8(any) == 0) {
+        error = _mm_or_si128(error, incomplete);
+        incomplete = _mm_setzero_si128();
+        prev = last;
+        k += 3;
+        continue;
+      }
+    }
     __m128i in = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
     if (_mm_movemask_epi8(in) == 0) {
       error = _mm_or_si128(error, incomplete);
@@ -128,7 +142,8 @@ bool anySet(const unsigned char* v) {
 }
 
 bool blocksAvailable() {
-  static const bool ok = __builtin_cpu_supports("ssse3");
+  // Asked once; the processor's features may not be read yet this early.
+  static const bool ok = (__builtin_cpu_init(), __builtin_cpu_supports("ssse3"));
   return ok;
 }
 #else

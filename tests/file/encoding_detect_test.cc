@@ -58,7 +58,7 @@ TEST(Utf8Detector, AgreesWithTheSequenceRulesOnMixedText) {
     for (int k = 0; k < count; ++k) text += pieces[next() % (valid ? 5 : std::size(pieces))];
     const auto* p = reinterpret_cast<const unsigned char*>(text.data());
     bool want = utf8HasMultiByteAndIsValid(p, static_cast<int64_t>(text.size()));
-    size_t piece = 1 + next() % 70;
+    size_t piece = 1 + next() % 300;
     for (bool blocks : {true, false}) {
       Utf8Detector d(blocks);
       d.reset();
