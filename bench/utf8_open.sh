@@ -32,14 +32,21 @@ for f in "$ascii" "$utf8"; do echo "file: $f: $(wc -l <"$f") lines, $(wc -c <"$f
 
 progs=("jo:$build/jo")
 [[ -n $base ]] && progs+=("base:$base/jo")
-# One open and exit, in milliseconds; the encoding it was read in must be want.
+# One open and exit: "wall cpu" in tenths of a millisecond (the processor
+# time, user and system, varies less with the machine's load); the encoding
+# it was read in must be want.
 open_ms() {
-  local jo=$1 file=$2 want=$3 s e got
-  s=$(date +%s%N)
-  got=$("$jo" -p -v "%file=$file" @"$here/bench/utf8_open.jmf" </dev/null)
-  e=$(date +%s%N)
+  local jo=$1 file=$2 want=$3 got wall cpu
+  read -r got wall cpu < <(python3 -c '
+import resource, subprocess, sys, time
+t = time.monotonic()
+out = subprocess.run(sys.argv[1:], stdin=subprocess.DEVNULL, capture_output=True).stdout.decode().strip()
+wall = time.monotonic() - t
+r = resource.getrusage(resource.RUSAGE_CHILDREN)
+print(out or "-", int(wall * 10000), int((r.ru_utime + r.ru_stime) * 10000))' \
+    "$jo" -p -v "%file=$file" @"$here/bench/utf8_open.jmf")
   if [[ $jo == "$build/jo" && $got != "$want" ]]; then echo "FAIL: $file read as \"$got\", want $want" >&2; exit 1; fi
-  echo $(((e - s) / 100000))
+  echo "$wall $cpu"
 }
 for ((r = 0; r < runs; r++)); do
   for p in "${progs[@]}"; do
@@ -49,15 +56,19 @@ for ((r = 0; r < runs; r++)); do
     open_ms "$jo" "$utf8" utf-8 >>"$work/$n.utf8"
   done
 done
-median() { sort -n "$1" | awk '{ t[NR] = $1 / 10 } END { printf "%.1f", t[int((NR + 1) / 2)] }'; }
-spread() { sort -n "$1" | awk '{ t[NR] = $1 / 10 } END { printf "[%.1f..%.1f]", t[1], t[NR] }'; }
-echo "== open and exit (jo -p, find-file, quick-exit), ms; the C locale looks at no byte"
-for p in "${progs[@]}"; do
-  n=${p%%:*}
-  printf '%-5s ASCII %6s %-14s ASCII in C %6s %-14s UTF-8 %6s %-14s UTF-8/ASCII %.2f\n' "$n" \
-    "$(median "$work/$n.ascii")" "$(spread "$work/$n.ascii")" "$(median "$work/$n.asciiC")" \
-    "$(spread "$work/$n.asciiC")" "$(median "$work/$n.utf8")" "$(spread "$work/$n.utf8")" \
-    "$(echo "$(median "$work/$n.utf8") / $(median "$work/$n.ascii")" | bc -l)"
+# median FILE COLUMN, spread FILE COLUMN: in milliseconds.
+median() { cut -d' ' -f"$2" "$1" | sort -n | awk '{ t[NR] = $1 / 10 } END { printf "%.1f", t[int((NR + 1) / 2)] }'; }
+spread() { cut -d' ' -f"$2" "$1" | sort -n | awk '{ t[NR] = $1 / 10 } END { printf "[%.1f..%.1f]", t[1], t[NR] }'; }
+for col in 1 2; do
+  if ((col == 1)); then what="wall time"; else what="processor time"; fi
+  echo "== open and exit (jo -p, find-file, quick-exit), $what, ms; the C locale looks at no byte"
+  for p in "${progs[@]}"; do
+    n=${p%%:*}
+    printf '%-5s ASCII %6s %-14s ASCII in C %6s %-14s UTF-8 %6s %-14s UTF-8/ASCII %.2f\n' "$n" \
+      "$(median "$work/$n.ascii" $col)" "$(spread "$work/$n.ascii" $col)" "$(median "$work/$n.asciiC" $col)" \
+      "$(spread "$work/$n.asciiC" $col)" "$(median "$work/$n.utf8" $col)" "$(spread "$work/$n.utf8" $col)" \
+      "$(echo "$(median "$work/$n.utf8" $col) / $(median "$work/$n.ascii" $col)" | bc -l)"
+  done
 done
 
 # medians PROGRAM FILE FORMAT KEYS...: for each median row of a Google
