@@ -19,6 +19,7 @@
 #include "display/message_line.hh"
 #include "file/backup_file.hh"
 #include "file/cipher.hh"
+#include "file/encoding_detect.hh"
 #include "file/file_names.hh"
 #include "file/file_state.hh"
 #include "file/sealed_file.hh"
@@ -50,6 +51,8 @@ struct Transfer {
   bool cr = false;   // writing: CR before LF
   int detected = 0;  // bit 0 CR LF seen, bit 1 ended in ctrl-Z
   int64_t crLines = 0, lfLines = 0;
+  bool detectUtf8 = false;  // reading a whole file into a buffer in a UTF-8 locale
+  Utf8Detector utf8;
   bool writeFailed = false;
   bool newFile = false;
   int error = 0;
@@ -172,6 +175,7 @@ int readFileBlock(Editor& ed) {
     return 0;
   }
   if (t.cipherOn) cipherApply(t.cipher, t.rd, static_cast<size_t>(n));
+  if (t.detectUtf8) t.utf8.feed(reinterpret_cast<const unsigned char*>(t.rd), static_cast<size_t>(n));
   t.rd[n] = '\n';
   t.remaining = static_cast<int>(n);
   t.cursor = 0;
@@ -378,6 +382,9 @@ int openFileRead(Editor& ed, const std::string& name, unsigned flags, Buffer* bp
     t.cipherOn = (flags & RF_CRYPT) != 0;
   }
   if (t.packing) t.detect = false;
+  // Inserted text takes the buffer's encoding; dumps are 8-bit text.
+  t.detectUtf8 = bp && !(flags & RF_INSERT) && !t.packing && localeUsesUtf8(ed.platform);
+  t.utf8.reset();
   if (isHttpName(name) || isFtpName(name))
     return mlWrite(ed, ML_ERROR | ML_PAUSE, "[No url support in this version]") - 1;
   // An empty name is standard input (the *stdin* buffer).
@@ -574,6 +581,7 @@ int readFileLines(Editor& ed, const std::string& name, unsigned flags, Buffer* b
   bool allCrlf = t.crLines > 0 && t.lfLines == 0;
   int32_t n = run.count();
   if (bp) {
+    if (!(flags & RF_INSERT)) bp->encoding = t.detectUtf8 && t.utf8.finish() ? TextEncoding::Utf8 : TextEncoding::Byte8;
     if (!(flags & RF_INSERT) && bp->hasMode(Mode::Auto) && n > 0) {
       bp->modes.set(Mode::Crlf, allCrlf && !t.packing);
       bp->modes.set(Mode::Ctrlz, (t.detected & 2) && !t.packing);

@@ -19,6 +19,8 @@
 #include "core/loop.hh"
 #include "core/options.hh"
 #include "core/system_bits.hh"
+#include "core/text_encoding_names.hh"
+#include "core/utf8_boundary.hh"
 #include "core/version.hh"
 #include "display/colors.hh"
 #include "display/display_state.hh"
@@ -80,6 +82,27 @@ std::string hookName(Editor& ed, int id) {
 }
 int setHook(Editor& ed, int32_t& hook, std::string_view v) {
   hook = ed.commands.find(v);
+  return 1;
+}
+
+// The bytes stay as they are; a dot or mark left inside a character that
+// the new reading makes goes back to that character's start.
+int setTextEncoding(Editor& ed, std::string_view v) {
+  Buffer& bp = buf(ed);
+  TextEncoding e;
+  if (!parseTextEncoding(v, e)) return 0;
+  bp.encoding = e;
+  if (e != TextEncoding::Utf8) return 1;
+  auto snap = [](Line* lp, uint16_t& off) {
+    if (!lp || off >= lp->length) return;
+    off = static_cast<uint16_t>(utf8CharacterStart(reinterpret_cast<const unsigned char*>(lp->text()), lp->length, off));
+  };
+  forEachWindow(ed, [&](Window& w) {
+    if (w.buffer != &bp) return;
+    snap(w.dotLine, w.dotOffset);
+    snap(w.markLine, w.markOffset);
+    w.updateFlags |= UPD_MOVE;
+  });
   return 1;
 }
 
@@ -382,6 +405,7 @@ constexpr SysVar kAllVars[] = {
     {"system", Opt::None, Check::None, RD_ALL, GET(num(ed.settings.system)), SET(return setSystem(ed, v);), ""},
     {"tab-width", Opt::None, Check::MinOne, RD_WINDOWS, GET(num(ed.settings.tabWidth)), SET(ed.settings.tabWidth = val(v); return 1;), ""},
     {"temp-name", Opt::Ext, Check::ReadOnly, RD_NONE, GET(tempName(ed)), nullptr, ""},
+    {"text-encoding", Opt::None, Check::None, RD_BUFFER, GET(textEncodingName(buf(ed).encoding)), SET(return setTextEncoding(ed, v);), ""},
     {"time", Opt::Ext, Check::None, RD_NONE, GET(timeNow(ed)), SET(ed.macro.timeOffset += val(v); return 1;), ""},
     {"timestamp", Opt::Tim, Check::None, RD_NONE, nullptr, SET(ed.macro.stored[findSystemVariable("timestamp")].assign(v.substr(0, 39)); return 1;), "<%Y%M%D\\.%h%m>"},
     {"trunc-scheme", Opt::None, Check::Scheme, RD_ALL, GET(num(ed.display.truncScheme / 8)), SET(return setScheme(ed, ed.display.truncScheme, v);), ""},
@@ -420,8 +444,9 @@ constexpr SysVar kAllVars[] = {
 #undef SET
 
 constexpr int kAllVarCount = sizeof(kAllVars) / sizeof(kAllVars[0]);
-// 108 of the editor's own, and $crypt-cost and $crypt-format of the sealed format.
-static_assert(kAllVarCount == 110, "the full build has 110 system variables");
+// 108 of the editor's own, $crypt-cost and $crypt-format of the sealed
+// format, and $text-encoding.
+static_assert(kAllVarCount == 111, "the full build has 111 system variables");
 
 constexpr bool varsSorted() {
   for (int i = 1; i < kAllVarCount; ++i)
@@ -435,7 +460,7 @@ constexpr int builtVarCount() {
   for (const auto& v : kAllVars) c += hasOption(v.option);
   return c;
 }
-static_assert(kReducedBuild ? builtVarCount() == 43 : builtVarCount() == 110);
+static_assert(kReducedBuild ? builtVarCount() == 44 : builtVarCount() == 111);
 
 // Reduced-build membership follows each row's option; rows of options the
 // build lacks are left out of the search.

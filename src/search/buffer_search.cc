@@ -6,7 +6,10 @@
 #include "core/editor.hh"
 #include "core/key_source.hh"
 #include "core/message_writer.hh"
+#include "core/text_encoding.hh"
+#include "search/code_point_case.hh"
 #include "search/regex_pattern.hh"
+#include "search/regex_wide.hh"
 #include "search/search_state.hh"
 
 namespace jo {
@@ -35,16 +38,100 @@ struct Cursor {
   int off;
 };
 
+// The length of the multi-byte character at p (n bytes there) with its code
+// point; 0 for ASCII and for a byte that stands alone.
+int wideChar(const unsigned char* p, int n, char32_t& cp) {
+  if (n <= 0 || p[0] < 0x80) return 0;
+  int len = utf8SequenceLength(p, n < 4 ? n : 4);
+  if (len < 2) return 0;
+  cp = utf8CodePoint(p, len);
+  return len;
+}
+
+// The length of the multi-byte character that ends at i, with its code point.
+int wideCharBefore(const unsigned char* p, int i, char32_t& cp) {
+  if (i <= 0) return 0;
+  int start = utf8PreviousStart(p, i);
+  if (i - start < 2) return 0;
+  cp = utf8CodePoint(p + start, i - start);
+  return i - start;
+}
+
+bool sameLetter(char32_t a, char32_t b) { return a == b || codePointCasePartner(a) == b; }
+
 class Scanner {
  public:
-  Scanner(Editor& ed, const SearchSpec& spec) : ed_(ed), bp_(*ed.curBuffer()), spec_(spec), tb_(ed.search.tables) {}
+  Scanner(Editor& ed, const SearchSpec& spec)
+      : ed_(ed),
+        bp_(*ed.curBuffer()),
+        spec_(spec),
+        tb_(ed.search.tables),
+        wide_(spec.ignoreCase && bp_.encoding == TextEncoding::Utf8) {}
 
   bool eq(unsigned char a, unsigned char b) const { return a == b || (spec_.ignoreCase && tb_.flip(a) == b); }
 
   bool poll() { return ++polls_ % kPollEvery == 0 && pollAbort(ed_); }
 
+  // As matchesAt, comparing whole characters of UTF-8 text.
+  bool widelyMatchesAt(Cursor c, Cursor& end) const {
+    const auto* p = reinterpret_cast<const unsigned char*>(spec_.text.data());
+    const int n = static_cast<int>(spec_.text.size());
+    for (int i = 0; i < n;) {
+      if (c.lp == bp_.head) return false;
+      char32_t pc = 0, tc = 0;
+      int pl = wideChar(p + i, n - i, pc);
+      if (c.off >= c.lp->length) {
+        if (pl || !eq('\n', p[i])) return false;
+        c = {c.lp->next, c.no + 1, 0};
+        ++i;
+        continue;
+      }
+      const auto* t = reinterpret_cast<const unsigned char*>(c.lp->text());
+      int tl = wideChar(t + c.off, c.lp->length - c.off, tc);
+      if (pl || tl) {
+        if (!pl || !tl || !sameLetter(pc, tc)) return false;
+        c.off += tl;
+        i += pl;
+        continue;
+      }
+      if (!eq(t[c.off], p[i])) return false;
+      ++c.off;
+      ++i;
+    }
+    end = c;
+    return true;
+  }
+
+  bool widelyMatchesBefore(Cursor c, Cursor& start) const {
+    const auto* p = reinterpret_cast<const unsigned char*>(spec_.text.data());
+    for (int i = static_cast<int>(spec_.text.size()); i > 0;) {
+      char32_t pc = 0, tc = 0;
+      int pl = wideCharBefore(p, i, pc);
+      if (c.off == 0) {
+        if (c.lp->prev == bp_.head || pl || !eq('\n', p[i - 1])) return false;
+        c = {c.lp->prev, c.no - 1, c.lp->prev->length};
+        --i;
+        continue;
+      }
+      const auto* t = reinterpret_cast<const unsigned char*>(c.lp->text());
+      int tl = wideCharBefore(t, c.off, tc);
+      if (pl || tl) {
+        if (!pl || !tl || !sameLetter(pc, tc)) return false;
+        c.off -= tl;
+        i -= pl;
+        continue;
+      }
+      if (!eq(t[c.off - 1], p[i - 1])) return false;
+      --c.off;
+      --i;
+    }
+    start = c;
+    return true;
+  }
+
   // The exact string at c, crossing line ends; end gets where it stops.
   bool matchesAt(Cursor c, Cursor& end) const {
+    if (wide_) return widelyMatchesAt(c, end);
     const std::string_view p = spec_.text;
     for (size_t i = 0; i < p.size(); ++i) {
       if (c.lp == bp_.head) return false;
@@ -62,6 +149,7 @@ class Scanner {
 
   // The exact string ending at c, scanning backward; start gets its start.
   bool matchesBefore(Cursor c, Cursor& start) const {
+    if (wide_) return widelyMatchesBefore(c, start);
     const std::string_view p = spec_.text;
     for (size_t i = p.size(); i-- > 0;) {
       unsigned char ch;
@@ -84,6 +172,13 @@ class Scanner {
     if (p.empty() || c.lp == bp_.head) return 0;
     unsigned char a = static_cast<unsigned char>(p[0]);
     unsigned char b = spec_.ignoreCase ? tb_.flip(a) : a;
+    char32_t first = 0;
+    if (wide_ && wideChar(reinterpret_cast<const unsigned char*>(p.data()), static_cast<int>(p.size()), first)) {
+      // The other case of a letter may begin with another byte.
+      std::string other;
+      appendUtf8(other, codePointCasePartner(first));
+      b = static_cast<unsigned char>(other[0]);
+    }
     Cursor end;
     for (;;) {
       const char* t = c.lp->text();
@@ -277,6 +372,7 @@ class Scanner {
   Buffer& bp_;
   const SearchSpec& spec_;
   const CharTables& tb_;
+  const bool wide_;  // ignoring case in a UTF-8 buffer
   int polls_ = 0;
   std::vector<Line*> lines_;
   std::vector<int> starts_;
@@ -291,6 +387,7 @@ RegexEnv searchEnv(Editor& ed) {
   RegexEnv env;
   env.tables = &ed.search.tables;
   env.wordMask = ed.curBuffer() ? ed.curBuffer()->charMask : 7;
+  env.utf8 = ed.curBuffer() && ed.curBuffer()->encoding == TextEncoding::Utf8;
   env.pollAbort = &pollAbortThunk;
   env.ctx = &ed;
   return env;

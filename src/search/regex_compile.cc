@@ -4,7 +4,10 @@
 #include <new>
 
 #include "core/char_tables.hh"
+#include "core/text_encoding.hh"
+#include "search/code_point_case.hh"
 #include "search/regex_pattern.hh"
+#include "search/regex_wide.hh"
 
 namespace jo {
 
@@ -102,7 +105,7 @@ int hexValue(char c) {
 class Compiler {
  public:
   Compiler(RegexPattern& rp, const CharTables& tb, bool ignoreCase, uint8_t wordMask)
-      : rp_(rp), tb_(tb), s_(rp.text), ignoreCase_(ignoreCase), wordMask_(wordMask) {}
+      : rp_(rp), tb_(tb), s_(rp.text), ignoreCase_(ignoreCase), wordMask_(wordMask), utf8_(rp.utf8) {}
 
   int run() {
     int nl = 0;
@@ -126,7 +129,37 @@ class Compiler {
     rp_.sets.push_back(s);
     return static_cast<int>(rp_.sets.size()) - 1;
   }
+  int newWide(WideSet& ws) {
+    finishWideSet(ws);
+    rp_.wide.push_back(std::move(ws));
+    return static_cast<int>(rp_.wide.size()) - 1;
+  }
   RegexNode& node(int i) { return rp_.nodes[i]; }
+
+  // The length of a multi-byte character of UTF-8 text at i_ in the
+  // pattern, 0 when there is none (8-bit text, ASCII, a byte that stands alone).
+  int wideAt(char32_t& cp) const {
+    if (!utf8_ || i_ >= s_.size() || static_cast<unsigned char>(s_[i_]) < 0x80) return 0;
+    const auto* p = reinterpret_cast<const unsigned char*>(s_.data()) + i_;
+    size_t room = s_.size() - i_;
+    int len = utf8SequenceLength(p, room < 4 ? static_cast<int>(room) : 4);
+    if (len > 0) cp = utf8CodePoint(p, len);
+    return len;
+  }
+
+  // One multi-byte character, its other case too when ignoring case.
+  int wideCharNode(char32_t cp) {
+    WideSet ws;
+    addWideRange(ws, cp, cp);
+    if (ignoreCase_ && codePointCasePartner(cp) != cp)
+      foldWideCase(ws);
+    else
+      ws.literal = cp;
+    int n = newNode(RxNode::Set);
+    node(n).set = newSet(CharSet());
+    node(n).wide = newWide(ws);
+    return n;
+  }
   bool at(char c, size_t off = 0) const { return i_ + off < s_.size() && s_[i_ + off] == c; }
 
   // A list of alternatives up to a \) (left unread) or the end. nl gets the
@@ -306,6 +339,12 @@ class Compiler {
       return kRegexOkay;
     }
     if (c == '[') return parseBracket(n, nl);
+    char32_t cp = 0;
+    if (int len = wideAt(cp)) {
+      i_ += static_cast<size_t>(len);
+      n = wideCharNode(cp);
+      return kRegexOkay;
+    }
     if (c != '\\') {
       ++i_;
       n = charNode(c, nl);
@@ -389,7 +428,14 @@ class Compiler {
     bool handled = false;
     int err = charEscape(ch, handled);
     if (err) return err;
-    if (!handled) ch = static_cast<unsigned char>(s_[i_++]);
+    if (!handled) {
+      if (int len = wideAt(cp)) {
+        i_ += static_cast<size_t>(len);
+        n = wideCharNode(cp);
+        return kRegexOkay;
+      }
+      ch = static_cast<unsigned char>(s_[i_++]);
+    }
     n = charNode(ch, nl);
     return kRegexOkay;
   }
@@ -397,6 +443,7 @@ class Compiler {
   void addClass(CharSet& set, RxNode cls) {
     for (int c = 1; c < 256; ++c)
       if (regexClassMatch(cls, static_cast<unsigned char>(c), tb_, wordMask_)) set.set(c);
+    wide_.classes.push_back(static_cast<uint8_t>(cls));
     if (cls != RxNode::Hex && cls != RxNode::NotHex) rp_.flags |= RXF_TABLE_FIRST;
   }
 
@@ -436,6 +483,20 @@ class Compiler {
     }
     if (name != "digit" && name != "cntrl" && name != "punct") rp_.flags |= RXF_TABLE_FIRST;
     i_ = end + 2;
+    if (name == "space" || name == "blank")
+      wide_.classes.push_back(static_cast<uint8_t>(RxNode::Space));
+    else if (name == "upper")
+      wide_.classes.push_back(static_cast<uint8_t>(RxNode::Upper));
+    else if (name == "lower")
+      wide_.classes.push_back(static_cast<uint8_t>(RxNode::Lower));
+    else if (name == "alpha" || name == "alnum")
+      wide_.classes.push_back(static_cast<uint8_t>(RxNode::Letter));
+    else if (name == "print")
+      wide_.classes.push_back(kWidePrint);
+    else if (name == "graph")
+      wide_.classes.push_back(kWideGraph);
+    else if (name == "cntrl")
+      wide_.classes.push_back(kWideCntrl);
     return true;
   }
 
@@ -456,11 +517,38 @@ class Compiler {
     return kRegexOkay;
   }
 
+  // A bracket member that is a character: an escape gives a byte, a
+  // multi-byte character of UTF-8 text its code point (wide true).
+  int bracketChar(int32_t& out, bool& wide) {
+    wide = false;
+    char32_t cp = 0;
+    if (int len = wideAt(cp)) {
+      i_ += static_cast<size_t>(len);
+      out = static_cast<int32_t>(cp);
+      wide = true;
+      return kRegexOkay;
+    }
+    out = static_cast<unsigned char>(s_[i_++]);
+    return kRegexOkay;
+  }
+
+  // Adds lo to hi; in UTF-8 text a range with a character beyond ASCII at
+  // an end is one of code points, else one of bytes.
+  void addMembers(CharSet& set, int32_t lo, int32_t hi, bool wide) {
+    if (!wide) {
+      for (int32_t x = lo; x <= hi; ++x) set.set(static_cast<size_t>(x));
+      return;
+    }
+    for (int32_t x = lo; x <= hi && x < 0x80; ++x) set.set(static_cast<size_t>(x));
+    if (hi >= 0x80) addWideRange(wide_, static_cast<char32_t>(lo < 0x80 ? 0x80 : lo), static_cast<char32_t>(hi));
+  }
+
   int parseBracket(int& n, int& nl) {
     ++i_;
     bool negate = at('^');
     if (negate) ++i_;
     CharSet set;
+    wide_ = WideSet();
     bool first = true;
     for (;;) {
       if (i_ >= s_.size()) return kRegexOpenClass;
@@ -476,34 +564,39 @@ class Compiler {
         ++i_;
         continue;
       }
-      int lo;
+      int32_t lo;
+      bool loWide = false;
       if (c == '\\') {
         RxNode cls;
-        int err = bracketEscape(lo, cls);
+        int esc = 0;
+        int err = bracketEscape(esc, cls);
         if (err) return err;
         if (cls != RxNode::Empty) {
           addClass(set, cls);
           continue;
         }
+        lo = esc;
       } else {
-        lo = static_cast<unsigned char>(c);
-        ++i_;
+        bracketChar(lo, loWide);
       }
       if (at('-') && i_ + 1 < s_.size() && s_[i_ + 1] != ']') {
         ++i_;
-        int hi;
+        int32_t hi;
+        bool hiWide = false;
         if (s_[i_] == '\\') {
           RxNode cls;
-          int err = bracketEscape(hi, cls);
+          int esc = 0;
+          int err = bracketEscape(esc, cls);
           if (err) return err;
           if (cls != RxNode::Empty) return kRegexBadClass;
+          hi = esc;
         } else {
-          hi = static_cast<unsigned char>(s_[i_++]);
+          bracketChar(hi, hiWide);
         }
         if (hi < lo) return kRegexBadClass;
-        for (int x = lo; x <= hi; ++x) set.set(x);
+        addMembers(set, lo, hi, loWide || hiWide);
       } else {
-        set.set(lo);
+        addMembers(set, lo, lo, loWide);
       }
     }
     if (ignoreCase_) {
@@ -511,6 +604,7 @@ class Compiler {
       for (int c = 0; c < 256; ++c)
         if (set.test(c)) folded.set(tb_.caseFlip[c]);
       set = folded;
+      foldWideCase(wide_);
     }
     if (negate) {
       set.flip();
@@ -519,6 +613,10 @@ class Compiler {
     if (set.test('\n')) nl = 1;
     n = newNode(RxNode::Set);
     node(n).set = newSet(set);
+    if (utf8_ && (negate || !wide_.ranges.empty() || !wide_.classes.empty())) {
+      wide_.negate = negate;
+      node(n).wide = newWide(wide_);
+    }
     return kRegexOkay;
   }
 
@@ -547,6 +645,7 @@ class Compiler {
           break;
         case RxNode::Set:
           rp_.first |= rp_.sets[n.set];
+          if (n.wide >= 0) addWideLeads(rp_.wide[n.wide], rp_.first);
           break;
         case RxNode::Any: {
           CharSet all;
@@ -559,6 +658,8 @@ class Compiler {
           if (isAnchor(n.type)) continue;
           for (int c = 0; c < 256; ++c)
             if (regexClassMatch(n.type, static_cast<unsigned char>(c), tb_, wordMask_)) rp_.first.set(c);
+          if (utf8_)
+            for (int c = 0xc2; c <= 0xf4; ++c) rp_.first.set(c);
           break;
       }
       if (n.min > 0) return true;
@@ -574,7 +675,12 @@ class Compiler {
     int i = rp_.root;
     for (; i >= 0; i = node(i).next) {
       const RegexNode& n = node(i);
-      if (n.type != RxNode::Char || n.min != 1 || n.max != 1) break;
+      if (n.min != 1 || n.max != 1) break;
+      if (n.type == RxNode::Set && n.wide >= 0 && rp_.wide[n.wide].literal) {
+        appendUtf8(rp_.prefix, rp_.wide[n.wide].literal);
+        continue;
+      }
+      if (n.type != RxNode::Char) break;
       rp_.prefix += static_cast<char>(n.c1);
     }
     rp_.literalOnly = i < 0 && !rp_.prefix.empty();
@@ -599,6 +705,8 @@ class Compiler {
   size_t i_ = 0;
   bool ignoreCase_;
   uint8_t wordMask_;
+  bool utf8_;
+  WideSet wide_;  // the bracket expression being read
   std::vector<int> open_;
   std::vector<int> groupNl_;
 };
@@ -608,7 +716,7 @@ class Compiler {
 int compilePattern(RegexPattern& rp, std::string_view text, bool ignoreCase, const RegexEnv& env) {
   const CharTables& tb = env.tables ? *env.tables : defaultCharTables();
   try {
-    if (rp.compiled() && rp.text == text && ((rp.flags & RXF_IGNORE_CASE) != 0) == ignoreCase) {
+    if (rp.compiled() && rp.text == text && ((rp.flags & RXF_IGNORE_CASE) != 0) == ignoreCase && rp.utf8 == env.utf8) {
       if ((rp.flags & RXF_TABLE_FIRST) && ((rp.flags & RXF_MASK_CHANGED) || rp.wordMask != env.wordMask)) {
         Compiler c(rp, tb, ignoreCase, env.wordMask);
         c.computeFirst();
@@ -622,6 +730,8 @@ int compilePattern(RegexPattern& rp, std::string_view text, bool ignoreCase, con
     rp.newlines = 0;
     rp.nodes.clear();
     rp.sets.clear();
+    rp.wide.clear();
+    rp.utf8 = env.utf8;
     rp.root = -1;
     rp.hasBackrefs = false;
     rp.prefix.clear();

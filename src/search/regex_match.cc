@@ -6,7 +6,10 @@
 #include <unordered_set>
 
 #include "core/char_tables.hh"
+#include "core/text_encoding.hh"
+#include "core/utf8_boundary.hh"
 #include "search/regex_pattern.hh"
+#include "search/regex_wide.hh"
 
 namespace jo {
 
@@ -152,12 +155,32 @@ class Matcher {
   }
 
  private:
-  bool wordAt(int p) const { return p >= 0 && p < len_ && tb_.isWord(t_[p], env_.wordMask); }
+  // The length of the multi-byte character of UTF-8 text at p, with its
+  // code point; 0 for ASCII, a byte that stands alone, or 8-bit text.
+  int wideAt(int p, char32_t& cp) const {
+    if (!rp_.utf8 || p >= len_ || t_[p] < 0x80) return 0;
+    int room = len_ - p < 4 ? len_ - p : 4;
+    int l = utf8SequenceLength(t_ + p, room);
+    if (l > 0) cp = utf8CodePoint(t_ + p, l);
+    return l;
+  }
+  bool wordAt(int p) const {
+    if (p < 0 || p >= len_) return false;
+    char32_t cp = 0;
+    if (wideAt(p, cp)) return wideClassMatch(static_cast<uint8_t>(RxNode::Word), cp, env_.wordMask);
+    return tb_.isWord(t_[p], env_.wordMask);
+  }
+  // Whether the character that ends at p is a word character.
+  bool wordBefore(int p) const {
+    if (p <= 0) return false;
+    return wordAt(rp_.utf8 ? utf8PreviousStart(t_, p) : p - 1);
+  }
 
   // Consumed length of one repetition of an atom at p, or -1.
   int atom(const RegexNode& n, int p) const {
     bool more = p < len_;
     unsigned char c = more ? t_[p] : 0;
+    char32_t cp = 0;
     switch (n.type) {
       case RxNode::Empty:
         return 0;
@@ -166,8 +189,10 @@ class Matcher {
       case RxNode::Pair:
         return more && (c == n.c1 || c == n.c2) ? 1 : -1;
       case RxNode::Set:
+        if (int l = wideAt(p, cp)) return n.wide >= 0 && wideSetMatch(rp_.wide[n.wide], cp, env_.wordMask) ? l : -1;
         return more && rp_.sets[n.set].test(c) ? 1 : -1;
       case RxNode::Any:
+        if (int l = wideAt(p, cp)) return l;
         return more && c != '\n' ? 1 : -1;
       case RxNode::Backref: {
         auto [s, e] = caps_[n.c1];
@@ -185,16 +210,17 @@ class Matcher {
       case RxNode::LineEnd:
         return p == len_ || t_[p] == '\n' ? 0 : -1;
       case RxNode::WordStart:
-        return wordAt(p) && !wordAt(p - 1) ? 0 : -1;
+        return wordAt(p) && !wordBefore(p) ? 0 : -1;
       case RxNode::WordEnd:
-        return p > 0 && !wordAt(p) && wordAt(p - 1) ? 0 : -1;
+        return p > 0 && !wordAt(p) && wordBefore(p) ? 0 : -1;
       case RxNode::WordBound:
         if (p == 0) return wordAt(0) ? 0 : -1;
-        return wordAt(p - 1) != wordAt(p) ? 0 : -1;
+        return wordBefore(p) != wordAt(p) ? 0 : -1;
       case RxNode::NotWordBound:
         if (p == 0) return wordAt(0) ? -1 : 0;
-        return wordAt(p - 1) == wordAt(p) ? 0 : -1;
+        return wordBefore(p) == wordAt(p) ? 0 : -1;
       default:
+        if (int l = wideAt(p, cp)) return wideClassMatch(static_cast<uint8_t>(n.type), cp, env_.wordMask) ? l : -1;
         return more && regexClassMatch(n.type, c, tb_, env_.wordMask) ? 1 : -1;
     }
   }
@@ -329,8 +355,12 @@ int matchPattern(RegexPattern& rp, const char* text, int length, int from, int t
   try {
     Matcher m(rp, text, length, flags, env);
     bool noFilter = rp.flags & RXF_NO_FILTER;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text);
+    // In UTF-8 text a match begins where a character does.
+    auto inside = [&](int p) { return rp.utf8 && utf8CharacterStart(bytes, length, p) != p; };
     auto tryAt = [&](int p) -> int {
       if (!noFilter && (p >= length || !rp.first.test(static_cast<unsigned char>(text[p])))) return 0;
+      if (inside(p)) return 0;
       int e = m.at(p);
       if (e == -2) return -1;
       return e >= 0 ? 1 : 0;
@@ -354,11 +384,12 @@ int matchPattern(RegexPattern& rp, const char* text, int length, int from, int t
         size_t at = subject.find(rp.prefix, p);
         if (at == std::string_view::npos || static_cast<int>(at) > to) return 0;
         p = static_cast<int>(at);
-        if (rp.literalOnly) {
+        if (rp.literalOnly && !inside(p)) {
           rp.positions[0] = {p, p + plen};
           return 1;
         }
-        if (int r = tryAt(p)) return r;
+        if (!rp.literalOnly)
+          if (int r = tryAt(p)) return r;
         ++p;
       }
       return 0;

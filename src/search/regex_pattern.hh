@@ -76,8 +76,21 @@ struct RegexNode {
   int32_t max = 1;         // -1: unlimited
   uint8_t c1 = 0, c2 = 0;  // a character, a pair, or a group number
   int32_t set = -1;        // index into the record's sets
+  int32_t wide = -1;       // a set's characters beyond ASCII in UTF-8 text: index into the record's wide sets
   RxNode type = RxNode::Empty;
 };
+
+// What a set holds beyond ASCII when the text is UTF-8. The byte set then
+// holds ASCII and the bytes that stand alone (no valid sequence); a valid
+// multi-byte character is looked up here.
+struct WideSet {
+  std::vector<std::pair<char32_t, char32_t>> ranges;  // sorted, disjoint
+  std::vector<uint8_t> classes;                       // class escapes (RxNode values) and kWide* classes
+  bool negate = false;
+  char32_t literal = 0;  // not 0: the set is this one character as written
+};
+// Classes of bracket expressions that have no escape.
+inline constexpr uint8_t kWidePrint = 200, kWideGraph = 201, kWideCntrl = 202;
 
 inline constexpr uint8_t RXF_IGNORE_CASE = 0x01;
 inline constexpr uint8_t RXF_COMPILED = 0x02;
@@ -105,6 +118,8 @@ struct RegexPattern {
   std::vector<std::pair<int32_t, int32_t>> positions;  // [0] the match, [n] group n
   std::vector<RegexNode> nodes;                        // recycled by each compile
   std::vector<CharSet> sets;
+  std::vector<WideSet> wide;
+  bool utf8 = false;  // compiled for UTF-8 text
   int32_t root = -1;
   CharSet first;
   bool hasBackrefs = false;
@@ -127,6 +142,9 @@ struct RegexPattern {
 struct RegexEnv {
   const CharTables* tables = nullptr;
   uint8_t wordMask = 7;
+  // The text is UTF-8: "." and sets match whole characters, and a match
+  // starts only where a character does.
+  bool utf8 = false;
   bool (*pollAbort)(void* ctx) = nullptr;
   void* ctx = nullptr;
   // Steps at one start position before dead states are remembered; short
@@ -134,8 +152,8 @@ struct RegexEnv {
   long memoAfterSteps = 2000;
 };
 
-// 0 on success, else an error code. The same text and case setting is not
-// compiled again.
+// 0 on success, else an error code. The same text, case setting and
+// encoding is not compiled again.
 int compilePattern(RegexPattern& rp, std::string_view text, bool ignoreCase, const RegexEnv& env);
 // 1 when a match starts between from and to (inclusive), 0 when none does,
 // -1 when the abort key stopped it or it grew too complex (tooComplex). Positions are absolute offsets in text.

@@ -9,8 +9,11 @@
 #include "core/message_writer.hh"
 #include "core/prefix_keys.hh"
 #include "core/screen_service.hh"
+#include "core/text_encoding.hh"
 #include "platform/platform.hh"
 #include "search/buffer_search.hh"
+#include "search/code_point_case.hh"
+#include "search/regex_wide.hh"
 #include "search/replacement.hh"
 #include "search/search_prompt.hh"
 #include "search/search_state.hh"
@@ -33,8 +36,35 @@ std::string printableText(std::string_view s) {
   return out;
 }
 
+namespace {
+
+// A group's text in upper case (up), lower case, or with only its first
+// character upper case (capital); in UTF-8 text letters beyond ASCII too.
+std::string changeCase(const CharTables& tb, const std::string& text, bool up, bool capital, bool utf8) {
+  std::string out;
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  const int n = static_cast<int>(text.size());
+  for (int k = 0; k < n;) {
+    bool toUpper = up || (capital && k == 0);
+    int len = utf8 && p[k] >= 0x80 ? utf8SequenceLength(p + k, n - k < 4 ? n - k : 4) : 0;
+    if (len < 2) {
+      out += static_cast<char>(toUpper ? tb.toUpper(p[k]) : tb.toLower(p[k]));
+      ++k;
+      continue;
+    }
+    char32_t cp = utf8CodePoint(p + k, len);
+    LetterCase lc = codePointCase(cp);
+    if (lc == (toUpper ? LetterCase::Lower : LetterCase::Upper)) cp = codePointCasePartner(cp);
+    appendUtf8(out, cp);
+    k += len;
+  }
+  return out;
+}
+
+}  // namespace
+
 std::string expandReplacement(const CharTables& tb, std::string_view repl, const MatchRecord& m, bool magic,
-                              bool caseEscapes) {
+                              bool caseEscapes, bool utf8) {
   if (!magic) return std::string(repl);
   auto group = [&](char c, std::string& out) {
     int g = c == '&' ? 0 : c - '0';
@@ -58,12 +88,7 @@ std::string expandReplacement(const CharTables& tb, std::string_view repl, const
       out += piece;
     } else if (caseEscapes && (e == 'u' || e == 'l' || e == 'c') && i + 1 < repl.size() && group(repl[i + 1], piece)) {
       ++i;
-      for (size_t k = 0; k < piece.size(); ++k) {
-        unsigned char ch = static_cast<unsigned char>(piece[k]);
-        bool up = e == 'u' || (e == 'c' && k == 0);
-        piece[k] = static_cast<char>(up ? tb.toUpper(ch) : tb.toLower(ch));
-      }
-      out += piece;
+      out += changeCase(tb, piece, e == 'u', e == 'c', utf8);
     } else if (e == 'n') {
       out += '\n';
     } else if (e == 'r') {
@@ -194,7 +219,7 @@ int replaceCommon(Editor& ed, int f, int n, bool query) {
     // Nothing lies beyond a match that reaches the end of the buffer: the
     // final line end stays where it was, so it would be found again.
     bool reachesEnd = m.end.line == bp->head;
-    std::string text = expandReplacement(s.tables, repl, s.match, s.magic);
+    std::string text = expandReplacement(s.tables, repl, s.match, s.magic, true, bp->encoding == TextEncoding::Utf8);
     if (ask) {
       wp->setDot(m.start.line, m.start.lineNo, m.start.offset);
       showMatch(ed, m, true);

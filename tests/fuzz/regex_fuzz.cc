@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "core/char_tables.hh"
+#include "core/utf8_boundary.hh"
 #include "search/regex_pattern.hh"
 
 namespace {
@@ -36,6 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   env.wordMask = static_cast<uint8_t>(opts & 0xf0 ? opts & 0xf0 : 7);
   env.pollAbort = &abortAfterAWhile;
   env.ctx = &polls;
+  env.utf8 = opts & 0x20;  // the text as UTF-8
   jo::RegexPattern rp;
   int err = jo::compilePattern(rp, pattern, opts & 1, env);
   check(err >= 0 && err <= 12 && err != 1 && err != 6);
@@ -52,6 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (r != 1) return 0;
   auto [s, e] = rp.positions[0];
   check(0 <= s && s <= e && e <= len);
+  const auto* bytes = reinterpret_cast<const unsigned char*>(subject.data());
+  if (env.utf8) check(jo::utf8CharacterStart(bytes, len, s) == s);
   if (flags & jo::RXM_WHOLE) check(s == 0 && e == len);
   for (int g = 1; g <= rp.groups; ++g) {
     auto [gs, ge] = rp.positions[g];

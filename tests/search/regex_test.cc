@@ -5,30 +5,11 @@
 #include <string>
 
 #include "core/char_tables.hh"
+#include "search/regex_cases.hh"
 #include "search/regex_pattern.hh"
 
 namespace jo {
 namespace {
-
-struct MatchCase {
-  const char* pattern;
-  std::string subject;
-  int from, to;  // to -1: the subject's length
-  int flags;
-  bool ignoreCase;
-  int start, end;           // -1: no match
-  const char* groups = "";  // "s-e s-e ..." for groups 1.., "x" for a group that took no part
-};
-
-std::string groupString(const RegexPattern& rp) {
-  std::string s;
-  for (int g = 1; g <= rp.groups; ++g) {
-    if (!s.empty()) s += ' ';
-    auto [b, e] = rp.positions[g];
-    s += b < 0 ? "x" : std::to_string(b) + "-" + std::to_string(e);
-  }
-  return s;
-}
 
 TEST(Regex, MatchesSpansAndGroups) {
   const MatchCase cases[] = {
@@ -108,22 +89,7 @@ TEST(Regex, MatchesSpansAndGroups) {
       // A match may begin with the byte 0, which lines can hold.
       {".x", std::string("\0x", 2), 0, -1, 0, false, 0, 2},
   };
-  for (const MatchCase& c : cases) {
-    SCOPED_TRACE(std::string("pattern ") + c.pattern + " on \"" + c.subject + "\"");
-    RegexPattern rp;
-    RegexEnv env;
-    ASSERT_EQ(compilePattern(rp, c.pattern, c.ignoreCase, env), 0);
-    int len = static_cast<int>(c.subject.size());
-    int r = matchPattern(rp, c.subject.data(), len, c.from, c.to < 0 ? len : c.to, c.flags, env);
-    if (c.start < 0) {
-      EXPECT_EQ(r, 0);
-      continue;
-    }
-    ASSERT_EQ(r, 1);
-    EXPECT_EQ(rp.positions[0].first, c.start);
-    EXPECT_EQ(rp.positions[0].second, c.end);
-    EXPECT_EQ(groupString(rp), c.groups);
-  }
+  expectMatches(cases, RegexEnv());
 }
 
 // An empty line may have no text at all: matching there must not touch it.
