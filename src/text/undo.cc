@@ -298,10 +298,10 @@ void undoReplaceAll(Editor& ed, std::string_view replaced, int n) {
     UndoRecord* r = bp->undoList;
     constexpr uint8_t kKind = UNDO_REPLACE_ALL | UNDO_INSERTED | UNDO_DELETED;
     bool joins = r && (r->kind & ~UNDO_CONTINUES) == kKind && r->placeCount() < 65535;
-    bool same = joins && r->spans.empty() && r->text == replaced && r->count == n;
+    bool same = joins && !r->mixed && r->text == replaced && r->count == n;
     // A lone place, or one already holding several texts, takes a different
     // text too: a replace-all over differing matches stays one record.
-    bool mixed = joins && !same && (!r->spans.empty() || r->places.empty());
+    bool mixed = joins && !same && (r->mixed || r->places.empty());
     if (!same && !mixed) {
       // The first place is the record's own; whether it joins the command's
       // earlier records is the record's continuation flag.
@@ -312,12 +312,11 @@ void undoReplaceAll(Editor& ed, std::string_view replaced, int n) {
       bp->undoStamp = ed.exec.commandCount;
       return;
     }
-    if (mixed && r->spans.empty()) r->spans.push_back({static_cast<uint32_t>(r->text.size()), r->count});
-    if (r->places.empty()) r->places.push_back(r->place(0));
-    r->places.push_back({cw->dotLineNo, cw->dotOffset, sameCommand});
+    if (r->places.empty()) r->places.push(r->place(0), static_cast<uint32_t>(r->text.size()), r->count);
+    r->places.push({cw->dotLineNo, cw->dotOffset, sameCommand}, static_cast<uint32_t>(replaced.size()), n);
     if (mixed) {
+      r->mixed = true;
       r->text.append(replaced);
-      r->spans.push_back({static_cast<uint32_t>(r->text.size()), n});
     }
     bp->undoStamp = ed.exec.commandCount;
   });
