@@ -82,7 +82,8 @@ void undoDeleteString(Editor& ed, const Window& w, int n);
 void undoDeleteTo(Editor& ed, const Position& to);
 void undoWiden(Editor& ed, int n);
 // After one replacement of n characters for `replaced`, the dot after it.
-void undoReplaceAll(Editor& ed, std::string_view replaced, int n);
+// `notInto`, when given, is a record the place must not join (undo's own).
+void undoReplaceAll(Editor& ed, std::string_view replaced, int n, const UndoRecord* notInto = nullptr);
 // A narrow was made (hiding count lines from lineNo) or removed (putting
 // them back there); the record keeps the narrow's id.
 void undoNarrow(Editor& ed, Buffer& bp, bool made, int32_t lineNo, int32_t count, uint32_t id, int32_t scheme = -1);

@@ -27,36 +27,39 @@ int64_t unzigzag(uint64_t v) { return static_cast<int64_t>(v >> 1) ^ -static_cas
 }  // namespace
 
 void UndoPlaces::push(UndoPlace p, uint32_t textLength, int32_t count) {
-  bool runStart = size_ % kRun == 0;
-  uint32_t textStart = size_ ? last_.textStart + last_.textLength : 0;
-  if (runStart) marks_.push_back({static_cast<uint32_t>(bytes_.size()), textStart});
+  if (!d_) d_ = std::make_unique<Data>();
+  Data& d = *d_;
+  bool runStart = d.size % kRun == 0;
+  uint32_t textStart = d.size ? d.last.textStart + d.last.textLength : 0;
+  if (runStart) d.marks.push_back({static_cast<uint32_t>(d.bytes.size()), textStart});
   // A run's first line number stands alone; the others follow the one before.
-  int64_t base = runStart ? 0 : last_.place.lineNo;
-  putNumber(bytes_, zigzag(int64_t{p.lineNo} - base));
-  putNumber(bytes_, (uint64_t{p.offset} << 1) | (p.inverted ? 1 : 0));
-  putNumber(bytes_, textLength);
-  putNumber(bytes_, static_cast<uint32_t>(count));
-  last_ = {p, textStart, textLength, count};
-  ++size_;
+  int64_t base = runStart ? 0 : d.last.place.lineNo;
+  putNumber(d.bytes, zigzag(int64_t{p.lineNo} - base));
+  putNumber(d.bytes, (uint64_t{p.offset} << 1) | (p.inverted ? 1 : 0));
+  putNumber(d.bytes, textLength);
+  putNumber(d.bytes, static_cast<uint32_t>(count));
+  d.last = {p, textStart, textLength, count};
+  ++d.size;
 }
 
 UndoPlaces::Entry UndoPlaces::at(size_t i) const {
-  if (i == cachedIndex_) return cached_;
-  const Mark& m = marks_[i / kRun];
+  Data& d = *d_;
+  if (i == d.cachedIndex) return d.cached;
+  const Mark& m = d.marks[i / kRun];
   size_t pos = m.byte;
   Entry e{{0, 0, false}, m.textStart, 0, 0};
   for (size_t k = i - i % kRun;; ++k) {
     bool first = k % kRun == 0;
-    int64_t line = (first ? 0 : e.place.lineNo) + unzigzag(getNumber(bytes_, pos));
-    uint64_t off = getNumber(bytes_, pos);
+    int64_t line = (first ? 0 : e.place.lineNo) + unzigzag(getNumber(d.bytes, pos));
+    uint64_t off = getNumber(d.bytes, pos);
     uint32_t start = first ? m.textStart : e.textStart + e.textLength;
-    auto length = static_cast<uint32_t>(getNumber(bytes_, pos));
-    auto count = static_cast<int32_t>(static_cast<uint32_t>(getNumber(bytes_, pos)));
+    auto length = static_cast<uint32_t>(getNumber(d.bytes, pos));
+    auto count = static_cast<int32_t>(static_cast<uint32_t>(getNumber(d.bytes, pos)));
     e = {{static_cast<int32_t>(line), static_cast<uint16_t>(off >> 1), (off & 1) != 0}, start, length, count};
     if (k == i) break;
   }
-  cachedIndex_ = i;
-  cached_ = e;
+  d.cachedIndex = i;
+  d.cached = e;
   return e;
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,8 +28,8 @@ class UndoPlaces {
     int32_t count;  // characters put in
   };
   void push(UndoPlace p, uint32_t textLength, int32_t count);
-  size_t size() const { return size_; }
-  bool empty() const { return size_ == 0; }
+  size_t size() const { return d_ ? d_->size : 0; }
+  bool empty() const { return !d_; }
   Entry at(size_t i) const;
 
  private:
@@ -37,14 +38,17 @@ class UndoPlaces {
     uint32_t byte;
     uint32_t textStart;
   };
-  std::string bytes_;
-  std::vector<Mark> marks_;
-  size_t size_ = 0;
-  Entry last_{};  // the newest, for the next one's line difference and text start
-  // The entry decoded last and where the next begins: undo walks the places
-  // from the newest back, so each run is decoded afresh but only once per place.
-  mutable size_t cachedIndex_ = SIZE_MAX;
-  mutable Entry cached_{};
+  // Apart, so that the many records with one place or none stay small.
+  struct Data {
+    std::string bytes;
+    std::vector<Mark> marks;
+    size_t size = 0;
+    Entry last{};  // the newest, for the next one's line difference and text start
+    // The entry decoded last: undo asks for each place's parts in turn.
+    size_t cachedIndex = SIZE_MAX;
+    Entry cached{};
+  };
+  std::unique_ptr<Data> d_;
 };
 
 }  // namespace jo

@@ -168,6 +168,10 @@ TEST(Undo, ReplaceAllOverManyDifferingMatchesUndoesAndRedoesExactly) {
   EXPECT_EQ(t.bp().checkInvariants(), "");
   t.d.press("C-f C-_");
   EXPECT_EQ(t.d.text(), replaced);
+  // The undo's own record is one as well, and is undone in one step again.
+  t.d.press("C-f C-_");
+  EXPECT_EQ(t.d.text(), original);
+  EXPECT_EQ(t.bp().checkInvariants(), "");
 }
 
 TEST(Undo, SortRecordPutsTheOldOrderBack) {
