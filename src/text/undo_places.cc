@@ -4,12 +4,14 @@
 namespace jo {
 namespace {
 
-void putNumber(std::string& out, uint64_t v) {
+// Appends v in sevens of bits, low first, the top bit set on all but the last.
+char* putNumber(char* out, uint64_t v) {
   while (v >= 0x80) {
-    out += static_cast<char>((v & 0x7f) | 0x80);
+    *out++ = static_cast<char>((v & 0x7f) | 0x80);
     v >>= 7;
   }
-  out += static_cast<char>(v);
+  *out++ = static_cast<char>(v);
+  return out;
 }
 
 uint64_t getNumber(const std::string& in, size_t& at) {
@@ -34,10 +36,12 @@ void UndoPlaces::push(UndoPlace p, uint32_t textLength, int32_t count) {
   if (runStart) d.marks.push_back({static_cast<uint32_t>(d.bytes.size()), textStart});
   // A run's first line number stands alone; the others follow the one before.
   int64_t base = runStart ? 0 : d.last.place.lineNo;
-  putNumber(d.bytes, zigzag(int64_t{p.lineNo} - base));
-  putNumber(d.bytes, (uint64_t{p.offset} << 1) | (p.inverted ? 1 : 0));
-  putNumber(d.bytes, textLength);
-  putNumber(d.bytes, static_cast<uint32_t>(count));
+  char buf[4 * 10];
+  char* e = putNumber(buf, zigzag(int64_t{p.lineNo} - base));
+  e = putNumber(e, (uint64_t{p.offset} << 1) | (p.inverted ? 1 : 0));
+  e = putNumber(e, textLength);
+  e = putNumber(e, static_cast<uint32_t>(count));
+  d.bytes.append(buf, static_cast<size_t>(e - buf));
   d.last = {p, textStart, textLength, count};
   ++d.size;
 }
