@@ -59,6 +59,9 @@ for j in "${jos[@]}"; do
   cp "$big" "$work/copy.txt"
   "$jo" -p -v "%file=$work/copy.txt" -v '%pat=int \([a-z]+\)' -v '%rep=long \1_v' @"$here/bench/search_replace.jmf" >/dev/null
   sed -E 's/int ([a-z]+)/long \1_v/g' "$big" | cmp -s - "$work/copy.txt" || { echo "FAIL: ${j%%:*} replace differs from sed's"; exit 1; }
+  cp "$big" "$work/copy.txt"
+  "$jo" -p -v "%file=$work/copy.txt" -v '%pat=int \([a-z]+\)' -v '%rep=long \1_v' @"$here/bench/search_replace_undo.jmf" >/dev/null
+  cmp -s "$big" "$work/copy.txt" || { echo "FAIL: ${j%%:*} replace and undo is not the file"; exit 1; }
 done
 bs=$(stat -c %s "$big") ls=$(stat -c %s "$long")
 echo "files: $(wc -l <"$big") lines $bs bytes; $(wc -l <"$long") lines $ls bytes; $runs interleaved runs"
@@ -73,6 +76,9 @@ for ((r = 0; r < runs; r++)); do
     cp "$big" "$work/copy.txt"
     one "replace-$n" "$bs" "$jo" -p -v "%file=$work/copy.txt" -v '%pat=int \([a-z]+\)' -v '%rep=long \1_v' \
       @"$here/bench/search_replace.jmf"
+    cp "$big" "$work/copy.txt"
+    one "undo-$n" "$bs" "$jo" -p -v "%file=$work/copy.txt" -v '%pat=int \([a-z]+\)' -v '%rep=long \1_v' \
+      @"$here/bench/search_replace_undo.jmf"
   done
   one open-cat "$bs" cat "$big"
   one open-cat-null "$bs" sh -c 'cat "$1" >/dev/null' sh "$big"
@@ -86,7 +92,7 @@ for ((r = 0; r < runs; r++)); do
     one long-vim "$ls" vim -u NONE -i NONE -n -es -c 'q!' "$long"
   fi
 done
-for w in open long insert count replace; do
+for w in open long insert count replace undo; do
   echo "== $w"
   report "$w-new" "$w-base" "$w-cat" "$w-cat-null" "$w-sed" "$w-grep" "$w-vim"
 done

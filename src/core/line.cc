@@ -51,8 +51,15 @@ struct Arena {
   char* fill = nullptr;  // next free byte of the fill block
   char* fillEnd = nullptr;
   char* fillBase = nullptr;
+  // Past the first block the file is big: the pages ahead of the fill point
+  // are faulted in a stretch at a time rather than one by one, and only as
+  // far as lines come (a small file's one block stays lazy).
+  char* readyEnd = nullptr;
+  bool populate = false;
   uint32_t fillLive = 0;  // the fill block's count, kept here while it fills
 };
+
+constexpr size_t kPopulateStep = size_t{1} << 20;
 
 // Never destroyed: lines may outlive any static object's destructor.
 Arena& arena() {
@@ -85,13 +92,15 @@ std::vector<ArenaBlock>::iterator blockOf(Arena& a, const void* p) {
 // but stalled for a fifth of a second whenever the kernel had to compact.)
 char* mapBlock() {
   void* p = ::mmap(nullptr, kLineArenaBlock, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (p == MAP_FAILED) return nullptr;
+  return p == MAP_FAILED ? nullptr : static_cast<char*>(p);
+}
+
+void populateAhead([[maybe_unused]] Arena& a) {
+  char* to = std::min(a.readyEnd + kPopulateStep, a.fillEnd);
 #ifdef MADV_POPULATE_WRITE
-  // Past the first block the file is big: its pages are faulted in at once
-  // rather than one by one (a small file's one block stays lazy).
-  if (!arena().blocks.empty()) ::madvise(p, kLineArenaBlock, MADV_POPULATE_WRITE);
+  ::madvise(a.readyEnd, static_cast<size_t>(to - a.readyEnd), MADV_POPULATE_WRITE);
 #endif
-  return static_cast<char*>(p);
+  a.readyEnd = to;
 }
 
 bool newFillBlock(Arena& a) {
@@ -106,6 +115,8 @@ bool newFillBlock(Arena& a) {
   a.blocks.insert(it, b);
   a.fill = a.fillBase = base;
   a.fillEnd = base + kLineArenaBlock;
+  a.populate = a.blocks.size() > 1;
+  a.readyEnd = a.populate ? base : a.fillEnd;
   return true;
 }
 
@@ -122,7 +133,10 @@ Line* lineAllocPacked(int n) {
   if (n < 0 || n > kMaxLineLength) return nullptr;
   size_t size = Line::blockSizeToFit(n);
   Arena& a = arena();
-  if (static_cast<size_t>(a.fillEnd - a.fill) < size && !newFillBlock(a)) return lineAlloc(n, false);
+  if (static_cast<size_t>(a.readyEnd - a.fill) < size) {
+    if (static_cast<size_t>(a.fillEnd - a.fill) < size && !newFillBlock(a)) return lineAlloc(n, false);
+    if (a.populate && static_cast<size_t>(a.readyEnd - a.fill) < size) populateAhead(a);
+  }
   char* at = a.fill;
   a.fill += size;
   unpoison(at, size);
@@ -143,7 +157,7 @@ void lineFree(Line* lp) {
   bool filling = it->base == a.fillBase;
   if (--(filling ? a.fillLive : it->live) > 0) return;
   // The last line of a block is gone: the block goes back.
-  if (filling) a.fill = a.fillEnd = a.fillBase = nullptr;
+  if (filling) a.fill = a.fillEnd = a.fillBase = a.readyEnd = nullptr;
   unpoison(it->base, kLineArenaBlock);
   ::munmap(it->base, kLineArenaBlock);
   a.blocks.erase(it);

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -76,9 +77,15 @@ struct Transfer {
   std::string sealOut;
   // The system is asked for more than a block at a time; blocks are cut
   // from here so the block rules stay as they are.
-  std::vector<char> io = std::vector<char>(kIoSize + 1);  // room for the sentinel
-  size_t ioUsed = 0, ioStart = 0;
   static constexpr size_t kIoSize = 256 * 1024;
+  // Left unfilled, so that its pages are only touched by what is read: a
+  // small file at start-up costs one of them, not all.
+  struct IoBuffer {
+    std::unique_ptr<char[]> bytes{new char[kIoSize + 1]};  // room for the sentinel
+    char* data() { return bytes.get(); }
+    static constexpr size_t size() { return kIoSize + 1; }
+  } io;
+  size_t ioUsed = 0, ioStart = 0;
 };
 
 FileState::FileState() : xfer(std::make_unique<Transfer>()) {}
@@ -997,7 +1004,7 @@ int copyOverTarget(Transfer& t) {
     int r = ::posix_fallocate(fd, 0, newSize);
     if (r != 0 && r != EOPNOTSUPP && r != EINVAL) err = r;
   }
-  std::vector<char>& buf = t.io;
+  auto& buf = t.io;
   for (off_t off = 0; !err && off < newSize;) {
     size_t want = static_cast<size_t>(std::min<off_t>(newSize - off, static_cast<off_t>(buf.size())));
     const char* p = t.memory.data() + off;

@@ -290,18 +290,18 @@ void undoWiden(Editor& ed, int n) {
   });
 }
 
-void undoReplaceAll(Editor& ed, std::string_view replaced, int n) {
+void undoReplaceAll(Editor& ed, std::string_view replaced, int n, const UndoRecord* notInto) {
   guarded(ed, [&] {
     Buffer* bp = ed.curBuffer();
     Window* cw = ed.curWindow();
     bool sameCommand = bp->undoStamp == ed.exec.commandCount;
     UndoRecord* r = bp->undoList;
     constexpr uint8_t kKind = UNDO_REPLACE_ALL | UNDO_INSERTED | UNDO_DELETED;
-    bool joins = r && (r->kind & ~UNDO_CONTINUES) == kKind && r->placeCount() < 65535;
-    bool same = joins && r->spans.empty() && r->text == replaced && r->count == n;
+    bool joins = r && r != notInto && (r->kind & ~UNDO_CONTINUES) == kKind && r->placeCount() < 65535;
+    bool same = joins && !r->mixed && r->text == replaced && r->count == n;
     // A lone place, or one already holding several texts, takes a different
     // text too: a replace-all over differing matches stays one record.
-    bool mixed = joins && !same && (!r->spans.empty() || r->places.empty());
+    bool mixed = joins && !same && (r->mixed || r->places.empty());
     if (!same && !mixed) {
       // The first place is the record's own; whether it joins the command's
       // earlier records is the record's continuation flag.
@@ -312,12 +312,11 @@ void undoReplaceAll(Editor& ed, std::string_view replaced, int n) {
       bp->undoStamp = ed.exec.commandCount;
       return;
     }
-    if (mixed && r->spans.empty()) r->spans.push_back({static_cast<uint32_t>(r->text.size()), r->count});
-    if (r->places.empty()) r->places.push_back(r->place(0));
-    r->places.push_back({cw->dotLineNo, cw->dotOffset, sameCommand});
+    if (r->places.empty()) r->places.push(r->place(0), static_cast<uint32_t>(r->text.size()), r->count);
+    r->places.push({cw->dotLineNo, cw->dotOffset, sameCommand}, static_cast<uint32_t>(replaced.size()), n);
     if (mixed) {
+      r->mixed = true;
       r->text.append(replaced);
-      r->spans.push_back({static_cast<uint32_t>(r->text.size()), n});
     }
     bp->undoStamp = ed.exec.commandCount;
   });
@@ -405,9 +404,17 @@ int cmd::undo(Editor& ed, int, int n) {
         gotoRecorded(ed, p.lineNo, p.offset);
         int len = r->placeLength(static_cast<size_t>(k - 1));
         int got = moveBack(*cw, len) ? len : 0;
-        if (got) deleteText(ed, got, DEL_UNDO | DEL_STRING);
+        // Within one line and no narrow to open, the text taken out is
+        // plain to see: what puts it back is a place in one replace-all
+        // record too, not a record of its own for each.
+        bool plain = got > 0 && !bp->narrows && got <= cw->dotLine->length - cw->dotOffset;
+        std::string was = plain ? std::string(cw->dotLine->text() + cw->dotOffset, static_cast<size_t>(got)) : "";
+        if (got) deleteText(ed, got, plain ? 0 : DEL_UNDO | DEL_STRING);
         int c = insertText(ed, r->placeText(static_cast<size_t>(k - 1)), INS_RESTORE);
-        undoWiden(ed, c);
+        if (plain)
+          undoReplaceAll(ed, was, c, r);
+        else
+          undoWiden(ed, c);
         if (k > 1) {
           ts.undoProgress = k - 1;
           stays = true;

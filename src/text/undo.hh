@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "text/undo_places.hh"
+
 namespace jo {
 
 struct Editor;
@@ -37,31 +39,22 @@ struct UndoRecord {
   uint16_t offset = 0;
   uint8_t kind = 0;
   std::string text;
-  // Replace-all: each replacement's (line number, offset, offset stored inverted).
-  // A record of one replacement, the usual case when the matches differ,
-  // keeps it in lineNo and offset and leaves places empty; a second one
-  // fills places with both.
-  struct Place {
-    int32_t lineNo;
-    uint16_t offset;
-    bool inverted;
-  };
-  std::vector<Place> places;
-  // When the replaced texts or lengths differ, the record holds them all:
-  // text is every replaced text end to end, and each place its end in text
-  // and its replacement's length.
-  struct Span {
-    uint32_t textEnd;
-    int32_t count;
-  };
-  std::vector<Span> spans;
+  // Replace-all: each replacement's line number, offset and whether it
+  // continues the one before. A record of one replacement, the usual case
+  // when the matches differ, keeps it in lineNo and offset and leaves places
+  // empty; a second one fills places with both.
+  using Place = UndoPlace;
+  UndoPlaces places;
+  // When the replaced texts or lengths differ (mixed), text is every replaced
+  // text end to end and each place has its own replacement's length.
+  bool mixed = false;
   size_t placeCount() const { return places.empty() ? 1 : places.size(); }
-  Place place(size_t i) const { return places.empty() ? Place{lineNo, offset, false} : places[i]; }
-  int placeLength(size_t i) const { return spans.empty() ? count : spans[i].count; }
+  Place place(size_t i) const { return places.empty() ? Place{lineNo, offset, false} : places.at(i).place; }
+  int placeLength(size_t i) const { return mixed ? places.at(i).count : count; }
   std::string_view placeText(size_t i) const {
-    if (spans.empty()) return text;
-    size_t from = i ? spans[i - 1].textEnd : 0;
-    return std::string_view(text).substr(from, spans[i].textEnd - from);
+    if (!mixed) return text;
+    UndoPlaces::Entry e = places.at(i);
+    return std::string_view(text).substr(e.textStart, e.textLength);
   }
   // Sort: the first sorted line's number, then each new line's old position.
   std::vector<int32_t> order;
@@ -89,7 +82,8 @@ void undoDeleteString(Editor& ed, const Window& w, int n);
 void undoDeleteTo(Editor& ed, const Position& to);
 void undoWiden(Editor& ed, int n);
 // After one replacement of n characters for `replaced`, the dot after it.
-void undoReplaceAll(Editor& ed, std::string_view replaced, int n);
+// `notInto`, when given, is a record the place must not join (undo's own).
+void undoReplaceAll(Editor& ed, std::string_view replaced, int n, const UndoRecord* notInto = nullptr);
 // A narrow was made (hiding count lines from lineNo) or removed (putting
 // them back there); the record keeps the narrow's id.
 // A narrow made or removed; markup and text (the first hidden line's text

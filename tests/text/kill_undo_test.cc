@@ -146,6 +146,34 @@ TEST(Undo, ReplaceAllOfOneCommandIsOneStep) {
   EXPECT_EQ(t.d.text(), "X X X\n");
 }
 
+TEST(Undo, ReplaceAllOverManyDifferingMatchesUndoesAndRedoesExactly) {
+  // Enough matches for several runs of packed places; names and lines of
+  // differing lengths, some long, two matches on some lines.
+  std::string text = "{|}", replaced;
+  for (int i = 0; i < 300; ++i) {
+    std::string name(static_cast<size_t>(1 + i % 7 + (i % 50 == 0 ? 200 : 0)), static_cast<char>('a' + i % 26));
+    std::string pad(static_cast<size_t>(i % 90), ' ');
+    std::string line = pad + "int " + name + ";" + (i % 3 ? "" : " int " + name + "x;");
+    std::string out = pad + "long " + name + "_v;" + (i % 3 ? "" : " long " + name + "x_v;");
+    text += line + "\n";
+    replaced += out + "\n";
+  }
+  Fixture t(text.c_str());
+  std::string original = t.d.text();
+  t.bp().modes.set(Mode::Magic);
+  t.d.press("esc r \"int \\\\([a-z]+\\\\)\" return \"long \\\\1_v\" return");
+  ASSERT_EQ(t.d.text(), replaced);
+  t.d.press("C-_");
+  EXPECT_EQ(t.d.text(), original);
+  EXPECT_EQ(t.bp().checkInvariants(), "");
+  t.d.press("C-f C-_");
+  EXPECT_EQ(t.d.text(), replaced);
+  // The undo's own record is one as well, and is undone in one step again.
+  t.d.press("C-f C-_");
+  EXPECT_EQ(t.d.text(), original);
+  EXPECT_EQ(t.bp().checkInvariants(), "");
+}
+
 TEST(Undo, SortRecordPutsTheOldOrderBack) {
   Fixture t("{|}a\nb\nc");
   t.asCommand([&] {
