@@ -14,6 +14,8 @@
 #include "input/input_state.hh"
 #include "input/key_names.hh"
 #include "input/key_reader.hh"
+#include "input/system_clipboard.hh"
+#include "input/window_title.hh"
 #include "macro/macro_exec.hh"
 #include "text/line_edit.hh"
 #include "text/overwrite_chars.hh"
@@ -277,7 +279,15 @@ int executeBinding(Editor& ed, KeyCode pseudoKey, int id, uint32_t arg) {
 
 namespace {
 
+// What a command did to the kill ring and the current buffer reaches the
+// terminal's clipboard and title.
+void syncTerminal(Editor& ed) {
+  sendKillToClipboard(ed);
+  syncWindowTitle(ed);
+}
+
 void runStep(Editor& ed) {
+  syncTerminal(ed);
   try {
     updateScreen(ed, false);
   } catch (const std::bad_alloc&) {
@@ -330,6 +340,7 @@ void runStep(Editor& ed) {
     ~Nesting() { --depth; }
   } nesting(ed.exec.nesting);
   executeKey(ed, k, f, n);
+  syncTerminal(ed);
 }
 
 }  // namespace
