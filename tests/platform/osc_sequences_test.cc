@@ -91,6 +91,8 @@ TEST(OscSequences, TitleSavedOnceAndPutBackOnEveryWayOut) {
   ASSERT_TRUE(t.term->open());
   std::string opened = t.since(0);
   EXPECT_LT(opened.find(kTitleSave), opened.find("\x1b]0;before\x07"));
+  // Even a crash puts the title back.
+  EXPECT_NE(t.fake->emergencyRestore.find(kTitleRestore), std::string::npos);
   size_t w = t.fake->writes.size();
   t.term->setTitle("a", true);
   t.term->setTitle("a", true);  // the same again sends nothing
@@ -122,6 +124,7 @@ TEST(OscSequences, TitleTurnedOffIsPutBackAtOnce) {
   t.term->setTitle(std::nullopt, true);
   t.term->flush();
   EXPECT_EQ(t.since(w), std::string(kTitleRestore));
+  EXPECT_EQ(t.fake->emergencyRestore.find(kTitleRestore), std::string::npos);
   w = t.fake->writes.size();
   t.term->close();
   EXPECT_EQ(count(t.since(w), kTitleRestore), 0u);
