@@ -24,11 +24,17 @@ void sendKillToClipboard(Editor& ed) {
   if (ts.killChanges == in.killsSent) return;
   in.killsSent = ts.killChanges;
   if (ts.killRing.empty() || !clipboardOn(ed)) return;
-  std::string all;
-  for (const std::string& b : ts.killRing.front().blocks) all += b;
-  bool utf8 = ed.curBuffer() && ed.curBuffer()->encoding == TextEncoding::Utf8;
+  const KillEntry& entry = ts.killRing.front();
   // Too long for terminals: sent in part it would paste what was not copied.
-  if (!ed.platform.setClipboard(all, utf8)) mlWrite(ed, 0, "[Too long for the terminal's clipboard]");
+  // (As UTF-8 the text only grows, so a kill of a whole big file is not
+  // even put together.)
+  if (entry.size() <= kClipboardMax) {
+    std::string all;
+    for (const std::string& b : entry.blocks) all += b;
+    bool utf8 = ed.curBuffer() && ed.curBuffer()->encoding == TextEncoding::Utf8;
+    if (ed.platform.setClipboard(all, utf8)) return;
+  }
+  mlWrite(ed, 0, "[Too long for the terminal's clipboard]");
 }
 
 int setTermClipboard(Editor& ed, int value) {

@@ -186,6 +186,40 @@ TEST(ByteDecoder, ClipboardAnswers) {
   }
 }
 
+// On a slow line an answer can come in pieces further apart than keys of one
+// sequence: while the questions are out it waits for the rest, and no more.
+TEST(ByteDecoder, SplitAnswerWaitsWhileTheQuestionsAreOut) {
+  const struct {
+    std::string_view first, second;
+    int gapMs;
+    const char* keys;
+  } cases[] = {
+      {"\x1bP1+r4d", "73=5c\x1b\\\x1b[?62c", 300, ""},
+      {"\x1bP1+r4d73=5c\x1b\\\x1b[?6", "2c", 300, ""},
+      {"\x1b]52;c;", "aGk=\x07\x1b[?1c", 300, ""},
+      {"\x1b[", "A", 300, "esc [ A"},  // arrived whole: a key, not held
+      {"\x1bP1+r", "4d73", 1500, "esc P 1 + r 4 d 7 3"},  // past the wait: keys after all
+  };
+  for (const auto& c : cases) {
+    ByteDecoder d(true);
+    d.expectAnswersUntil(2000);
+    InputEvent ev;
+    std::string keys;
+    auto drain = [&](int64_t t) {
+      while (d.next(ev, t)) keys += (keys.empty() ? "" : " ") + describe(ev);
+    };
+    d.feed(c.first, 1000);
+    drain(1000 + c.gapMs);
+    if (c.gapMs < 1000) {
+      EXPECT_GT(d.msUntilRelease(1000 + c.gapMs), 0) << c.first;
+    }
+    d.feed(c.second, 1000 + c.gapMs);
+    drain(1000 + c.gapMs + ByteDecoder::kHoldMs);
+    drain(5000);
+    EXPECT_EQ(keys, c.keys) << c.first;
+  }
+}
+
 // A typed multi-byte character and a paste also carry the bytes as sent,
 // for a buffer that holds UTF-8.
 TEST(ByteDecoder, TypedAndPastedTextKeepTheirBytes) {

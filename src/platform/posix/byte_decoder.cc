@@ -92,12 +92,6 @@ int ByteDecoder::utf8Length(uint8_t c) {
   return 0;
 }
 
-int64_t ByteDecoder::msUntilRelease(int64_t now) const {
-  if (pos_ >= buf_.size() || inPaste_) return -1;
-  int64_t left = lastFeed_ + kHoldMs - now;
-  return left > 0 ? left : 0;
-}
-
 void ByteDecoder::pasteByte(uint8_t c) {
   // Terminals send line breaks as CR; CR LF and LF count once each too.
   if (c == '\n') {
@@ -280,6 +274,25 @@ ByteDecoder::Csi ByteDecoder::parseCsi(size_t start, size_t& end, InputEvent& ev
   return Csi::Raw;
 }
 
+bool ByteDecoder::answerMayFollow(int64_t now) const {
+  if (attributesSeen_ || now >= answersDue_ || pos_ + 1 >= buf_.size()) return false;
+  char c = buf_[pos_ + 1];
+  if (c != '[' && c != ']' && c != 'P') return false;
+  // Only while what is held is incomplete: a whole sequence goes at once.
+  size_t end = 0;
+  InputEvent ignored;
+  ByteDecoder probe(*this);
+  Csi r = c == '[' ? probe.parseCsi(pos_ + 2, end, ignored) : probe.parseStringReply(pos_ + 1, end, false);
+  return r == Csi::Incomplete;
+}
+
+int64_t ByteDecoder::msUntilRelease(int64_t now) const {
+  if (pos_ >= buf_.size() || inPaste_) return -1;
+  int64_t left = lastFeed_ + kHoldMs - now;
+  if (left <= 0 && answerMayFollow(now)) left = answersDue_ - now;
+  return left > 0 ? left : 0;
+}
+
 int ByteDecoder::clipboardReport() const {
   if (clipboardSaid_) return 1;
   return attributesSeen_ ? 0 : -1;
@@ -329,6 +342,8 @@ bool ByteDecoder::next(InputEvent& ev, int64_t now) {
     auto c = static_cast<uint8_t>(buf_[pos_]);
     if (c == 0x1b) {
       if (pos_ + 1 >= buf_.size() && !timedOut) return false;
+      // An answer split on a slow line may take longer than a typed sequence.
+      if (timedOut && answerMayFollow(now)) return false;
       if (pos_ + 1 < buf_.size() && (buf_[pos_ + 1] == ']' || buf_[pos_ + 1] == 'P')) {
         size_t end = 0;
         Csi r = parseStringReply(pos_ + 1, end, timedOut);

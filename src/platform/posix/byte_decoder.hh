@@ -35,6 +35,9 @@ class ByteDecoder {
   // Whether the terminal takes clipboard text, once the device-attributes
   // answer that follows the questions came: -1 not yet, 0 no, 1 yes.
   int clipboardReport() const;
+  // Questions went out: until the device-attributes answer or this time, a
+  // held sequence that could be the start of an answer waits for its end.
+  void expectAnswersUntil(int64_t due) { answersDue_ = due; }
   void setUtf8(bool on) { utf8_ = on; }
 
  private:
@@ -45,6 +48,7 @@ class ByteDecoder {
   // A reply as an operating-system command or a device-control string
   // (ESC ] ... or ESC P ...): Incomplete, Raw (not a reply), Consumed.
   Csi parseStringReply(size_t start, size_t& end, bool timedOut);
+  bool answerMayFollow(int64_t now) const;
   bool pasteStep(InputEvent& ev);
   void pasteByte(uint8_t c);
   // Length of the UTF-8 sequence led by c, 0 when c cannot lead one.
@@ -58,6 +62,7 @@ class ByteDecoder {
   int syncReport_ = -1;
   bool attributesSeen_ = false;  // the device-attributes answer came
   bool clipboardSaid_ = false;   // some answer said the terminal takes clipboard text
+  int64_t answersDue_ = 0;
   bool inPaste_ = false;
   bool pasteCr_ = false;
   std::string paste_;

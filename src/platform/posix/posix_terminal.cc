@@ -109,6 +109,7 @@ void PosixTerminal::enterScreen() {
     if (askClipboard_) out_ += kClipboardQuestions;
     queried_ = true;
     queriedAt_ = ch_->nowMs();
+    if (askClipboard_) decoder_.expectAnswersUntil(queriedAt_ + kAnswerMs);
   }
   if (!title_.empty()) {
     out_ += kTitleSave;
