@@ -122,6 +122,10 @@ bool takenAsUtf8(Editor& ed, InputEvent& ev) {
   return true;
 }
 
+// An event is taken from the terminal only while the queue has room for the
+// most keys it can make (a character of four UTF-8 bytes), so none is lost.
+bool roomForAnEvent(const Editor& ed) { return ed.input.queue.count() <= KeyQueue::kSize - 4; }
+
 // False when the caller should stop taking events for now: in order, a
 // refusal waits for the keys already queued, so that its message comes after
 // them.
@@ -167,7 +171,7 @@ bool handleEvent(Editor& ed, InputEvent& ev, bool inOrder = true) {
 // Takes what else is waiting while the queue has room.
 void drainEvents(Editor& ed, bool inOrder = true) {
   InputEvent ev;
-  while (!ed.input.queue.full() && ed.platform.inputPending() && ed.platform.waitInput(ev, 0))
+  while (roomForAnEvent(ed) && ed.platform.inputPending() && ed.platform.waitInput(ev, 0))
     if (!handleEvent(ed, ev, inOrder)) break;
 }
 
@@ -207,7 +211,7 @@ bool waitForKeys(Editor& ed, int timeoutMs) {
     if (timeoutMs < 0 && p.inputExhausted()) return false;
     int64_t due = timers_next_due(ed);
     if (due >= 0 && (wait < 0 || due < wait)) wait = due;
-    if (in.queue.full()) return true;
+    if (!roomForAnEvent(ed)) return true;
     releaseRefusal(ed);
     InputEvent ev;
     if (p.waitInput(ev, static_cast<int>(wait))) {

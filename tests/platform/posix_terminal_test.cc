@@ -284,6 +284,17 @@ TEST(PosixTerminal, TypedAndPastedUtf8GoesInAsItsBytes) {
   }
 }
 
+// Typed ahead faster than the editor takes it (a paste the terminal does not
+// bracket), UTF-8 text loses no byte however the queue fills.
+TEST(PosixTerminal, Utf8TypedAheadLosesNothing) {
+  StartedOnTty t;
+  t.ed.curBuffer()->encoding = TextEncoding::Utf8;
+  std::string text;
+  for (int i = 0; i < 300; ++i) text += i % 3 ? "\xe6\x97\xa5" : "\xf0\x9f\x98\x80";
+  t.type(text);
+  EXPECT_EQ(t.text(), text + "|");
+}
+
 // Bound, esc and the lead byte run the command; the rest of the character's
 // bytes are no keys of their own.
 TEST(PosixTerminal, EscAndAUtf8CharacterBoundRunOneCommand) {
