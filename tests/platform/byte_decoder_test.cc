@@ -197,7 +197,7 @@ TEST(ByteDecoder, SplitAnswerWaitsWhileTheQuestionsAreOut) {
       {"\x1bP1+r4d", "73=5c\x1b\\\x1b[?62c", 300, ""},
       {"\x1bP1+r4d73=5c\x1b\\\x1b[?6", "2c", 300, ""},
       {"\x1b]52;c;", "aGk=\x07\x1b[?1c", 300, ""},
-      {"\x1b[", "A", 300, "esc [ A"},  // arrived whole: a key, not held
+      {"\x1b[", "A", 300, "esc [ A"},                     // arrived whole: a key, not held
       {"\x1bP1+r", "4d73", 1500, "esc P 1 + r 4 d 7 3"},  // past the wait: keys after all
   };
   for (const auto& c : cases) {
