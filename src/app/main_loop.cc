@@ -14,6 +14,8 @@
 #include "input/input_state.hh"
 #include "input/key_names.hh"
 #include "input/key_reader.hh"
+#include "input/system_clipboard.hh"
+#include "input/window_title.hh"
 #include "macro/macro_exec.hh"
 #include "text/line_edit.hh"
 #include "text/overwrite_chars.hh"
@@ -155,9 +157,31 @@ int executeCommand(Editor& ed, int id, int f, int n) {
   return result;
 }
 
+// Over mode in UTF-8 text: a typed character arrives as one key per byte.
+// Its first byte takes the place of the whole character at the dot; the
+// bytes after it go in behind it. False when this is no such case.
+bool overwriteUtf8(Editor& ed, int c, int n, int& result) {
+  Window* cw = ed.curWindow();
+  if (cw->buffer->encoding != TextEncoding::Utf8 || n != 1) return false;
+  if ((c & 0xc0) == 0x80) {
+    result = insertChars(ed, 1, c, InsUndo::Typed);
+    return true;
+  }
+  Line* lp = cw->dotLine;
+  int at = cw->dotOffset;
+  if (at >= lp->length || lp->at(at) == '\t') return false;
+  int len = utf8SequenceLength(reinterpret_cast<const unsigned char*>(lp->text()) + at, lp->length - at);
+  const char ch = static_cast<char>(c);
+  overwriteChars(ed, *cw, at, {&ch, 1}, UPD_LINES | UPD_COLUMN);
+  ++cw->dotOffset;
+  result = len > 1 ? (deleteText(ed, len - 1, DEL_UNDO) > 0 ? 1 : 0) : 1;
+  return true;
+}
+
 int selfInsert(Editor& ed, int c, int n) {
   Window* cw = ed.curWindow();
   Buffer* bp = cw->buffer;
+  if (int r = 0; bp->hasMode(Mode::Over) && overwriteUtf8(ed, c, n, r)) return r;
   if (bp->hasMode(Mode::Over)) {
     int tab = bp->tabWidth ? bp->tabWidth : 8;
     int kept = 0;
@@ -277,7 +301,15 @@ int executeBinding(Editor& ed, KeyCode pseudoKey, int id, uint32_t arg) {
 
 namespace {
 
+// What a command did to the kill ring and the current buffer reaches the
+// terminal's clipboard and title.
+void syncTerminal(Editor& ed) {
+  sendKillToClipboard(ed);
+  syncWindowTitle(ed);
+}
+
 void runStep(Editor& ed) {
+  syncTerminal(ed);
   try {
     updateScreen(ed, false);
   } catch (const std::bad_alloc&) {
@@ -330,6 +362,7 @@ void runStep(Editor& ed) {
     ~Nesting() { --depth; }
   } nesting(ed.exec.nesting);
   executeKey(ed, k, f, n);
+  syncTerminal(ed);
 }
 
 }  // namespace

@@ -106,6 +106,14 @@ struct InputState {
 
   KeyCode lastCommandKey;
 
+  // $term-clipboard: -1 on when the terminal takes clipboard text or runs
+  // under tmux or ssh, 0 off, 1 on; and the kill-ring change last sent.
+  int termClipboard = -1;
+  uint64_t killsSent = 0;
+  // $term-title, and the title last set (empty: the terminal's own).
+  bool termTitle = true;
+  std::string titleSet;
+
   // Typed text that was refused while keys typed before it were still queued.
   std::optional<InputEvent> heldRefusal;
 

@@ -105,10 +105,32 @@ void releaseRefusal(Editor& ed) {
   refuse(ed, ev);
 }
 
+// A buffer that holds UTF-8 takes typed and pasted text as the bytes the
+// terminal sent: a typed character becomes one key per byte.
+bool takenAsUtf8(Editor& ed, InputEvent& ev) {
+  if (ev.utf8.empty()) return false;
+  Buffer* bp = ed.curBuffer();
+  if (!bp || bp->encoding != TextEncoding::Utf8) return false;
+  if (ev.kind == InputEvent::Kind::Paste) {
+    ev.text = std::move(ev.utf8);
+    ev.codepoint = 0;
+    return false;
+  }
+  if (ev.kind != InputEvent::Kind::Key && ev.kind != InputEvent::Kind::Refused) return false;
+  ed.input.mouseLastEvent = false;
+  for (char c : ev.utf8) queue_key(ed, KeyCode(static_cast<uint8_t>(c)));
+  return true;
+}
+
+// An event is taken from the terminal only while the queue has room for the
+// most keys it can make (a character of four UTF-8 bytes), so none is lost.
+bool roomForAnEvent(const Editor& ed) { return ed.input.queue.count() <= KeyQueue::kSize - 4; }
+
 // False when the caller should stop taking events for now: in order, a
 // refusal waits for the keys already queued, so that its message comes after
 // them.
 bool handleEvent(Editor& ed, InputEvent& ev, bool inOrder = true) {
+  if (takenAsUtf8(ed, ev)) return true;
   bool refused = ev.kind == InputEvent::Kind::Refused || (ev.kind == InputEvent::Kind::Paste && ev.codepoint);
   if (refused) {
     releaseRefusal(ed);
@@ -149,7 +171,7 @@ bool handleEvent(Editor& ed, InputEvent& ev, bool inOrder = true) {
 // Takes what else is waiting while the queue has room.
 void drainEvents(Editor& ed, bool inOrder = true) {
   InputEvent ev;
-  while (!ed.input.queue.full() && ed.platform.inputPending() && ed.platform.waitInput(ev, 0))
+  while (roomForAnEvent(ed) && ed.platform.inputPending() && ed.platform.waitInput(ev, 0))
     if (!handleEvent(ed, ev, inOrder)) break;
 }
 
@@ -189,7 +211,7 @@ bool waitForKeys(Editor& ed, int timeoutMs) {
     if (timeoutMs < 0 && p.inputExhausted()) return false;
     int64_t due = timers_next_due(ed);
     if (due >= 0 && (wait < 0 || due < wait)) wait = due;
-    if (in.queue.full()) return true;
+    if (!roomForAnEvent(ed)) return true;
     releaseRefusal(ed);
     InputEvent ev;
     if (p.waitInput(ev, static_cast<int>(wait))) {
@@ -224,6 +246,16 @@ void translateQueued(Editor& ed) {
     }
     if (node->children.empty()) return;
   }
+}
+
+// The bytes after a UTF-8 lead byte that follows a prefix key belong to
+// the one key they make together: they are not typed on their own.
+void dropContinuationBytes(Editor& ed, KeyCode lead) {
+  Buffer* bp = ed.curBuffer();
+  if (!bp || bp->encoding != TextEncoding::Utf8 || lead.v < 0xc2 || lead.v > 0xf4) return;
+  int more = lead.v >= 0xf0 ? 3 : lead.v >= 0xe0 ? 2 : 1;
+  KeyQueue& q = ed.input.queue;
+  while (more-- > 0 && !q.empty() && (q.peek(0).v & 0xffc0) == 0x80) (void)q.take();
 }
 
 KeyCode lowerPlainLetter(KeyCode k) {
@@ -425,7 +457,9 @@ KeyCode read_command_key(Editor& ed, bool showArg, int arg, unsigned flags) {
           mlWriteText(ed, 0, ks);
         updateScreen(ed, false);
       }
-      KeyCode second = lowerPlainLetter(get_key_recorded(ed));
+      KeyCode raw = get_key_recorded(ed);
+      if (ed.exec.kbdMacro != KbdMacroState::Playing) dropContinuationBytes(ed, raw);
+      KeyCode second = lowerPlainLetter(raw);
       k = KeyCode(static_cast<uint16_t>((n << 12) | (second.v & 0x0fff)));
       break;
     }

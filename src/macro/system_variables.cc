@@ -31,6 +31,7 @@
 #include "display/windows.hh"
 #include "input/input_state.hh"
 #include "input/key_reader.hh"
+#include "input/system_clipboard.hh"
 #include "macro/macro_state.hh"
 #include "macro/name_lists.hh"
 #include "text/line_scheme.hh"
@@ -405,7 +406,9 @@ constexpr SysVar kAllVars[] = {
     {"system", Opt::None, Check::None, RD_ALL, GET(num(ed.settings.system)), SET(return setSystem(ed, v);), ""},
     {"tab-width", Opt::None, Check::MinOne, RD_WINDOWS, GET(num(ed.settings.tabWidth)), SET(ed.settings.tabWidth = val(v); return 1;), ""},
     {"temp-name", Opt::Ext, Check::ReadOnly, RD_NONE, GET(tempName(ed)), nullptr, ""},
-    {"text-encoding", Opt::None, Check::None, RD_BUFFER, GET(textEncodingName(buf(ed).encoding)), SET(return setTextEncoding(ed, v);), ""},
+    {"term-clipboard", Opt::Ext, Check::None, RD_NONE, GET(num(clipboardOn(ed))), SET(return setTermClipboard(ed, val(v));), ""},
+    {"term-title", Opt::Ext, Check::None, RD_NONE, GET(num(ed.input.termTitle)), SET(ed.input.termTitle = val(v) != 0; return 1;), ""},
+    {"text-encoding", Opt::Ext, Check::None, RD_BUFFER, GET(textEncodingName(buf(ed).encoding)), SET(return setTextEncoding(ed, v);), ""},
     {"time", Opt::Ext, Check::None, RD_NONE, GET(timeNow(ed)), SET(ed.macro.timeOffset += val(v); return 1;), ""},
     {"timestamp", Opt::Tim, Check::None, RD_NONE, nullptr, SET(ed.macro.stored[findSystemVariable("timestamp")].assign(v.substr(0, 39)); return 1;), "<%Y%M%D\\.%h%m>"},
     {"trunc-scheme", Opt::None, Check::Scheme, RD_ALL, GET(num(ed.display.truncScheme / 8)), SET(return setScheme(ed, ed.display.truncScheme, v);), ""},
@@ -445,8 +448,8 @@ constexpr SysVar kAllVars[] = {
 
 constexpr int kAllVarCount = sizeof(kAllVars) / sizeof(kAllVars[0]);
 // 108 of the editor's own, $crypt-cost and $crypt-format of the sealed
-// format, and $text-encoding.
-static_assert(kAllVarCount == 111, "the full build has 111 system variables");
+// format, $text-encoding, and $term-clipboard and $term-title of the terminal.
+static_assert(kAllVarCount == 113, "the full build has 113 system variables");
 
 constexpr bool varsSorted() {
   for (int i = 1; i < kAllVarCount; ++i)
@@ -460,7 +463,7 @@ constexpr int builtVarCount() {
   for (const auto& v : kAllVars) c += hasOption(v.option);
   return c;
 }
-static_assert(kReducedBuild ? builtVarCount() == 44 : builtVarCount() == 111);
+static_assert(kReducedBuild ? builtVarCount() == 43 : builtVarCount() == 113);
 
 // Reduced-build membership follows each row's option; rows of options the
 // build lacks are left out of the search.

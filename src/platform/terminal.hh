@@ -2,6 +2,7 @@
 // Nothing outside platform/ touches a tty or writes escape sequences.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -68,6 +69,10 @@ struct InputEvent {
   uint32_t codepoint = 0;
   static constexpr uint32_t kMalformedText = 0xffffffff;
   std::string text;  // Paste: the text in the 8-bit set, line breaks as '\n'
+  // Key or Refused typed as a multi-byte UTF-8 character, or Paste: the
+  // bytes as the terminal sent them (line breaks as '\n'), for a buffer
+  // that holds UTF-8 as its bytes.
+  std::string utf8;
 };
 
 // A fixed key sequence that the translation table folds into one key.
@@ -76,6 +81,10 @@ struct KeyTranslation {
   KeyCode out;
   int32_t waitMs = 100;
 };
+
+// The most clipboard text sent at once, in bytes of UTF-8: the whole
+// sequence stays within 100,000 bytes, which terminals that limit it take.
+inline constexpr size_t kClipboardMax = 74'994;
 
 // 0: off; 1: presses, releases and drags; 2: every movement as well.
 enum class MouseReporting : uint8_t { Off, Buttons, AllMotion };
@@ -123,6 +132,17 @@ class Terminal {
   virtual void noteProgress() {}
   // Key sequences the terminal sends that the translation table starts with.
   virtual std::vector<KeyTranslation> defaultTranslations() { return {}; }
+
+  // Puts text on the system clipboard through the terminal (OSC 52). The
+  // bytes are UTF-8 when utf8Text says so, else the 8-bit set as drawn.
+  // False when the text is longer than a terminal takes (kClipboardMax).
+  virtual bool setClipboard(std::string_view /*text*/, bool /*utf8Text*/) { return true; }
+  // Whether the terminal said it takes clipboard text: -1 not known (yet),
+  // 0 no, 1 yes.
+  virtual int clipboardSupport() { return -1; }
+  // The window title, bytes as for setClipboard; nullopt puts back the
+  // title that was there before the editor set one.
+  virtual void setTitle(std::optional<std::string_view> /*title*/, bool /*utf8Text*/) {}
 
   // Descriptors whose readiness ends a waitInput early (the output of
   // running child programs), so that one wait serves keys and children.

@@ -58,6 +58,7 @@ std::string* killBlock(Editor& ed) {
   TextState& ts = ed.text;
   try {
     if (!ts.filling) startKill(ed);
+    ++ts.killChanges;
     return &ts.filling->blocks.emplace_back();
   } catch (const std::bad_alloc&) {
     reportOutOfMemory(ed);

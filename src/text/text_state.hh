@@ -33,6 +33,9 @@ struct TextState {
   std::list<KillEntry> killRing;  // newest first
   KillEntry* filling = nullptr;   // the entry kills append to
   const KillEntry* reyankPos = nullptr;
+  // Counts every block a kill or copy adds, so the system clipboard knows
+  // when the newest entry has changed.
+  uint64_t killChanges = 0;
 
   // Where consecutive undo commands continue.
   Buffer* undoBuffer = nullptr;

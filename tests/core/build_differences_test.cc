@@ -35,7 +35,7 @@ TEST(BuildDifferences, EachValueAsTheBuildHasIt) {
     const char* reduced;
   } rows[] = {
       {"commands", std::to_string(ed.commands.count()), "202", "107"},
-      {"system variables", std::to_string(systemVariableCount()), "111", "44"},
+      {"system variables", std::to_string(systemVariableCount()), "113", "43"},
       {"macro functions", std::to_string(functionCount()), "69", "30"},
       {"option -", yes(has(usage, "\n  -       :")), "yes", "no"},
       {"option -c", yes(has(usage, "\n  -c[name]:")), "yes", "no"},

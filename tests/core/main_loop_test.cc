@@ -35,6 +35,29 @@ TEST(SelfInsert, OverModeKeepsTabsUntilTheirStop) {
   }
 }
 
+// In UTF-8 text a typed character, one key per byte, takes the place of one
+// character however many bytes either has.
+TEST(SelfInsert, OverModeInUtf8TextReplacesWholeCharacters) {
+  const OverCase cases[] = {
+      {"{|}abcd", "caf\xc3\xa9", "caf\xc3\xa9{|}"},
+      {"{|}\xe6\x97\xa5\xe6\x9c\xacz", "ab", "ab{|}z"},
+      {"{|}a\xe6\x97\xa5z", "\xc3\xa9\xf0\x9f\x98\x80", "\xc3\xa9\xf0\x9f\x98\x80{|}z"},
+      {"{|}\xffz", "\xc3\xa9", "\xc3\xa9{|}z"},  // a byte that is no UTF-8 is one character
+      {"a{|}", "\xe6\x97\xa5", "a\xe6\x97\xa5{|}"},
+  };
+  for (const auto& c : cases) {
+    EditorDriver d;
+    ASSERT_TRUE(d.start());
+    d.setText(c.start);
+    d.ed().curBuffer()->encoding = TextEncoding::Utf8;
+    d.ed().curBuffer()->modes.set(Mode::Over);
+    d.type(c.typed);
+    d.run();
+    EXPECT_EQ(d.markedText(), c.expect) << c.start << " + " << c.typed;
+    ASSERT_EQ(d.ed().curBuffer()->checkInvariants(), "");
+  }
+}
+
 TEST(ExecuteKey, BindingArgumentMultipliesTheUserArgument) {
   EditorDriver d;
   ASSERT_TRUE(d.start());

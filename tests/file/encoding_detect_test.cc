@@ -2,7 +2,9 @@
 // the reader in pieces of any size, and the encoding a macro then sees.
 #include "file/encoding_detect.hh"
 
+#include "core/build_options.hh"
 #include "core/text_encoding.hh"
+#include "core/text_encoding_names.hh"
 #include "file/file_fixture.hh"
 #include "macro/variables.hh"
 
@@ -98,8 +100,11 @@ class EncodingOnReadTest : public FileTest {
  protected:
   std::string encodingAfterOpening(const std::string& leaf) {
     d.press("C-x C-f \"" + path(leaf) + "\" return");
-    return evaluateToken(ed(), "$text-encoding");
+    return current();
   }
+  // Read off the buffer: the reduced build reads files the same way but has
+  // no variable to show it.
+  std::string current() { return textEncodingName(ed().curBuffer()->encoding); }
 };
 
 TEST_F(EncodingOnReadTest, UtfEightOnlyInAUtfEightLocaleAndForAWholeValidFile) {
@@ -140,16 +145,17 @@ TEST_F(EncodingOnReadTest, ALongLineOfWideCharactersIsDetectedAndSavedBack) {
 // Inserting a file keeps the buffer's encoding either way; switching it
 // changes no byte of what is saved.
 TEST_F(EncodingOnReadTest, InsertFileKeepsTheEncodingAndSwitchingChangesNoByte) {
+  if (kReducedBuild) GTEST_SKIP() << "the reduced build has no $text-encoding";
   d.term().env()["LANG"] = "en_US.UTF-8";
   put(path("ascii"), "plain\n");
   put(path("wide"), "\xe6\x97\xa5\n");
   put(path("latin1"), "caf\xe9\n");
   EXPECT_EQ(encodingAfterOpening("ascii"), "8bit");
   d.press("C-x C-i \"" + path("wide") + "\" return");
-  EXPECT_EQ(evaluateToken(ed(), "$text-encoding"), "8bit");
+  EXPECT_EQ(current(), "8bit");
   EXPECT_EQ(encodingAfterOpening("wide"), "utf-8");
   d.press("C-x C-i \"" + path("latin1") + "\" return");
-  EXPECT_EQ(evaluateToken(ed(), "$text-encoding"), "utf-8");
+  EXPECT_EQ(current(), "utf-8");
   EXPECT_EQ(d.text(), "caf\xe9\n\xe6\x97\xa5\n");
   d.press("esc x \"set-variable\" return \"$text-encoding\" return \"8bit\" return C-x C-s");
   EXPECT_EQ(get(path("wide")), "caf\xe9\n\xe6\x97\xa5\n");
@@ -164,6 +170,7 @@ namespace {
 // The names a write takes, and a dot that the new reading would leave inside
 // a character.
 TEST(TextEncodingVariable, NamesAndTheDotInsideACharacter) {
+  if (kReducedBuild) GTEST_SKIP() << "the reduced build has no $text-encoding";
   EditorDriver d;
   ASSERT_TRUE(d.start());
   Editor& ed = d.ed();

@@ -156,6 +156,94 @@ TEST(ByteDecoder, SynchronizedOutputReport) {
   }
 }
 
+// The answers to the clipboard questions never become keys, in one read or
+// split; what only looks like their start (A-] or A-P typed) stays keys.
+TEST(ByteDecoder, ClipboardAnswers) {
+  const struct {
+    std::initializer_list<std::string_view> pieces;
+    const char* keys;
+    int report;
+  } cases[] = {
+      {{"\x1bP1+r4d73=5c455d35323b\x1b\\\x1b[?62;22c"}, "", 1},
+      {{"\x1bP0+r4d73\x1b\\\x1b[?62;22cx"}, "x", 0},
+      {{"\x1b[?64;1;52c"}, "", 1},
+      {{"\x1b]52;c;aGk=\x07", "\x1b[?1;2c"}, "", 1},
+      {{"\x1b]52;c;aGk=\x1b\\q"}, "q", 1},
+      {{"\x1bP1+r4d", "73=5c\x1b", "\\", "\x1b[?6", "2c"}, "", 1},
+      {{"a\x1b]x"}, "a esc ] x", -1},
+      {{"\x1b]", "x"}, "esc ] x", -1},
+      {{"\x1b]"}, "esc ]", -1},
+      {{"\x1bPa"}, "esc P a", -1},
+      {{"\x1bP2+r"}, "esc P 2 + r", -1},
+      // Cut short and never finished: the bytes come out as they stand.
+      {{"\x1b]52;c"}, "esc ] 5 2 ; c", -1},
+  };
+  for (const auto& c : cases) {
+    ByteDecoder d(true);
+    std::string got = decodeAll(d, c.pieces);
+    EXPECT_EQ(got, c.keys) << *c.pieces.begin();
+    EXPECT_EQ(d.clipboardReport(), c.report) << *c.pieces.begin();
+  }
+}
+
+// On a slow line an answer can come in pieces further apart than keys of one
+// sequence: while the questions are out it waits for the rest, and no more.
+TEST(ByteDecoder, SplitAnswerWaitsWhileTheQuestionsAreOut) {
+  const struct {
+    std::string_view first, second;
+    int gapMs;
+    const char* keys;
+  } cases[] = {
+      {"\x1bP1+r4d", "73=5c\x1b\\\x1b[?62c", 300, ""},
+      {"\x1bP1+r4d73=5c\x1b\\\x1b[?6", "2c", 300, ""},
+      {"\x1b]52;c;", "aGk=\x07\x1b[?1c", 300, ""},
+      {"\x1b[", "A", 300, "esc [ A"},                     // arrived whole: a key, not held
+      {"\x1bP1+r", "4d73", 1500, "esc P 1 + r 4 d 7 3"},  // past the wait: keys after all
+  };
+  for (const auto& c : cases) {
+    ByteDecoder d(true);
+    d.expectAnswersUntil(2000);
+    InputEvent ev;
+    std::string keys;
+    auto drain = [&](int64_t t) {
+      while (d.next(ev, t)) keys += (keys.empty() ? "" : " ") + describe(ev);
+    };
+    d.feed(c.first, 1000);
+    drain(1000 + c.gapMs);
+    if (c.gapMs < 1000) {
+      EXPECT_GT(d.msUntilRelease(1000 + c.gapMs), 0) << c.first;
+    }
+    d.feed(c.second, 1000 + c.gapMs);
+    drain(1000 + c.gapMs + ByteDecoder::kHoldMs);
+    drain(5000);
+    EXPECT_EQ(keys, c.keys) << c.first;
+  }
+}
+
+// A typed multi-byte character and a paste also carry the bytes as sent,
+// for a buffer that holds UTF-8.
+TEST(ByteDecoder, TypedAndPastedTextKeepTheirBytes) {
+  const struct {
+    const char* bytes;
+    const char* utf8;
+  } cases[] = {
+      {"\xc3\xa9", "\xc3\xa9"},
+      {"\xe6\x97\xa5", "\xe6\x97\xa5"},
+      {"\xf0\x9f\x98\x80", "\xf0\x9f\x98\x80"},
+      {"a", ""},
+      {"\x1b[233u", "\xc3\xa9"},
+      {"\x1b[26085u", "\xe6\x97\xa5"},
+      {"\x1b[200~caf\xc3\xa9\r\n\xe6\x97\xa5\tend\x1b[201~", "caf\xc3\xa9\n\xe6\x97\xa5\tend"},
+  };
+  for (const auto& c : cases) {
+    ByteDecoder d(true);
+    d.feed(c.bytes, 0);
+    InputEvent ev;
+    ASSERT_TRUE(d.next(ev, 100)) << c.bytes;
+    EXPECT_EQ(ev.utf8, c.utf8) << c.bytes;
+  }
+}
+
 TEST(ByteDecoder, LargePasteLosesNothing) {
   std::string text;
   for (int i = 0; text.size() < 10 * 1024; ++i) text += "line " + std::to_string(i) + " \xc3\xa9\r\n";

@@ -60,6 +60,8 @@ class FakeChannel : public TtyChannel {
     return static_cast<long>(k);
   }
   void writeBytes(std::string_view bytes) override { writes.emplace_back(bytes); }
+  std::string emergencyRestore;  // what the channel would write if the process died
+  void setEmergencyRestore(std::string_view s) override { emergencyRestore = s; }
   ScreenSize size() override { return screen; }
   int64_t nowMs() override { return now; }
   unsigned takeWakeups(int& signal) override {

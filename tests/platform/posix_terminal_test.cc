@@ -11,6 +11,7 @@
 #include "core/loop.hh"
 #include "display/display_state.hh"
 #include "display/frames.hh"
+#include "input/bindings.hh"
 #include "input/input_state.hh"
 #include "input/key_names.hh"
 #include "input/key_reader.hh"
@@ -253,6 +254,56 @@ TEST(PosixTerminal, TypedTextThe8BitSetCannotHoldIsRefusedAndSaid) {
     EXPECT_NE(t.fake->allWritten().find('\a'), std::string::npos) << c.bytes;
     EXPECT_FALSE(t.fake->starved) << c.bytes;
   }
+}
+
+// In a buffer that holds UTF-8, typed and pasted text goes in as the bytes
+// the terminal sent: no lead byte is taken for a prefix, no byte is lost.
+TEST(PosixTerminal, TypedAndPastedUtf8GoesInAsItsBytes) {
+  const struct {
+    const char* bytes;
+    const char* text;
+    const char* later = "";  // typed after the screen has been redrawn
+  } cases[] = {
+      {"caf\xc3\xa9 na\xc3\xafve \xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e \xf0\x9f\x98\x80",
+       "caf\xc3\xa9 na\xc3\xafve \xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e \xf0\x9f\x98\x80|"},
+      {"\xe2\x82\xac\xc2\xa0", "\xe2\x82\xac\xc2\xa0|"},  // what the 8-bit set holds stays UTF-8 too
+      {"\x1b[200~\xe6\x97\xa5\r\nb\xcc\x81\x1b[201~", "\xe6\x97\xa5|b\xcc\x81|"},
+      {"\x1b[200~\xff\xc3(\x1b[201~", "\xff\xc3(|"},  // a paste is its exact bytes
+      {"\x1b[26085u", "\xe6\x97\xa5|"},
+      // Esc and a character make one key, unbound: none of its bytes is typed.
+      {"\x1b\xe6\x97\xa5", "x|", "x"},
+      {"\x1b\xc3\xa9", "y|", "y"},
+  };
+  for (const auto& c : cases) {
+    StartedOnTty t;
+    t.ed.curBuffer()->encoding = TextEncoding::Utf8;
+    t.type(c.bytes);
+    if (*c.later) t.type(c.later);
+    EXPECT_EQ(t.text(), c.text) << c.bytes;
+    EXPECT_EQ(t.ed.curBuffer()->checkInvariants(), "") << c.bytes;
+    EXPECT_FALSE(t.fake->starved) << c.bytes;
+  }
+}
+
+// Typed ahead faster than the editor takes it (a paste the terminal does not
+// bracket), UTF-8 text loses no byte however the queue fills.
+TEST(PosixTerminal, Utf8TypedAheadLosesNothing) {
+  StartedOnTty t;
+  t.ed.curBuffer()->encoding = TextEncoding::Utf8;
+  std::string text;
+  for (int i = 0; i < 300; ++i) text += i % 3 ? "\xe6\x97\xa5" : "\xf0\x9f\x98\x80";
+  t.type(text);
+  EXPECT_EQ(t.text(), text + "|");
+}
+
+// Bound, esc and the lead byte run the command; the rest of the character's
+// bytes are no keys of their own.
+TEST(PosixTerminal, EscAndAUtf8CharacterBoundRunOneCommand) {
+  StartedOnTty t;
+  t.ed.curBuffer()->encoding = TextEncoding::Utf8;
+  ASSERT_TRUE(bindGlobal(t.ed, KeyCode(0x10c3), t.ed.commands.find("beginning-of-line")));
+  t.type("ab\x1b\xc3\xa9y");
+  EXPECT_EQ(t.text(), "yab|");
 }
 
 TEST(PosixTerminal, ResizeAsksForARedraw) {

@@ -1,6 +1,8 @@
 // The terminal input decoder.
 #include "platform/posix/byte_decoder.hh"
 
+#include <algorithm>
+
 #include "platform/posix/char_map.hh"
 
 namespace jo {
@@ -8,6 +10,8 @@ namespace {
 
 constexpr std::string_view kPasteEnd = "\x1b[201~";
 constexpr size_t kMaxCsi = 64;  // longer is no report we asked for
+// A string reply longer than this without its end is dropped as it stands.
+constexpr size_t kMaxStringReply = 1 << 20;
 
 KeyCode controlByteKey(uint8_t c) {
   switch (c) {
@@ -88,24 +92,23 @@ int ByteDecoder::utf8Length(uint8_t c) {
   return 0;
 }
 
-int64_t ByteDecoder::msUntilRelease(int64_t now) const {
-  if (pos_ >= buf_.size() || inPaste_) return -1;
-  int64_t left = lastFeed_ + kHoldMs - now;
-  return left > 0 ? left : 0;
-}
-
 void ByteDecoder::pasteByte(uint8_t c) {
   // Terminals send line breaks as CR; CR LF and LF count once each too.
   if (c == '\n') {
-    if (!pasteCr_) paste_ += '\n';
+    if (!pasteCr_) {
+      paste_ += '\n';
+      pasteBytes_ += '\n';
+    }
     pasteCr_ = false;
     return;
   }
   pasteCr_ = (c == '\r');
   if (pasteCr_) {
     paste_ += '\n';
+    pasteBytes_ += '\n';
     return;
   }
+  pasteBytes_ += static_cast<char>(c);
   if (c < 0x80 || !utf8_) {
     paste_ += static_cast<char>(c);
     return;
@@ -153,6 +156,8 @@ bool ByteDecoder::pasteStep(InputEvent& ev) {
   ev.kind = InputEvent::Kind::Paste;
   ev.text = std::move(paste_);
   paste_.clear();
+  if (utf8_) ev.utf8 = std::move(pasteBytes_);
+  pasteBytes_.clear();
   // One character the 8-bit set cannot hold refuses the whole paste: half
   // of it would be text the user did not paste.
   ev.codepoint = pasteRefused_;
@@ -170,10 +175,12 @@ ByteDecoder::Csi ByteDecoder::codepointKey(int code, int mods, InputEvent& ev) {
     if (u < 0x80 || byteOfGlyph(u) >= 0) return Csi::Consumed;
     ev.kind = InputEvent::Kind::Refused;
     ev.codepoint = u;
+    if (mods <= 1) appendUtf8(ev.utf8, u);
     return Csi::Event;
   }
   ev.kind = InputEvent::Kind::Key;
   ev.key = k;
+  if (u >= 0x80 && k.isPlainChar()) appendUtf8(ev.utf8, u);
   return Csi::Event;
 }
 
@@ -221,6 +228,7 @@ ByteDecoder::Csi ByteDecoder::parseCsi(size_t start, size_t& end, InputEvent& ev
   if (final == '~' && body == "200") {
     inPaste_ = true;
     paste_.clear();
+    pasteBytes_.clear();
     return Csi::Consumed;
   }
   if (final == '~' && body == "201") return Csi::Consumed;
@@ -230,7 +238,18 @@ ByteDecoder::Csi ByteDecoder::parseCsi(size_t start, size_t& end, InputEvent& ev
       if (paramAt(p, 0, -1) == 2026) syncReport_ = paramAt(p, 1, 0);
       return Csi::Consumed;
     }
-    if (final == 'c') return Csi::Consumed;  // device attributes
+    if (final == 'c') {
+      // Device attributes: asked last, so every answer before it is in.
+      // Attribute 52 says the terminal takes clipboard text.
+      attributesSeen_ = true;
+      std::string_view p = body.substr(1);
+      for (int i = 0;; ++i) {
+        int a = paramAt(p, i, -1);
+        if (a == 52) clipboardSaid_ = true;
+        if (a < 0) break;
+      }
+      return Csi::Consumed;
+    }
     return Csi::Raw;
   }
   if (final == 'u' && !body.empty() && body[0] >= '0' && body[0] <= '9') {
@@ -255,6 +274,66 @@ ByteDecoder::Csi ByteDecoder::parseCsi(size_t start, size_t& end, InputEvent& ev
   return Csi::Raw;
 }
 
+bool ByteDecoder::answerMayFollow(int64_t now) const {
+  if (attributesSeen_ || now >= answersDue_ || pos_ + 1 >= buf_.size()) return false;
+  char c = buf_[pos_ + 1];
+  if (c != '[' && c != ']' && c != 'P') return false;
+  // Only while what is held is incomplete: a whole sequence goes at once.
+  size_t end = 0;
+  InputEvent ignored;
+  ByteDecoder probe(*this);
+  Csi r = c == '[' ? probe.parseCsi(pos_ + 2, end, ignored) : probe.parseStringReply(pos_ + 1, end, false);
+  return r == Csi::Incomplete;
+}
+
+int64_t ByteDecoder::msUntilRelease(int64_t now) const {
+  if (pos_ >= buf_.size() || inPaste_) return -1;
+  int64_t left = lastFeed_ + kHoldMs - now;
+  if (left <= 0 && answerMayFollow(now)) left = answersDue_ - now;
+  return left > 0 ? left : 0;
+}
+
+int ByteDecoder::clipboardReport() const {
+  if (clipboardSaid_) return 1;
+  return attributesSeen_ ? 0 : -1;
+}
+
+// Only the forms of the answers to questions the layer asks are taken, so
+// that A-] or A-P followed by typed keys stays keys: "ESC ] digits ;" and
+// "ESC P 0/1 + r". start is at the ']' or 'P'.
+ByteDecoder::Csi ByteDecoder::parseStringReply(size_t start, size_t& end, bool timedOut) {
+  bool osc = buf_[start] == ']';
+  std::string_view lead = osc ? "" : "?+r";
+  size_t i = start + 1;
+  if (osc) {
+    while (i < buf_.size() && buf_[i] >= '0' && buf_[i] <= '9') ++i;
+    if (i < buf_.size() && (i == start + 1 || buf_[i] != ';')) return Csi::Raw;
+  } else {
+    for (size_t k = 0; k < lead.size() && i < buf_.size(); ++k, ++i) {
+      char c = buf_[i];
+      if (k == 0 ? (c != '0' && c != '1') : c != lead[k]) return Csi::Raw;
+    }
+  }
+  // The answer ends with BEL or ST (ESC \).
+  size_t bel = osc ? buf_.find('\x07', start) : std::string::npos;
+  size_t st = buf_.find("\x1b\\", start);
+  size_t stop = std::min(bel, st);
+  if (stop == std::string::npos) {
+    if (buf_.size() - start > kMaxStringReply) {
+      end = buf_.size();
+      return Csi::Consumed;
+    }
+    return timedOut ? Csi::Raw : Csi::Incomplete;
+  }
+  std::string_view body(buf_.data() + start + 1, stop - start - 1);
+  end = stop + (stop == bel ? 1 : 2);
+  // A clipboard answer (never asked for its contents, so never kept), or
+  // the capability query's "Ms": the terminal sets the clipboard.
+  if (osc && body.starts_with("52;")) clipboardSaid_ = true;
+  if (!osc && (body.starts_with("1+r4d73") || body.starts_with("1+r4D73"))) clipboardSaid_ = true;
+  return Csi::Consumed;
+}
+
 bool ByteDecoder::next(InputEvent& ev, int64_t now) {
   for (;;) {
     if (inPaste_) return pasteStep(ev);
@@ -263,6 +342,17 @@ bool ByteDecoder::next(InputEvent& ev, int64_t now) {
     auto c = static_cast<uint8_t>(buf_[pos_]);
     if (c == 0x1b) {
       if (pos_ + 1 >= buf_.size() && !timedOut) return false;
+      // An answer split on a slow line may take longer than a typed sequence.
+      if (timedOut && answerMayFollow(now)) return false;
+      if (pos_ + 1 < buf_.size() && (buf_[pos_ + 1] == ']' || buf_[pos_ + 1] == 'P')) {
+        size_t end = 0;
+        Csi r = parseStringReply(pos_ + 1, end, timedOut);
+        if (r == Csi::Incomplete) return false;
+        if (r == Csi::Consumed) {
+          pos_ = end;
+          continue;
+        }
+      }
       if (pos_ + 1 < buf_.size() && buf_[pos_ + 1] == '[') {
         size_t end = 0;
         Csi r = parseCsi(pos_ + 2, end, ev);
@@ -304,6 +394,7 @@ bool ByteDecoder::next(InputEvent& ev, int64_t now) {
     }
     uint32_t u = c & (0x7f >> len);
     for (int i = 1; i < len; ++i) u = (u << 6) | (static_cast<uint8_t>(buf_[pos_ + i]) & 0x3f);
+    ev.utf8.assign(buf_, pos_, static_cast<size_t>(len));
     pos_ += static_cast<size_t>(len);
     int b = byteOfGlyph(u);
     if (b < 0) {

@@ -32,6 +32,12 @@ class ByteDecoder {
   // The terminal's answer about synchronized output: -1 not answered yet,
   // else the mode report value (1 set, 2 reset: supported; 0, 4: not).
   int syncOutputReport() const { return syncReport_; }
+  // Whether the terminal takes clipboard text, once the device-attributes
+  // answer that follows the questions came: -1 not yet, 0 no, 1 yes.
+  int clipboardReport() const;
+  // Questions went out: until the device-attributes answer or this time, a
+  // held sequence that could be the start of an answer waits for its end.
+  void expectAnswersUntil(int64_t due) { answersDue_ = due; }
   void setUtf8(bool on) { utf8_ = on; }
 
  private:
@@ -39,6 +45,10 @@ class ByteDecoder {
   Csi parseCsi(size_t start, size_t& end, InputEvent& ev);
   // A key named by its code point (CSI u, modifyOtherKeys).
   static Csi codepointKey(int code, int mods, InputEvent& ev);
+  // A reply as an operating-system command or a device-control string
+  // (ESC ] ... or ESC P ...): Incomplete, Raw (not a reply), Consumed.
+  Csi parseStringReply(size_t start, size_t& end, bool timedOut);
+  bool answerMayFollow(int64_t now) const;
   bool pasteStep(InputEvent& ev);
   void pasteByte(uint8_t c);
   // Length of the UTF-8 sequence led by c, 0 when c cannot lead one.
@@ -50,10 +60,14 @@ class ByteDecoder {
   int64_t lastFeed_ = 0;
   bool utf8_;
   int syncReport_ = -1;
+  bool attributesSeen_ = false;  // the device-attributes answer came
+  bool clipboardSaid_ = false;   // some answer said the terminal takes clipboard text
+  int64_t answersDue_ = 0;
   bool inPaste_ = false;
   bool pasteCr_ = false;
   std::string paste_;
   std::string pasteUtf8_;      // a character split between reads
+  std::string pasteBytes_;     // the paste as sent
   uint32_t pasteRefused_ = 0;  // the first character of the paste the 8-bit set cannot hold
 };
 

@@ -14,6 +14,7 @@
 
 #include "platform/posix/char_map.hh"
 #include "platform/posix/fd_channel.hh"
+#include "platform/posix/osc_sequences.hh"
 #include "platform/posix/xterm_keys.hh"
 
 namespace jo {
@@ -42,15 +43,32 @@ bool localeIsUtf8() {
   return s.find('.') == std::string::npos;
 }
 
+// The Linux console prints a device-control string it does not know.
+bool consoleTerminal() {
+  const char* t = envOr("TERM");
+  return t && std::strncmp(t, "linux", 5) == 0;
+}
+
+// Whether the terminal sets the clipboard: its terminfo "Ms" capability
+// (XTGETTCAP), then the device attributes, which every terminal answers and
+// which so end the questions. The clipboard itself is never read: some
+// terminals would ask the user at every start, and its contents are none of
+// the editor's business.
+constexpr std::string_view kClipboardQuestions = "\x1bP+q4d73\x1b\\\x1b[c";
+// No answer in this time counts as no.
+constexpr int64_t kAnswerMs = 1000;
+
 constexpr std::string_view kMouseOff = "\x1b[?1003l\x1b[?1002l\x1b[?1000l\x1b[?1006l";
 
 }  // namespace
 
 PosixTerminal::PosixTerminal()
-    : PosixTerminal(std::make_unique<FdChannel>(0, 1), colorTermSaysTrueColor(), localeIsUtf8()) {}
+    : PosixTerminal(std::make_unique<FdChannel>(0, 1), colorTermSaysTrueColor(), localeIsUtf8(), envOr("TMUX")) {
+  askClipboard_ = !consoleTerminal();
+}
 
-PosixTerminal::PosixTerminal(std::unique_ptr<TtyChannel> channel, bool trueColor, bool utf8)
-    : ch_(std::move(channel)), decoder_(utf8), envTrueColor_(trueColor), utf8_(utf8) {
+PosixTerminal::PosixTerminal(std::unique_ptr<TtyChannel> channel, bool trueColor, bool utf8, bool underTmux)
+    : ch_(std::move(channel)), decoder_(utf8), envTrueColor_(trueColor), utf8_(utf8), underTmux_(underTmux) {
   startMs_ = ch_->nowMs();
 }
 
@@ -65,6 +83,7 @@ std::string PosixTerminal::leaveSequence() const {
   if (blink_) s += "\x1b[0 q";
   if (cursorColor_) s += "\x1b]112\x07";
   s += "\x1b[?25h\x1b[?7h\x1b[?1049l";
+  if (titleSaved_) s += kTitleRestore;
   return s;
 }
 
@@ -87,7 +106,15 @@ void PosixTerminal::enterScreen() {
   if (!queried_) {
     // Synchronized output only once the terminal says it has it.
     out_ += "\x1b[?2026$p";
+    if (askClipboard_) out_ += kClipboardQuestions;
     queried_ = true;
+    queriedAt_ = ch_->nowMs();
+    if (askClipboard_) decoder_.expectAnswersUntil(queriedAt_ + kAnswerMs);
+  }
+  if (!title_.empty()) {
+    out_ += kTitleSave;
+    out_ += title_;
+    titleSaved_ = true;
   }
   styleKnown_ = false;
   curRow_ = curCol_ = -1;
@@ -102,6 +129,7 @@ void PosixTerminal::leaveScreen() {
   if (!onScreen_) return;
   flush();
   if (!gone_) ch_->writeBytes(leaveSequence());
+  titleSaved_ = false;
   ch_->giveBack();
   onScreen_ = false;
 }
@@ -269,6 +297,41 @@ void PosixTerminal::setCursorColor(std::optional<uint32_t> rgb) {
     cursorColor_ = rgb;
   else if (cursorColor_)
     cursorColor_.reset();
+  ch_->setEmergencyRestore(leaveSequence());
+}
+
+bool PosixTerminal::setClipboard(std::string_view text, bool utf8Text) {
+  std::string seq = clipboardSequence(editorTextAsUtf8(text, utf8Text), underTmux_);
+  if (seq.empty()) return false;
+  if (onScreen_) {
+    out_ += seq;
+    flush();
+  }
+  return true;
+}
+
+int PosixTerminal::clipboardSupport() {
+  int r = decoder_.clipboardReport();
+  if (r < 0 && queried_ && (!askClipboard_ || ch_->nowMs() - queriedAt_ >= kAnswerMs)) return 0;
+  return r;
+}
+
+void PosixTerminal::setTitle(std::optional<std::string_view> title, bool utf8Text) {
+  if (!title) {
+    if (title_.empty()) return;
+    title_.clear();
+    if (onScreen_ && titleSaved_) out_ += kTitleRestore;
+    titleSaved_ = false;
+  } else {
+    std::string seq = titleSequence(*title, utf8Text, utf8_);
+    if (seq == title_) return;
+    title_ = std::move(seq);
+    if (onScreen_) {
+      if (!titleSaved_) out_ += kTitleSave;
+      titleSaved_ = true;
+      out_ += title_;
+    }
+  }
   ch_->setEmergencyRestore(leaveSequence());
 }
 

@@ -18,7 +18,8 @@ class PosixTerminal : public Platform {
  public:
   PosixTerminal();  // on the process's own tty
   // On a given channel (tests); env stands in for COLORTERM and the locale.
-  PosixTerminal(std::unique_ptr<TtyChannel> channel, bool trueColor, bool utf8);
+  // underTmux: $TMUX is set (the clipboard goes both ways tmux takes it).
+  PosixTerminal(std::unique_ptr<TtyChannel> channel, bool trueColor, bool utf8, bool underTmux = false);
   ~PosixTerminal() override;
 
   bool open() override;
@@ -43,6 +44,9 @@ class PosixTerminal : public Platform {
   bool trueColor() override;
   std::vector<KeyTranslation> defaultTranslations() override;
   void noteProgress() override;
+  bool setClipboard(std::string_view text, bool utf8Text) override;
+  int clipboardSupport() override;
+  void setTitle(std::optional<std::string_view> title, bool utf8Text) override;
   void watchDescriptors(std::span<const int> fds) override;
   int64_t nowMs() override;
   std::optional<std::string> getEnv(std::string_view name) override;
@@ -74,6 +78,11 @@ class PosixTerminal : public Platform {
   bool utf8_ = true;
   bool syncConfirmed_ = false;
   bool queried_ = false;
+  bool askClipboard_ = true;  // the capability questions are safe to send here
+  int64_t queriedAt_ = 0;
+  bool underTmux_ = false;
+  std::string title_;  // the title sequence while one is set
+  bool titleSaved_ = false;
   bool gone_ = false;
   MouseReporting mouse_ = MouseReporting::Off;
   std::optional<bool> blink_;

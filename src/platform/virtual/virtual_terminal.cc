@@ -104,4 +104,14 @@ bool VirtualTerminal::changeDir(std::string_view dir) {
   return true;
 }
 
+bool VirtualTerminal::setClipboard(std::string_view text, bool utf8Text) {
+  if (text.size() > kClipboardMax) return false;
+  clipboard_.push_back({std::string(text), utf8Text});
+  return true;
+}
+
+void VirtualTerminal::setTitle(std::optional<std::string_view> title, bool utf8Text) {
+  titles_.push_back({title ? std::string(*title) : std::string(), utf8Text});
+}
+
 }  // namespace jo

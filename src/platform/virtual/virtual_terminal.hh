@@ -45,6 +45,16 @@ class VirtualTerminal : public Platform {
   bool isOpen() const { return open_; }
   std::map<std::string, std::string>& env() { return env_; }
   size_t pendingEvents() const { return events_.size(); }
+  // Every text sent to the clipboard, and the titles set in turn (an empty
+  // string where the first title was put back).
+  struct Sent {
+    std::string bytes;
+    bool utf8Text;
+  };
+  const std::vector<Sent>& clipboard() const { return clipboard_; }
+  const std::vector<Sent>& titles() const { return titles_; }
+  // What the terminal says about the clipboard (-1: no answer).
+  void answerClipboard(int support) { clipboardSupport_ = support; }
 
   // Platform.
   bool open() override;
@@ -75,6 +85,9 @@ class VirtualTerminal : public Platform {
   void bindProcesses(ProcessRunner* pr) { procs_ = pr; }
   void watchDescriptors(std::span<const int> fds) override { watched_.assign(fds.begin(), fds.end()); }
   const std::vector<int>& watched() const { return watched_; }
+  bool setClipboard(std::string_view text, bool utf8Text) override;
+  int clipboardSupport() override { return clipboardSupport_; }
+  void setTitle(std::optional<std::string_view> title, bool utf8Text) override;
   bool secretsKept() const { return secretsKept_; }
 
  private:
@@ -102,6 +115,8 @@ class VirtualTerminal : public Platform {
   int64_t hangupAt_ = 0;
   bool hungUp() const { return hangup_ && now_ >= hangupAt_; }
   bool secretsKept_ = false;
+  std::vector<Sent> clipboard_, titles_;
+  int clipboardSupport_ = -1;
 };
 
 }  // namespace jo
