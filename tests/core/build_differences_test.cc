@@ -10,6 +10,7 @@
 #include "macro/functions.hh"
 #include "macro/system_variables.hh"
 #include "macro/variables.hh"
+#include "platform/virtual/virtual_terminal.hh"
 #include "support/editor_driver.hh"
 
 namespace jo::test {
@@ -54,6 +55,26 @@ TEST(BuildDifferences, EachValueAsTheBuildHasIt) {
   // The mode line drawn at start names the build.
   d.press("C-x b \"*scratch*\" return");
   EXPECT_TRUE(has(d.row(22), kReducedBuild ? " ku (" : " jo (")) << d.row(22);
+}
+
+// The build's own start-up file, found next to the program, runs to its end
+// without one error: it calls nothing the build lacks. Then the user's first
+// key finds its bindings.
+TEST(BuildDifferences, OwnStartupFileRunsWithoutAnError) {
+  VirtualTerminal term;
+  term.env()["HOME"] = "/nonexistent";
+  term.env().erase("JOPATH");
+  term.env().erase("JOUSERPATH");
+  Editor ed(term);
+  const std::vector<std::string> args = {std::string(JO_BINARY_DIR) + "/" + (kReducedBuild ? "ku" : "jo")};
+  ASSERT_FALSE(firstPass(ed, args).exit);
+  ASSERT_TRUE(startEditor(ed));
+  EXPECT_EQ(ed.display.errorCount, 0u) << "last error: " << ed.display.lastError;
+  for (const auto& m : ed.display.messageLog) EXPECT_EQ(m.find("Failed"), std::string::npos) << m;
+  EXPECT_EQ(evaluateToken(ed, "$mode-line"),
+            kReducedBuild ? "%s%r%u ku (%e) - %l %b (%f) " : "%s%r%u jo (%e) - %l %b (%f) ");
+  EXPECT_EQ(evaluateToken(ed, "%jo-have-color"), "1") << "the colours were set up";
+  EXPECT_GE(ed.commands.find("start-up"), 0);
 }
 
 }  // namespace
