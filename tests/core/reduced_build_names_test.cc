@@ -163,6 +163,35 @@ TEST(ReducedBuildNames, AbsentNamesInAMacroAreUnknownNames) {
   }
 }
 
+// Every place that takes a command name treats one the build lacks as unknown.
+TEST(ReducedBuildNames, AbsentCommandWhereverANameIsTaken) {
+  if constexpr (!kReducedBuild) GTEST_SKIP() << "the full build lacks nothing";
+  const struct {
+    const char* macro;
+    int result;
+    const char* message;  // "" when the command says nothing
+  } cases[] = {
+      {"shell-command \"ls\"", 0, "[No such command \"shell-command\"]"},
+      {"execute-line \"spell-word\"", 0, "[No such command \"spell-word\"]"},
+      {"global-bind-key shell-command \"C-x !\"", 0, "[No such command \"shell-command\"]"},
+      // !force absorbs what a command does, not a command that is not there.
+      {"!force osd\nset-variable %after 1", 0, "[No such command \"osd\"]"},
+      {"set-variable %v .shell-command.x\n!if &seq %v \"ERROR\"\n  set-variable %after 1\n!endif", 1, ""},
+      {"set-variable $buffer-input directory-tree\n!if &seq $buffer-input \"\"\n  set-variable %after 1\n!endif", 1,
+       ""},
+  };
+  for (const auto& c : cases) {
+    EditorDriver d;
+    ASSERT_TRUE(d.start());
+    d.ed().display.messageLog.clear();
+    EXPECT_EQ(runMacroText(d.ed(), c.macro, "test"), c.result) << c.macro;
+    if (*c.message) {
+      EXPECT_TRUE(logged(d.ed(), c.message)) << c.macro << "\nlast: " << d.message();
+    }
+    EXPECT_EQ(evaluateToken(d.ed(), "%after"), c.result == 1 ? "1" : "ERROR") << c.macro;
+  }
+}
+
 // Typed by the user: the prompt does not take a name the build lacks.
 TEST(ReducedBuildNames, AbsentCommandTypedAtExecuteNamedCommand) {
   if constexpr (!kReducedBuild) GTEST_SKIP() << "the full build lacks nothing";
@@ -200,6 +229,23 @@ TEST(ReducedBuildNames, OptReportsTheOptionsOfThisBuild) {
   }
   for (const char* other : {"", "un", "zzz", "UND"})
     EXPECT_EQ(valueOf(d.ed(), std::string("&opt \"") + other + "\""), "0") << other;
+}
+
+// Both builds know every mode by name; only auto-saving and backups start
+// the other way round in ku (crlf and ctrlz start off on POSIX).
+TEST(ReducedBuildNames, ModesAreTheSameNamesWithKusDefaults) {
+  EditorDriver d;
+  ASSERT_TRUE(d.start());
+  const std::set<std::string> onInJo = words("auto autosv backup exact fence magic quiet tab undo");
+  const std::set<std::string> onInKu = words("auto exact fence magic quiet tab undo");
+  const char* all =
+      "auto autosv backup binary crlf crypt ctrlz del dir edit exact fence hide indent justify lock magic nact "
+      "narrow over pipe quiet rbin save tab time undo usr1 usr2 usr3 usr4 usr5 usr6 usr7 usr8 view wrap";
+  EXPECT_EQ(words(all).size(), 37u);
+  for (const auto& m : words(all)) {
+    const bool on = (kReducedBuild ? onInKu : onInJo).count(m) > 0;
+    EXPECT_EQ(valueOf(d.ed(), "&gmo " + m), on ? "1" : "0") << m;
+  }
 }
 
 // The options ku leaves out are unknown options on its command line; the

@@ -50,3 +50,15 @@ e2e_wait "[Wrote"
 [[ $(cat "$E2E_DIR/notes.txt~") == $'hifirst line\nsecond line' ]] || { echo "no backup with -B"; exit 1; }
 e2e_keys C-x C-c
 e2e_wait "__EXITED__ 0" 5
+
+# Auto-saving is off in ku, yet a hang-up still saves the changed buffer to
+# "name#" before ku leaves.
+source "$(dirname "$0")/../signal_lib.sh"
+next_server
+e2e_start bash "$E2E_DIR/run.sh" "$JO_BUILD/ku" notes.txt
+e2e_wait "ku (AEMTU) = 1 notes.txt"
+e2e_type "typed "
+e2e_wait "typed xhifirst line"
+kill -HUP "$(jo_pid)"
+expect_status 129 "ku SIGHUP"
+[[ $(head -1 "$E2E_DIR/notes.txt#") == "typed xhifirst line" ]] || { echo "ku lost the typing on SIGHUP"; exit 1; }
