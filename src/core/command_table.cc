@@ -99,10 +99,16 @@ CommandTable::CommandTable() {
     byId_.push_back(p);
     if (prev) prev->next = p; else first_ = p;
     prev = p;
-    CommandEntry** slot = &chains_[hash(p->name)];
-    while (*slot) slot = &(*slot)->hashNext;
-    *slot = p;
+    chain(p);
   }
+}
+
+// A build without the hash option finds names on the sorted name list.
+void CommandTable::chain(CommandEntry* e) {
+  if constexpr (!kHasHas) return;
+  CommandEntry** slot = &chains_[hash(e->name)];
+  while (*slot) slot = &(*slot)->hashNext;
+  *slot = e;
 }
 
 CommandTable::~CommandTable() {
@@ -123,7 +129,12 @@ CommandTable::~CommandTable() {
 int CommandTable::builtinCount() const { return kRowCount; }
 
 int CommandTable::find(std::string_view name) const {
-  for (CommandEntry* e = chains_[hash(name)]; e; e = e->hashNext)
+  if constexpr (kHasHas) {
+    for (CommandEntry* e = chains_[hash(name)]; e; e = e->hashNext)
+      if (e->name == name) return e->id;
+    return -1;
+  }
+  for (CommandEntry* e = first_; e && e->name <= name; e = e->next)
     if (e->name == name) return e->id;
   return -1;
 }
@@ -133,9 +144,7 @@ void CommandTable::link(CommandEntry* e) {
   while (*pp && (*pp)->name < e->name) pp = &(*pp)->next;
   e->next = *pp;
   *pp = e;
-  CommandEntry** slot = &chains_[hash(e->name)];
-  while (*slot) slot = &(*slot)->hashNext;
-  *slot = e;
+  chain(e);
 }
 
 CommandEntry* CommandTable::addMacro(std::string_view name) {
