@@ -103,13 +103,27 @@ CommandTable::CommandTable() {
   }
 }
 
-// A build without the hash option finds names on the sorted name list.
+// A build without the hash option halves sorted ranges instead: the
+// built-ins (identifiers are in name order) and the macros by name.
 void CommandTable::chain(CommandEntry* e) {
-  if constexpr (!kHasHas) return;
+  if constexpr (!kHasHas) {
+    if (!e->isMacro()) return;
+    auto at = std::lower_bound(macrosByName_.begin(), macrosByName_.end(), e,
+                               [](const CommandEntry* a, const CommandEntry* b) { return a->name < b->name; });
+    macrosByName_.insert(at, e);
+    return;
+  }
   CommandEntry** slot = &chains_[hash(e->name)];
   while (*slot) slot = &(*slot)->hashNext;
   *slot = e;
 }
+
+namespace {
+CommandEntry* findSorted(CommandEntry* const* first, CommandEntry* const* last, std::string_view name) {
+  auto at = std::lower_bound(first, last, name, [](const CommandEntry* e, std::string_view n) { return e->name < n; });
+  return at != last && (*at)->name == name ? *at : nullptr;
+}
+}  // namespace
 
 CommandTable::~CommandTable() {
   for (auto& e : owned_) {
@@ -134,9 +148,9 @@ int CommandTable::find(std::string_view name) const {
       if (e->name == name) return e->id;
     return -1;
   }
-  for (CommandEntry* e = first_; e && e->name <= name; e = e->next)
-    if (e->name == name) return e->id;
-  return -1;
+  const CommandEntry* e = findSorted(byId_.data(), byId_.data() + kRowCount, name);
+  if (!e) e = findSorted(macrosByName_.data(), macrosByName_.data() + macrosByName_.size(), name);
+  return e ? e->id : -1;
 }
 
 void CommandTable::link(CommandEntry* e) {

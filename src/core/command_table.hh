@@ -78,6 +78,7 @@ class CommandTable {
   std::vector<std::unique_ptr<CommandEntry>> owned_;
   CommandEntry* first_ = nullptr;
   CommandEntry* chains_[kHashChains] = {};
+  std::vector<CommandEntry*> macrosByName_;  // without the hash option
 };
 
 // The rows of this build, filtered by option, in identifier order.
