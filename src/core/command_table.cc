@@ -99,11 +99,31 @@ CommandTable::CommandTable() {
     byId_.push_back(p);
     if (prev) prev->next = p; else first_ = p;
     prev = p;
-    CommandEntry** slot = &chains_[hash(p->name)];
-    while (*slot) slot = &(*slot)->hashNext;
-    *slot = p;
+    chain(p);
   }
 }
+
+// A build without the hash option halves sorted ranges instead: the
+// built-ins (identifiers are in name order) and the macros by name.
+void CommandTable::chain(CommandEntry* e) {
+  if constexpr (!kHasHas) {
+    if (!e->isMacro()) return;
+    auto at = std::lower_bound(macrosByName_.begin(), macrosByName_.end(), e,
+                               [](const CommandEntry* a, const CommandEntry* b) { return a->name < b->name; });
+    macrosByName_.insert(at, e);
+    return;
+  }
+  CommandEntry** slot = &chains_[hash(e->name)];
+  while (*slot) slot = &(*slot)->hashNext;
+  *slot = e;
+}
+
+namespace {
+CommandEntry* findSorted(CommandEntry* const* first, CommandEntry* const* last, std::string_view name) {
+  auto at = std::lower_bound(first, last, name, [](const CommandEntry* e, std::string_view n) { return e->name < n; });
+  return at != last && (*at)->name == name ? *at : nullptr;
+}
+}  // namespace
 
 CommandTable::~CommandTable() {
   for (auto& e : owned_) {
@@ -123,9 +143,14 @@ CommandTable::~CommandTable() {
 int CommandTable::builtinCount() const { return kRowCount; }
 
 int CommandTable::find(std::string_view name) const {
-  for (CommandEntry* e = chains_[hash(name)]; e; e = e->hashNext)
-    if (e->name == name) return e->id;
-  return -1;
+  if constexpr (kHasHas) {
+    for (CommandEntry* e = chains_[hash(name)]; e; e = e->hashNext)
+      if (e->name == name) return e->id;
+    return -1;
+  }
+  const CommandEntry* e = findSorted(byId_.data(), byId_.data() + kRowCount, name);
+  if (!e) e = findSorted(macrosByName_.data(), macrosByName_.data() + macrosByName_.size(), name);
+  return e ? e->id : -1;
 }
 
 void CommandTable::link(CommandEntry* e) {
@@ -133,9 +158,7 @@ void CommandTable::link(CommandEntry* e) {
   while (*pp && (*pp)->name < e->name) pp = &(*pp)->next;
   e->next = *pp;
   *pp = e;
-  CommandEntry** slot = &chains_[hash(e->name)];
-  while (*slot) slot = &(*slot)->hashNext;
-  *slot = e;
+  chain(e);
 }
 
 CommandEntry* CommandTable::addMacro(std::string_view name) {

@@ -33,7 +33,7 @@ struct CommandRow {
 
 struct CommandEntry {
   CommandEntry* next = nullptr;      // name order
-  CommandEntry* hashNext = nullptr;  // same hash chain
+  CommandEntry* hashNext = nullptr;  // same hash chain (with the hash option)
   VariableNode* variables = nullptr;
   uint32_t variableCount = 0;
   std::string name;
@@ -72,11 +72,13 @@ class CommandTable {
 
  private:
   void link(CommandEntry* e);
+  void chain(CommandEntry* e);
 
   std::vector<CommandEntry*> byId_;
   std::vector<std::unique_ptr<CommandEntry>> owned_;
   CommandEntry* first_ = nullptr;
   CommandEntry* chains_[kHashChains] = {};
+  std::vector<CommandEntry*> macrosByName_;  // without the hash option
 };
 
 // The rows of this build, filtered by option, in identifier order.

@@ -350,6 +350,7 @@ int functionCount() { return builtFunctionCount(); }
 
 int allFunctionCount() { return kAllFunctionCount; }
 std::string_view functionName(int index) { return kAllFunctions[index].name; }
+bool functionInBuild(std::string_view name) { return findFunction(name) != nullptr; }
 
 std::string callFunction(Editor& ed, std::string_view name) {
   MacroState& ms = ed.macro;

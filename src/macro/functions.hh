@@ -14,5 +14,7 @@ int functionCount();
 // Every function row of the full build, by index, built here or not.
 int allFunctionCount();
 std::string_view functionName(int index);
+// True when this build has the function named (without the '&').
+bool functionInBuild(std::string_view name);
 
 }  // namespace jo

@@ -497,6 +497,8 @@ void redraw(Editor& ed, uint8_t what) {
 
 int systemVariableCount() { return index().count; }
 std::string_view systemVariableName(int i) { return kAllVars[index().rows[i]].name; }
+int allSystemVariableCount() { return kAllVarCount; }
+std::string_view allSystemVariableName(int i) { return kAllVars[i].name; }
 
 int findSystemVariable(std::string_view name) {
   const Index& ix = index();

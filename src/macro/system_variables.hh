@@ -12,6 +12,9 @@ struct Editor;
 int findSystemVariable(std::string_view name);
 int systemVariableCount();
 std::string_view systemVariableName(int index);
+// Every variable row of the full build, by index, built here or not.
+int allSystemVariableCount();
+std::string_view allSystemVariableName(int index);
 std::string getSystemVariable(Editor& ed, int index);
 // 1 when written, 0 when the write failed.
 int setSystemVariable(Editor& ed, int index, std::string_view value);

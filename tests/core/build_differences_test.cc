@@ -8,8 +8,10 @@
 #include "core/build_options.hh"
 #include "core/loop.hh"
 #include "macro/functions.hh"
+#include "macro/macro_exec.hh"
 #include "macro/system_variables.hh"
 #include "macro/variables.hh"
+#include "platform/virtual/virtual_terminal.hh"
 #include "support/editor_driver.hh"
 
 namespace jo::test {
@@ -54,6 +56,38 @@ TEST(BuildDifferences, EachValueAsTheBuildHasIt) {
   // The mode line drawn at start names the build.
   d.press("C-x b \"*scratch*\" return");
   EXPECT_TRUE(has(d.row(22), kReducedBuild ? " ku (" : " jo (")) << d.row(22);
+}
+
+// The build's own start-up file, found next to the program, runs to its end
+// without one error, on dark and light terminals: it calls nothing the build
+// lacks. In ku every macro it defines runs cleanly too.
+TEST(BuildDifferences, OwnStartupFileRunsWithoutAnError) {
+  for (const char* background : {"", "0;15"}) {
+    VirtualTerminal term;
+    term.env()["HOME"] = "/nonexistent";
+    term.env().erase("JOPATH");
+    term.env().erase("JOUSERPATH");
+    if (*background) term.env()["COLORFGBG"] = background;
+    Editor ed(term);
+    const std::vector<std::string> args = {std::string(JO_BINARY_DIR) + "/" + (kReducedBuild ? "ku" : "jo")};
+    ASSERT_FALSE(firstPass(ed, args).exit);
+    ASSERT_TRUE(startEditor(ed));
+    EXPECT_EQ(ed.display.errorCount, 0u) << background << " last error: " << ed.display.lastError;
+    for (const auto& m : ed.display.messageLog) EXPECT_EQ(m.find("Failed"), std::string::npos) << m;
+    EXPECT_EQ(evaluateToken(ed, "$mode-line"),
+              kReducedBuild ? "%s%r%u ku (%e) - %l %b (%f) " : "%s%r%u jo (%e) - %l %b (%f) ");
+    EXPECT_EQ(evaluateToken(ed, "%jo-have-color"), "1") << "the colours were set up";
+    EXPECT_GE(ed.commands.find("start-up"), 0);
+    if (!kReducedBuild) continue;
+    std::vector<std::string> macros;
+    for (CommandEntry* e = ed.commands.first(); e; e = e->next)
+      if (e->isMacro()) macros.push_back(e->name);
+    EXPECT_GE(macros.size(), 6u);
+    for (const auto& m : macros) {
+      EXPECT_EQ(runMacroText(ed, m, "test"), 1) << m;
+      EXPECT_EQ(ed.display.errorCount, 0u) << m << ": " << ed.display.lastError;
+    }
+  }
 }
 
 }  // namespace
