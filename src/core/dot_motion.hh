@@ -12,6 +12,9 @@ struct Line;
 // start of the buffer or the head line stopped the move.
 int moveBack(Window& w, int n);
 int moveForward(Window& w, int n);
+// The bytes of the n characters from the dot on (a line end counts 1); past
+// the buffer's end each counts 1 as well, so a delete still fails there.
+long bytesOfChars(const Window& w, int n);
 // The character under the dot: "\n" at a line end, NUL on the head line.
 int charAtDot(const Window& w);
 

@@ -30,7 +30,7 @@ struct RowRecord {
   bool empty = false;  // drawn as a row below the buffer's end
   bool hlKnown = false;  // hlState holds the hilight state the row was drawn from
   HlState hlState;
-  std::vector<uint8_t> chars;     // the cells as the terminal shows them
+  std::vector<uint32_t> chars;    // the cells' glyphs as the terminal shows them
   std::vector<uint16_t> schemes;  // the scheme value of each cell
 };
 

@@ -12,6 +12,7 @@
 #include "core/editor.hh"
 #include "core/key_source.hh"
 #include "core/loop.hh"
+#include "core/utf8_chars.hh"
 #include "display/colors.hh"
 #include "display/display_state.hh"
 #include "display/frames.hh"
@@ -22,6 +23,7 @@
 #include "display/window_chars.hh"
 #include "display/windows.hh"
 #include "hilight/hilight_cache.hh"
+#include "platform/glyph.hh"
 #include "platform/platform.hh"
 #include "search/search_state.hh"
 
@@ -41,6 +43,18 @@ int charWidth(const Editor& ed, unsigned char c, int col, int tab) {
 }
 
 int tabOf(const Buffer* bp) { return bp && bp->tabWidth ? bp->tabWidth : 8; }
+
+// Moves col past the character at offset i of UTF-8 text as the row's
+// cells show it; returns the character's length.
+int utf8Step(const Editor& ed, const unsigned char* text, int n, int i, int tab, int& col) {
+  if (text[i] < 0x80 && (i + 1 >= n || text[i + 1] < 0x80)) {
+    col += charWidth(ed, text[i], col, tab);
+    return 1;
+  }
+  const Utf8Char ch = utf8CharAt(text + i, n - i);
+  col += text[i] < 0x80 && ch.len == 1 ? charWidth(ed, text[i], col, tab) : ch.width;
+  return ch.len;
+}
 
 // Renders one text row of a window (lp null: below the buffer's end);
 // runs are the line's hilight runs, when it has them.
@@ -246,25 +260,35 @@ void restorePokeArea(Editor& ed, Frame& fr) {
 
 }  // namespace
 
-int lineColumn(const Editor& ed, const Line* lp, int off, int tab) {
+int lineColumn(const Editor& ed, const Buffer& bp, const Line* lp, int off) {
+  const int tab = tabOf(&bp);
+  const auto* text = reinterpret_cast<const unsigned char*>(lp->text());
+  const int n = std::min<int>(off, lp->length);
   int col = 0;
-  for (int i = 0; i < off && i < lp->length; ++i) col += charWidth(ed, lp->uat(i), col, tab);
+  if (!isUtf8(bp)) {
+    for (int i = 0; i < n; ++i) col += charWidth(ed, text[i], col, tab);
+    return col;
+  }
+  for (int i = 0; i < n;) i += utf8Step(ed, text, lp->length, i, tab, col);
   return col;
 }
 
-int offsetAtColumn(const Editor& ed, const Line* lp, int col, int tab) {
+int offsetAtColumn(const Editor& ed, const Buffer& bp, const Line* lp, int col) {
+  const int tab = tabOf(&bp);
+  const auto* text = reinterpret_cast<const unsigned char*>(lp->text());
+  const bool utf8 = isUtf8(bp);
   int c = 0;
-  for (int i = 0; i < lp->length; ++i) {
-    int nc = c + charWidth(ed, lp->uat(i), c, tab);
+  for (int i = 0; i < lp->length;) {
+    int nc = c;
+    const int len = utf8 ? utf8Step(ed, text, lp->length, i, tab, nc) : (nc += charWidth(ed, text[i], c, tab), 1);
     if (nc > col) return i;
     c = nc;
+    i += len;
   }
   return lp->length;
 }
 
-int displayColumn(const Editor& ed, const Window& wp, int off) {
-  return lineColumn(ed, wp.dotLine, off, tabOf(wp.buffer));
-}
+int displayColumn(const Editor& ed, const Window& wp, int off) { return lineColumn(ed, *wp.buffer, wp.dotLine, off); }
 
 Line* lineNear(const Buffer& bp, Line* known, int32_t knownNo, int32_t no) {
   if (no <= 0) return bp.head->next;
@@ -302,6 +326,12 @@ void ensureScreen(Editor&, Frame& fr) {
 }
 
 void putScreenCells(Editor& ed, int row, int col, const uint8_t* chars, const uint16_t* schemes, int n, bool force) {
+  if (n <= 0) return;
+  std::vector<uint32_t> glyphs(chars, chars + n);
+  putScreenCells(ed, row, col, glyphs.data(), schemes, n, force);
+}
+
+void putScreenCells(Editor& ed, int row, int col, const uint32_t* chars, const uint16_t* schemes, int n, bool force) {
   Frame& fr = *ed.curFrame;
   if (row < 0 || row > fr.lastRow) return;
   ensureScreen(ed, fr);
@@ -333,6 +363,13 @@ void putScreenCells(Editor& ed, int row, int col, const uint8_t* chars, const ui
       flushRun();
       continue;
     }
+    if (runStart < 0 && c > 0 && (rec.chars[c - 1] & kGlyphWide)) {
+      // The terminal draws a wide character's halves together: a new tail
+      // goes out with its head, and whatever replaces a tail erases the head.
+      runStart = c - 1;
+      if (!(chars[i] & kGlyphWideTail)) rec.chars[c - 1] = ' ';
+      run.push_back(Cell{rec.chars[c - 1], cellStyle(ed.display, rec.schemes[c - 1])});
+    }
     rec.chars[c] = chars[i];
     rec.schemes[c] = schemes[i];
     if (runStart < 0) runStart = c;
@@ -348,7 +385,7 @@ int cursorColumn(Editor& ed, Window& wp) {
   if (!hl || !hl->tables[bp.hilight]->hasReplace || wp.dotLine == bp.head) return displayColumn(ed, wp, wp.dotOffset);
   std::vector<HlRun> runs;
   scanCounted(ed, *hl, wp.dotLine, lineStartState(ed, bp, wp.dotLine, wp.dotLineNo), &runs);
-  return hilightedColumn(ed, wp.dotLine, runs, wp.dotOffset, tabOf(&bp));
+  return hilightedColumn(ed, bp, wp.dotLine, runs, wp.dotOffset);
 }
 
 void computeCursor(Editor& ed, Window& wp) {

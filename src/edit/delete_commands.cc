@@ -25,7 +25,7 @@ int cmd::forwardDeleteChar(Editor& ed, int f, int n) {
     cw->updateFlags |= cw->dotLine == before ? UPD_COLUMN : UPD_MOVE;
     if (!moved) return 0;
   }
-  return deleteText(ed, n, DEL_UNDO | (f ? DEL_KILL : 0));
+  return deleteText(ed, clampCount(bytesOfChars(*cw, n)), DEL_UNDO | (f ? DEL_KILL : 0));
 }
 
 int cmd::backwardDeleteChar(Editor& ed, int f, int n) { return forwardDeleteChar(ed, f, -n); }
