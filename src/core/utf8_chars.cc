@@ -108,6 +108,13 @@ int previousCharOffset(const Buffer& bp, const Line* lp, int off) {
   return utf8CharStartBefore(reinterpret_cast<const unsigned char*>(lp->text()), lp->length, off);
 }
 
+int charStartAt(const Buffer& bp, const Line* lp, int off) {
+  if (!isUtf8(bp) || off <= 0 || off >= lp->length) return off;
+  const auto* text = reinterpret_cast<const unsigned char*>(lp->text());
+  const int s = utf8CharStartBefore(text, lp->length, off + 1);
+  return s + utf8CharLength(text, lp->length, s) > off ? s : off;
+}
+
 int charCountBefore(const Buffer& bp, const Line* lp, int off) {
   if (!isUtf8(bp)) return off;
   const auto* text = reinterpret_cast<const unsigned char*>(lp->text());

@@ -39,6 +39,9 @@ bool isUtf8(const Buffer& bp);
 // off (off > 0).
 int nextCharOffset(const Buffer& bp, const Line* lp, int off);
 int previousCharOffset(const Buffer& bp, const Line* lp, int off);
+// The start of the character that holds offset off (off itself when a
+// character starts there).
+int charStartAt(const Buffer& bp, const Line* lp, int off);
 // The characters of lp before offset off.
 int charCountBefore(const Buffer& bp, const Line* lp, int off);
 

@@ -15,10 +15,9 @@
 
 namespace jo {
 
-namespace {
-
 // In UTF-8 text the dot steps over whole characters, one at a time.
 int moveBackChars(Window& w, int n) {
+  if (!isUtf8(*w.buffer)) return moveBack(w, n);
   for (; n > 0; --n) {
     if (w.dotOffset > 0) {
       w.dotOffset = static_cast<uint16_t>(previousCharOffset(*w.buffer, w.dotLine, w.dotOffset));
@@ -33,6 +32,7 @@ int moveBackChars(Window& w, int n) {
 }
 
 int moveForwardChars(Window& w, int n) {
+  if (!isUtf8(*w.buffer)) return moveForward(w, n);
   Line* head = w.buffer->head;
   for (; n > 0; --n) {
     if (w.dotLine == head) return 0;
@@ -46,6 +46,8 @@ int moveForwardChars(Window& w, int n) {
   }
   return 1;
 }
+
+namespace {
 
 // The cells of the character at offset i of lp at column col (tabs and
 // control characters as in 8-bit text); returns its length.
@@ -63,7 +65,6 @@ int stepColumn(const Buffer& bp, const Line* lp, int i, int tab, int& col) {
 }  // namespace
 
 int moveBack(Window& w, int n) {
-  if (isUtf8(*w.buffer)) return moveBackChars(w, n);
   while (n > 0) {
     if (w.dotOffset >= n) {
       w.dotOffset = static_cast<uint16_t>(w.dotOffset - n);
@@ -82,7 +83,6 @@ int moveBack(Window& w, int n) {
 }
 
 int moveForward(Window& w, int n) {
-  if (isUtf8(*w.buffer)) return moveForwardChars(w, n);
   Line* head = w.buffer->head;
   while (n > 0) {
     if (w.dotLine == head) return 0;
@@ -234,7 +234,7 @@ int cmd::forwardChar(Editor& ed, int f, int n) {
   if (n < 0) return backwardChar(ed, f, -n);
   Window& w = *ed.curWindow();
   const Line* before = w.dotLine;
-  int ok = moveForward(w, n);
+  int ok = moveForwardChars(w, n);
   flagMove(w, before);
   return ok ? 1 : atEnd(ed);
 }
@@ -243,7 +243,7 @@ int cmd::backwardChar(Editor& ed, int f, int n) {
   if (n < 0) return forwardChar(ed, f, -n);
   Window& w = *ed.curWindow();
   const Line* before = w.dotLine;
-  int ok = moveBack(w, n);
+  int ok = moveBackChars(w, n);
   flagMove(w, before);
   return ok ? 1 : atTop(ed);
 }

@@ -30,7 +30,9 @@ int transposeUtf8(Editor& ed, Window& w) {
   std::string swapped(lp->text() + mid, lp->text() + end);
   swapped.append(lp->text() + start, lp->text() + mid);
   if (!overwriteChars(ed, w, start, swapped, kUpdOneLine)) return 0;
-  w.dotOffset = static_cast<uint16_t>(saved == lp->length ? saved : start + (end - mid));
+  // Swapped bad bytes may make a character: the dot goes to its start.
+  const int dot = saved == lp->length ? saved : start + (end - mid);
+  w.dotOffset = static_cast<uint16_t>(charStartAt(bp, lp, dot));
   return 1;
 }
 

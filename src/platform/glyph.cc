@@ -22,7 +22,21 @@ ClusterTable& table() {
 // Past this many distinct clusters a new one shows without its marks.
 constexpr size_t kMaxClusters = 1u << 20;
 
-void appendCodePoint(std::string& out, uint32_t u) {
+// The first code point of valid UTF-8.
+uint32_t firstCodePoint(std::string_view s) {
+  const auto* p = reinterpret_cast<const unsigned char*>(s.data());
+  if (s.empty()) return ' ';
+  if (p[0] < 0x80) return p[0];
+  const int len = p[0] >= 0xf0 ? 4 : p[0] >= 0xe0 ? 3 : 2;
+  if (static_cast<int>(s.size()) < len) return '?';
+  uint32_t u = p[0] & (0x7f >> len);
+  for (int i = 1; i < len; ++i) u = u << 6 | (p[i] & 0x3f);
+  return u;
+}
+
+}  // namespace
+
+void appendUtf8(std::string& out, uint32_t u) {
   if (u < 0x80) {
     out += static_cast<char>(u);
   } else if (u < 0x800) {
@@ -39,20 +53,6 @@ void appendCodePoint(std::string& out, uint32_t u) {
     out += static_cast<char>(0x80 | (u & 0x3f));
   }
 }
-
-// The first code point of valid UTF-8.
-uint32_t firstCodePoint(std::string_view s) {
-  const auto* p = reinterpret_cast<const unsigned char*>(s.data());
-  if (s.empty()) return ' ';
-  if (p[0] < 0x80) return p[0];
-  const int len = p[0] >= 0xf0 ? 4 : p[0] >= 0xe0 ? 3 : 2;
-  if (static_cast<int>(s.size()) < len) return '?';
-  uint32_t u = p[0] & (0x7f >> len);
-  for (int i = 1; i < len; ++i) u = u << 6 | (p[i] & 0x3f);
-  return u;
-}
-
-}  // namespace
 
 uint32_t clusterGlyph(std::string_view utf8, bool wide) {
   ClusterTable& t = table();
@@ -72,7 +72,7 @@ void appendGlyphText(std::string& out, uint32_t g) {
   } else if (g & kGlyphWideTail) {
     return;
   } else if (g & kGlyphUnicode) {
-    appendCodePoint(out, g & 0x1fffff);
+    appendUtf8(out, g & 0x1fffff);
   } else if (g & kGlyphCluster) {
     const ClusterTable& t = table();
     if ((g & kGlyphValueMask) < t.texts.size()) out += t.texts[g & kGlyphValueMask];

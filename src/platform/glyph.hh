@@ -18,6 +18,8 @@ inline constexpr uint32_t kGlyphValueMask = 0x00ffffffu;
 inline bool isByteGlyph(uint32_t g) { return g < 0x100; }
 // The glyph of a character with its marks, given as its UTF-8 bytes.
 uint32_t clusterGlyph(std::string_view utf8, bool wide);
+// Appends code point u as UTF-8.
+void appendUtf8(std::string& out, uint32_t u);
 // Appends what a cell shows: the byte of a byte glyph, the UTF-8 bytes of
 // a Unicode or cluster glyph, nothing for a wide character's tail.
 void appendGlyphText(std::string& out, uint32_t g);

@@ -11,6 +11,7 @@
 #include "core/loop.hh"
 #include "core/message_writer.hh"
 #include "core/out_of_memory.hh"
+#include "core/utf8_chars.hh"
 #include "text/line_edit.hh"
 #include "text/narrow.hh"
 #include "text/permute_lines.hh"
@@ -451,6 +452,9 @@ int cmd::undo(Editor& ed, int, int n) {
       if (n == 0) break;
     }
   }
+  // Bytes put back one by one may leave the dot inside a UTF-8 character.
+  if (cw->dotOffset > 0 && cw->dotOffset < cw->dotLine->length)
+    cw->dotOffset = static_cast<uint16_t>(charStartAt(*bp, cw->dotLine, cw->dotOffset));
   ed.exec.thisFlag = CFLAG_UNDO;
   return 1;
 }
