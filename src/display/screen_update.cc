@@ -318,6 +318,7 @@ void ensureScreen(Editor&, Frame& fr) {
   if (static_cast<int>(v.rows.size()) < rows) v.rows.resize(rows);
   if (v.allocWidth < fr.width) v.allocWidth = fr.width;
   for (RowRecord& r : v.rows) {
+    if (!r.glyphs.empty() && static_cast<int>(r.glyphs.size()) < v.allocWidth) r.glyphs.resize(v.allocWidth, ' ');
     if (static_cast<int>(r.chars.size()) < v.allocWidth) {
       r.chars.resize(v.allocWidth, ' ');
       r.schemes.resize(v.allocWidth, 0);
@@ -325,26 +326,22 @@ void ensureScreen(Editor&, Frame& fr) {
   }
 }
 
-void putScreenCells(Editor& ed, int row, int col, const uint8_t* chars, const uint16_t* schemes, int n, bool force) {
-  if (n <= 0) return;
-  std::vector<uint32_t> glyphs(chars, chars + n);
-  putScreenCells(ed, row, col, glyphs.data(), schemes, n, force);
+namespace {
+
+// A run that starts on the right half of a wide character starts with its
+// left half instead: sent again with a new tail, or blanked, since a
+// terminal erases both halves when one is written over.
+[[gnu::noinline]] int reopenWideHead(Editor& ed, RowRecord& rec, int c, uint32_t glyph, std::vector<Cell>& run) {
+  if (!(glyph & kGlyphWideTail)) rec.glyphs[c - 1] = ' ';
+  run.push_back(Cell{rec.glyphs[c - 1], cellStyle(ed.display, rec.schemes[c - 1])});
+  return c - 1;
 }
 
-void putScreenCells(Editor& ed, int row, int col, const uint32_t* chars, const uint16_t* schemes, int n, bool force) {
-  Frame& fr = *ed.curFrame;
-  if (row < 0 || row > fr.lastRow) return;
-  ensureScreen(ed, fr);
-  RowRecord& rec = fr.view.rows[row];
-  if (col < 0) {
-    chars -= col;
-    schemes -= col;
-    n += col;
-    col = 0;
-  }
-  if (col + n > fr.width) n = fr.width - col;
-  if (n <= 0) return;
-  force = force || ed.display.garbage;
+// Writes the changed cells of chars into shown (a row's bytes or glyphs) and
+// to the terminal.
+template <typename T>
+void diffCells(Editor& ed, int row, int col, T* shown, RowRecord& rec, const uint32_t* chars, const uint16_t* schemes,
+               int n, bool force) {
   std::vector<Cell> run;
   int runStart = -1;
   auto flushRun = [&] {
@@ -356,26 +353,62 @@ void putScreenCells(Editor& ed, int row, int col, const uint32_t* chars, const u
     int c = col + i;
     // A different scheme value that draws alike costs no output.
     bool changed =
-        force || rec.chars[c] != chars[i] ||
+        force || shown[c] != chars[i] ||
         (rec.schemes[c] != schemes[i] && !(cellStyle(ed.display, rec.schemes[c]) == cellStyle(ed.display, schemes[i])));
     rec.schemes[c] = schemes[i];
     if (!changed) {
       flushRun();
       continue;
     }
-    if (runStart < 0 && c > 0 && (rec.chars[c - 1] & kGlyphWide)) {
+    if constexpr (sizeof(T) > 1) {
       // The terminal draws a wide character's halves together: a new tail
       // goes out with its head, and whatever replaces a tail erases the head.
-      runStart = c - 1;
-      if (!(chars[i] & kGlyphWideTail)) rec.chars[c - 1] = ' ';
-      run.push_back(Cell{rec.chars[c - 1], cellStyle(ed.display, rec.schemes[c - 1])});
+      if ((chars[i] | shown[c]) > 0xff && runStart < 0 && c > 0 && (shown[c - 1] & kGlyphWide))
+        runStart = reopenWideHead(ed, rec, c, chars[i], run);
     }
-    rec.chars[c] = chars[i];
-    rec.schemes[c] = schemes[i];
+    shown[c] = static_cast<T>(chars[i]);
     if (runStart < 0) runStart = c;
     run.push_back(Cell{chars[i], cellStyle(ed.display, schemes[i])});
   }
   flushRun();
+}
+
+}  // namespace
+
+void putScreenCells(Editor& ed, int row, int col, const uint8_t* chars, const uint16_t* schemes, int n, bool force) {
+  // Bars and mode lines come a few cells at a time: no allocation for them.
+  uint32_t small[256];
+  std::vector<uint32_t> big;
+  uint32_t* glyphs = small;
+  if (n > 256) {
+    big.resize(n);
+    glyphs = big.data();
+  }
+  std::copy(chars, chars + std::max(n, 0), glyphs);
+  putScreenCells(ed, row, col, glyphs, schemes, n, force);
+}
+
+void putScreenCells(Editor& ed, int row, int col, const uint32_t* chars, const uint16_t* schemes, int n, bool force) {
+  Frame& fr = *ed.curFrame;
+  if (row < 0 || row > fr.lastRow) return;
+  // Sizing every row costs a pass over the screen: only when this one is short.
+  if (row >= static_cast<int>(fr.view.rows.size()) || static_cast<int>(fr.view.rows[row].chars.size()) < fr.width)
+    ensureScreen(ed, fr);
+  RowRecord& rec = fr.view.rows[row];
+  if (col < 0) {
+    chars -= col;
+    schemes -= col;
+    n += col;
+    col = 0;
+  }
+  if (col + n > fr.width) n = fr.width - col;
+  if (n <= 0) return;
+  if (rec.glyphs.empty() && std::any_of(chars, chars + n, [](uint32_t g) { return !isByteGlyph(g); }))
+    rec.glyphs.assign(rec.chars.begin(), rec.chars.end());
+  if (rec.glyphs.empty())
+    diffCells(ed, row, col, rec.chars.data(), rec, chars, schemes, n, force || ed.display.garbage);
+  else
+    diffCells(ed, row, col, rec.glyphs.data(), rec, chars, schemes, n, force || ed.display.garbage);
 }
 
 // The dot's display column; replacements of the hilighting change it.

@@ -270,7 +270,7 @@ std::string readArgumentVariable(Editor& ed, std::string_view t) {
       return "";
     if (s == "fs") {
       std::string text;
-      appendGlyphText(text, rows[r].chars[c]);
+      appendGlyphText(text, rows[r].glyph(c));
       return text;
     }
     return intToString(c < static_cast<int>(rows[r].schemes.size()) ? rows[r].schemes[c] / 8 : 0);
