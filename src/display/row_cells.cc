@@ -61,6 +61,7 @@ void appendUtf8Cells(const unsigned char* p, const Utf8Char& ch, uint16_t s, Row
   }
   out.put(g, s);
   if (wide) out.put(kGlyphWideTail, s);
+  out.glyphs = true;
 }
 
 // Half a wide character, cut off by the window's edge, a scroll or a mark,
@@ -221,6 +222,7 @@ RowCells composeTextRow(const Editor& ed, const Window& wp, const Line* lp, bool
   rb.chars.reserve(std::min<int>(lp->length * 4, limit) + 8);
   rb.schemes.reserve(std::min<int>(lp->length * 4, limit) + 8);
   expandLineCells(ed, bp, lp, runs, base, variant, region, limit, rb);
+  row.glyphs = rb.glyphs;
   const int len = rb.size();
   // The tail of a region row continues the region.
   const bool tailInRegion =

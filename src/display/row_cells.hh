@@ -19,6 +19,7 @@ struct RowCells {
   std::vector<uint32_t> chars;  // glyphs: bytes of 8-bit text, or Unicode (platform/glyph.hh)
   std::vector<uint16_t> schemes;
   int drawnLength = 0;      // cells up to and including the end-of-line mark
+  bool glyphs = false;      // some cell holds more than a byte
   uint16_t lastScheme = 0;  // what the row's tail is padded with
   void put(uint32_t c, uint16_t s) {
     chars.push_back(c);

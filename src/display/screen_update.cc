@@ -66,7 +66,7 @@ void renderTextRow(Editor& ed, Window& wp, int row, const Line* lp, bool dotRow,
   RowRegion region{static_cast<uint16_t>(rec.kind & ROW_REGION), ds.regionStartOff, ds.regionEndOff};
   RowCells cells = composeTextRow(ed, wp, lp, dotRow, region, runs, tail);
   rec.drawnLength = cells.drawnLength;
-  putScreenCells(ed, row, wp.leftCol, cells.chars.data(), cells.schemes.data(), wp.width, force);
+  putScreenCells(ed, row, wp.leftCol, cells.chars.data(), cells.schemes.data(), wp.width, force, !cells.glyphs);
   rec.owner = &wp;
   rec.line = lp;
   rec.empty = lp == nullptr;
@@ -385,10 +385,11 @@ void putScreenCells(Editor& ed, int row, int col, const uint8_t* chars, const ui
     glyphs = big.data();
   }
   std::copy(chars, chars + std::max(n, 0), glyphs);
-  putScreenCells(ed, row, col, glyphs, schemes, n, force);
+  putScreenCells(ed, row, col, glyphs, schemes, n, force, true);
 }
 
-void putScreenCells(Editor& ed, int row, int col, const uint32_t* chars, const uint16_t* schemes, int n, bool force) {
+void putScreenCells(Editor& ed, int row, int col, const uint32_t* chars, const uint16_t* schemes, int n, bool force,
+                    bool bytesOnly) {
   Frame& fr = *ed.curFrame;
   if (row < 0 || row > fr.lastRow) return;
   // Sizing every row costs a pass over the screen: only when this one is short.
@@ -403,7 +404,7 @@ void putScreenCells(Editor& ed, int row, int col, const uint32_t* chars, const u
   }
   if (col + n > fr.width) n = fr.width - col;
   if (n <= 0) return;
-  if (rec.glyphs.empty() && std::any_of(chars, chars + n, [](uint32_t g) { return !isByteGlyph(g); }))
+  if (!bytesOnly && rec.glyphs.empty() && std::any_of(chars, chars + n, [](uint32_t g) { return !isByteGlyph(g); }))
     rec.glyphs.assign(rec.chars.begin(), rec.chars.end());
   if (rec.glyphs.empty())
     diffCells(ed, row, col, rec.chars.data(), rec, chars, schemes, n, force || ed.display.garbage);

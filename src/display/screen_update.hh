@@ -29,8 +29,9 @@ Line* lineNear(const Buffer& bp, Line* known, int32_t knownNo, int32_t no);
 void ensureScreen(Editor& ed, Frame& fp);
 // Writes cells into the virtual screen and the changed ones to the terminal:
 // glyphs (platform/glyph.hh), or bytes of 8-bit text.
+// bytesOnly: the caller knows that every glyph is a byte.
 void putScreenCells(Editor& ed, int row, int col, const uint32_t* glyphs, const uint16_t* schemes, int n,
-                    bool force = false);
+                    bool force = false, bool bytesOnly = false);
 void putScreenCells(Editor& ed, int row, int col, const uint8_t* chars, const uint16_t* schemes, int n,
                     bool force = false);
 // Puts the terminal cursor where the message-line flags say.

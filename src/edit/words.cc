@@ -29,8 +29,9 @@ bool inWord(const Editor& ed, const Window& w) {
 }
 
 // The bytes of the character at the dot in the other case, or "" when it
-// has none. In UTF-8 text only ASCII and the Latin-1 letters change: both
-// cases of those take the same bytes.
+// has none. In UTF-8 text ASCII follows the character tables and the Latin-1
+// letters their Unicode pairs (both cases take the same two bytes); no other
+// character changes.
 std::string otherCase(const Editor& ed, const Window& w, bool up) {
   const CharTables& tb = ed.search.tables;
   const Line* lp = w.dotLine;
@@ -42,10 +43,13 @@ std::string otherCase(const Editor& ed, const Window& w, bool up) {
   if (c != 0xc3 || w.dotOffset + 1 >= lp->length) return {};
   const unsigned char second = lp->uat(w.dotOffset + 1);
   if (second < 0x80 || second > 0xbf) return {};
-  const unsigned char latin = static_cast<unsigned char>(0xc0 + (second - 0x80));
-  const unsigned char to = up ? tb.toUpper(latin) : tb.toLower(latin);
-  if (to == latin || to < 0xc0) return {};
-  return {static_cast<char>(0xc3), static_cast<char>(0x80 + (to - 0xc0))};
+  // U+00C0-U+00DE and U+00E0-U+00FE pair up 0x20 apart, but for the signs
+  // U+00D7 and U+00F7; U+00DF and U+00FF have no partner here.
+  const int cp = 0xc0 + (second - 0x80);
+  if (cp == 0xd7 || cp == 0xf7 || cp == 0xdf || cp == 0xff) return {};
+  const bool isUpper = cp < 0xe0;
+  if (isUpper == up) return {};
+  return {static_cast<char>(0xc3), static_cast<char>(second + (up ? -0x20 : 0x20))};
 }
 
 int atTop(Editor& ed) { return mlWrite(ed, ML_ABORT, "[top of buffer]"); }
