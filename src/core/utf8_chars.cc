@@ -17,8 +17,8 @@ int sequenceAt(const unsigned char* p, int n) { return utf8SequenceLength(p, std
 // Characters that would act on the terminal or draw nothing on their own:
 // controls, format characters (bidi overrides, zero-width spaces), line and
 // paragraph separators, and code points no version of Unicode has assigned.
-bool mustEscape(char32_t cp) {
-  switch (utf8proc_category(static_cast<utf8proc_int32_t>(cp))) {
+bool mustEscapeCategory(int category) {
+  switch (category) {
     case UTF8PROC_CATEGORY_CC:
     case UTF8PROC_CATEGORY_CF:
     case UTF8PROC_CATEGORY_ZL:
@@ -29,6 +29,40 @@ bool mustEscape(char32_t cp) {
     default:
       return false;
   }
+}
+
+// What the screen needs of a code point, looked up in the library's tables
+// once per code point of the basic plane: a screen of text asks for the same
+// few hundred again and again.
+struct CodePointInfo {
+  uint8_t known : 1, escape : 1, width : 2;
+  uint8_t boundClass;
+};
+
+CodePointInfo lookUp(char32_t cp) {
+  const auto c = static_cast<utf8proc_int32_t>(cp);
+  const utf8proc_property_t* p = utf8proc_get_property(c);
+  CodePointInfo info{};
+  info.known = 1;
+  info.escape = mustEscapeCategory(p->category) ? 1 : 0;
+  info.width = static_cast<uint8_t>(std::clamp(utf8proc_charwidth(c), 0, 2)) & 3;
+  info.boundClass = static_cast<uint8_t>(p->boundclass);
+  return info;
+}
+
+CodePointInfo infoOf(char32_t cp) {
+  static CodePointInfo basic[0x10000];
+  if (cp >= 0x10000) return lookUp(cp);
+  CodePointInfo& e = basic[cp];
+  if (!e.known) e = lookUp(cp);
+  return e;
+}
+
+// A character plainly ends before a code point of these classes, unless the
+// one before it is a prepended mark.
+bool plainBreak(uint8_t before, uint8_t after) {
+  return (after == UTF8PROC_BOUNDCLASS_OTHER || after == UTF8PROC_BOUNDCLASS_CONTROL) &&
+         before != UTF8PROC_BOUNDCLASS_PREPEND;
 }
 
 }  // namespace
@@ -48,25 +82,30 @@ Utf8Char utf8CharAt(const unsigned char* p, int n) {
   }
   ch.cp = utf8CodePoint(p, len);
   ch.len = len;
-  if (len > 1 && mustEscape(ch.cp)) {
+  const CodePointInfo first = infoOf(ch.cp);
+  if (len > 1 && first.escape) {
     ch.kind = Utf8Char::Kind::Escaped;
     ch.width = escapedWidth(ch.cp);
     return ch;
   }
-  const int base = utf8proc_charwidth(static_cast<utf8proc_int32_t>(ch.cp));
+  const int base = first.width;
   ch.kind = base == 0 && len > 1 ? Utf8Char::Kind::Mark : Utf8Char::Kind::Text;
   int width = base == 0 ? 1 : base;
   utf8proc_int32_t state = 0, prev = static_cast<utf8proc_int32_t>(ch.cp);
+  uint8_t prevClass = first.boundClass;
   int total = len;
   while (total < n && p[total] >= 0x80) {
     const int l = sequenceAt(p + total, n - total);
     if (l == 0 || total + l > kMaxCharBytes) break;
     const auto c = static_cast<utf8proc_int32_t>(utf8CodePoint(p + total, l));
-    if (utf8proc_grapheme_break_stateful(prev, c, &state)) break;
-    width += utf8proc_charwidth(c);
+    const CodePointInfo next = infoOf(static_cast<char32_t>(c));
+    if (plainBreak(prevClass, next.boundClass) || utf8proc_grapheme_break_stateful(prev, c, &state)) break;
+    width += next.width;
     total += l;
     prev = c;
+    prevClass = next.boundClass;
   }
+  ch.joined = total > len;
   ch.len = total;
   ch.width = std::clamp(width, 1, 2);
   return ch;

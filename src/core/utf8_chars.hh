@@ -21,6 +21,7 @@ struct Utf8Char {
   int width = 1;  // cells
   Kind kind = Kind::Invalid;
   char32_t cp = 0;  // the first code point (Text, Mark, Escaped)
+  bool joined = false;  // marks follow the first code point
 };
 
 // The character at p, n > 0 bytes available, p[0] >= 0x80 or followed by

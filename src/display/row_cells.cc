@@ -54,7 +54,7 @@ void appendUtf8Cells(const unsigned char* p, const Utf8Char& ch, uint16_t s, Row
     std::string text(1, ' ');
     text.append(reinterpret_cast<const char*>(p), ch.len);
     g = clusterGlyph(text, wide);
-  } else if (ch.len == utf8SequenceLength(p, ch.len)) {
+  } else if (!ch.joined) {
     g = kGlyphUnicode | (wide ? kGlyphWide : 0) | ch.cp;
   } else {
     g = clusterGlyph({reinterpret_cast<const char*>(p), static_cast<size_t>(ch.len)}, wide);
