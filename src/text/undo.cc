@@ -417,6 +417,14 @@ int cmd::undo(Editor& ed, int, int n) {
       gotoRecorded(ed, r->lineNo, ts.undoProgress);
       single = kind & UNDO_SINGLE;
       int count = single ? 1 : r->count;
+      // A typed run goes back a character at a time: in UTF-8 text all the
+      // bytes of the one before the dot.
+      if (single && (kind & UNDO_INSERTED) && !(kind & UNDO_DELETED) && cw->dotOffset > 0) {
+        const int k = cw->dotOffset - previousCharOffset(*bp, cw->dotLine, cw->dotOffset);
+        count = std::clamp(k, 1, std::max(ts.undoCharsLeft, 1));
+        ts.undoCharsLeft -= count - 1;
+        ts.undoProgress -= count - 1;
+      }
       if (kind & UNDO_INSERTED) {
         int back = count;
         if (!moveBack(*cw, back)) back = 0;  // stale record: delete nothing
