@@ -156,8 +156,14 @@ void expandLineCells(const Editor& ed, const Buffer& bp, const Line* lp, const s
     return;
   }
   if (!runs) {
-    for (int i = 0; i < n && out.size() < limit;)
-      i += appendTextCells(ed, text, n, i, true, schemeAt(base, i), tab, out);
+    for (int i = 0; i < n && out.size() < limit;) {
+      if (text[i] < 0x80 && (i + 1 >= n || text[i + 1] < 0x80)) {
+        appendCharCells(ed, text[i], schemeAt(base, i), tab, out);
+        ++i;
+      } else {
+        i += appendTextCells(ed, text, n, i, true, schemeAt(base, i), tab, out);
+      }
+    }
     return;
   }
   // A run may end inside a character: the character is drawn whole, in the
