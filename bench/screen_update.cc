@@ -1,12 +1,14 @@
 // Screen update cost on long buffers: page-down over a 200x60 screen, and a
 // one-line cursor move, on the in-memory terminal. Reports CPU time per
 // update and the cells written to the terminal per step.
+#include "display/screen_update.hh"
+
 #include <benchmark/benchmark.h>
 
 #include <string>
 
 #include "core/loop.hh"
-#include "display/screen_update.hh"
+#include "core/text_encoding.hh"
 #include "support/editor_driver.hh"
 #include "text/line_edit.hh"
 
@@ -14,13 +16,20 @@ namespace {
 
 struct LongBuffer {
   jo::test::EditorDriver d{60, 200};
-  LongBuffer(int lines, int width) {
+  // utf8: lines of Latin, CJK and ASCII words in UTF-8 of about width bytes.
+  LongBuffer(int lines, int width, bool utf8 = false) {
     d.start();
     jo::Editor& ed = d.ed();
     jo::Buffer* bp = ed.curBuffer();
     bp->freeLines();
     bp->lineCount = 0;
     std::string text(width, 'x');
+    if (utf8) {
+      text.clear();
+      while (static_cast<int>(text.size()) < width)
+        text += "na\xc3\xafve \xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e caf\xc3\xa9 ";
+      bp->encoding = jo::TextEncoding::Utf8;
+    }
     for (int i = 0; i < lines; ++i) {
       std::string n = std::to_string(i + 1);
       text.replace(0, n.size(), n);
@@ -38,7 +47,7 @@ struct LongBuffer {
 };
 
 void PageDown(benchmark::State& state) {
-  LongBuffer b(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  LongBuffer b(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), state.range(2) != 0);
   int64_t cells = 0, pages = 0;
   for (auto _ : state) {
     if (b.run("scroll-down", 0, 1) <= 0) {
@@ -59,12 +68,14 @@ void PageDown(benchmark::State& state) {
   }
   state.counters["cells_per_page"] = benchmark::Counter(static_cast<double>(cells) / std::max<int64_t>(pages, 1));
 }
-// Lines of 150 and of 20,000 characters.
+// Lines of 150 and of 20,000 characters; the last number 1: UTF-8 text.
 BENCHMARK(PageDown)
-    ->Args({100000, 150})
-    ->Args({500000, 150})
-    ->Args({1000000, 150})
-    ->Args({2000, 20000})
+    ->Args({100000, 150, 0})
+    ->Args({500000, 150, 0})
+    ->Args({1000000, 150, 0})
+    ->Args({2000, 20000, 0})
+    ->Args({1000000, 150, 1})
+    ->Args({2000, 20000, 1})
     ->Unit(benchmark::kMicrosecond);
 
 void LineMove(benchmark::State& state) {

@@ -11,6 +11,8 @@ for pair in "${need[@]}"; do
 done
 # File encryption links the crypto library.
 [[ -e /usr/include/sodium.h ]] || missing+=(libsodium-dev)
+# Character widths and grapheme clusters of UTF-8 text.
+[[ -e /usr/include/utf8proc.h ]] || missing+=(libutf8proc-dev)
 if [[ ${1:-build} == test ]]; then
   [[ -e /usr/include/gtest/gtest.h ]] || missing+=(libgtest-dev)
   # The English dictionary is converted from these; the build goes on without them.

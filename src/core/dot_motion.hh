@@ -8,10 +8,17 @@ namespace jo {
 struct Window;
 struct Line;
 
-// Move the window's dot n characters (a line end counts 1); 0 when the
-// start of the buffer or the head line stopped the move.
+// Move the window's dot n bytes (a line end counts 1); 0 when the start of
+// the buffer or the head line stopped the move.
 int moveBack(Window& w, int n);
 int moveForward(Window& w, int n);
+// The same by characters as the buffer's encoding counts them: in UTF-8
+// text a character with its marks, or one bad byte.
+int moveBackChars(Window& w, int n);
+int moveForwardChars(Window& w, int n);
+// The bytes of the n characters from the dot on (a line end counts 1); past
+// the buffer's end each counts 1 as well, so a delete still fails there.
+long bytesOfChars(const Window& w, int n);
 // The character under the dot: "\n" at a line end, NUL on the head line.
 int charAtDot(const Window& w);
 

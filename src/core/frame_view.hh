@@ -30,8 +30,12 @@ struct RowRecord {
   bool empty = false;  // drawn as a row below the buffer's end
   bool hlKnown = false;  // hlState holds the hilight state the row was drawn from
   HlState hlState;
-  std::vector<uint8_t> chars;     // the cells as the terminal shows them
+  std::vector<uint8_t> chars;     // the cells as the terminal shows them, while all are bytes
   std::vector<uint16_t> schemes;  // the scheme value of each cell
+  // Once the row has shown UTF-8 text: every cell's glyph, chars unused. A
+  // screen of 8-bit text keeps to bytes, which the screen diff reads faster.
+  std::vector<uint32_t> glyphs;
+  uint32_t glyph(int c) const { return glyphs.empty() ? chars[c] : glyphs[c]; }
 };
 
 struct FrameView {

@@ -95,6 +95,7 @@ Frame* frame_new(Editor& ed, Frame* model) {
   for (RowRecord& r : fp->view.rows) {
     int w = std::max<int>(fp->view.allocWidth, fp->width);
     r.chars.assign(w, ' ');
+    r.glyphs.clear();
     r.schemes.assign(w, 0);
   }
   fp->view.allocWidth = std::max<int>(fp->view.allocWidth, fp->width);

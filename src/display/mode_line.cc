@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include "core/editor.hh"
+#include "core/utf8_chars.hh"
 #include "display/display_state.hh"
 #include "display/window_chars.hh"
 
@@ -51,7 +52,9 @@ std::string formatModeLine(Editor& ed, const Window& wp) {
     c = format[++i];
     switch (c) {
       case 'b': out += bp.name; break;
-      case 'c': out += std::to_string(wp.dotOffset); break;
+      case 'c':
+        out += std::to_string(charCountBefore(bp, wp.dotLine, wp.dotOffset));
+        break;
       case 'D': out += std::to_string(tm.tm_mday); break;
       case 'e':
         for (int m = 0; m < kModeCount; ++m)

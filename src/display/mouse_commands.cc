@@ -50,7 +50,7 @@ int setCursorToMouse(Editor& ed, int f, int n) {
     Line* lp = lineNear(bp, hit->dotLine, hit->dotLineNo, no);
     if (no != hit->dotLineNo) hit->lineScroll = hit->scroll;
     int col = x - hit->leftCol + hit->lineScroll;
-    hit->setDot(lp, no, offsetAtColumn(ed, lp, col, bp.tabWidth ? bp.tabWidth : 8));
+    hit->setDot(lp, no, offsetAtColumn(ed, bp, lp, col));
     hit->updateFlags |= UPD_MOVE;
     const RegionDisplay& rd = ed.exec.region;
     const DisplayState& ds = ed.display;

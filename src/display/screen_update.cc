@@ -12,6 +12,7 @@
 #include "core/editor.hh"
 #include "core/key_source.hh"
 #include "core/loop.hh"
+#include "core/utf8_chars.hh"
 #include "display/colors.hh"
 #include "display/display_state.hh"
 #include "display/frames.hh"
@@ -22,6 +23,7 @@
 #include "display/window_chars.hh"
 #include "display/windows.hh"
 #include "hilight/hilight_cache.hh"
+#include "platform/glyph.hh"
 #include "platform/platform.hh"
 #include "search/search_state.hh"
 
@@ -42,6 +44,18 @@ int charWidth(const Editor& ed, unsigned char c, int col, int tab) {
 
 int tabOf(const Buffer* bp) { return bp && bp->tabWidth ? bp->tabWidth : 8; }
 
+// Moves col past the character at offset i of UTF-8 text as the row's
+// cells show it; returns the character's length.
+int utf8Step(const Editor& ed, const unsigned char* text, int n, int i, int tab, int& col) {
+  if (text[i] < 0x80 && (i + 1 >= n || text[i + 1] < 0x80)) {
+    col += charWidth(ed, text[i], col, tab);
+    return 1;
+  }
+  const Utf8Char ch = utf8CharAt(text + i, n - i);
+  col += text[i] < 0x80 && ch.len == 1 ? charWidth(ed, text[i], col, tab) : ch.width;
+  return ch.len;
+}
+
 // Renders one text row of a window (lp null: below the buffer's end);
 // runs are the line's hilight runs, when it has them.
 void renderTextRow(Editor& ed, Window& wp, int row, const Line* lp, bool dotRow, bool force,
@@ -52,7 +66,7 @@ void renderTextRow(Editor& ed, Window& wp, int row, const Line* lp, bool dotRow,
   RowRegion region{static_cast<uint16_t>(rec.kind & ROW_REGION), ds.regionStartOff, ds.regionEndOff};
   RowCells cells = composeTextRow(ed, wp, lp, dotRow, region, runs, tail);
   rec.drawnLength = cells.drawnLength;
-  putScreenCells(ed, row, wp.leftCol, cells.chars.data(), cells.schemes.data(), wp.width, force);
+  putScreenCells(ed, row, wp.leftCol, cells.chars.data(), cells.schemes.data(), wp.width, force, !cells.glyphs);
   rec.owner = &wp;
   rec.line = lp;
   rec.empty = lp == nullptr;
@@ -246,25 +260,35 @@ void restorePokeArea(Editor& ed, Frame& fr) {
 
 }  // namespace
 
-int lineColumn(const Editor& ed, const Line* lp, int off, int tab) {
+int lineColumn(const Editor& ed, const Buffer& bp, const Line* lp, int off) {
+  const int tab = tabOf(&bp);
+  const auto* text = reinterpret_cast<const unsigned char*>(lp->text());
+  const int n = std::min<int>(off, lp->length);
   int col = 0;
-  for (int i = 0; i < off && i < lp->length; ++i) col += charWidth(ed, lp->uat(i), col, tab);
+  if (!isUtf8(bp)) {
+    for (int i = 0; i < n; ++i) col += charWidth(ed, text[i], col, tab);
+    return col;
+  }
+  for (int i = 0; i < n;) i += utf8Step(ed, text, lp->length, i, tab, col);
   return col;
 }
 
-int offsetAtColumn(const Editor& ed, const Line* lp, int col, int tab) {
+int offsetAtColumn(const Editor& ed, const Buffer& bp, const Line* lp, int col) {
+  const int tab = tabOf(&bp);
+  const auto* text = reinterpret_cast<const unsigned char*>(lp->text());
+  const bool utf8 = isUtf8(bp);
   int c = 0;
-  for (int i = 0; i < lp->length; ++i) {
-    int nc = c + charWidth(ed, lp->uat(i), c, tab);
+  for (int i = 0; i < lp->length;) {
+    int nc = c;
+    const int len = utf8 ? utf8Step(ed, text, lp->length, i, tab, nc) : (nc += charWidth(ed, text[i], c, tab), 1);
     if (nc > col) return i;
     c = nc;
+    i += len;
   }
   return lp->length;
 }
 
-int displayColumn(const Editor& ed, const Window& wp, int off) {
-  return lineColumn(ed, wp.dotLine, off, tabOf(wp.buffer));
-}
+int displayColumn(const Editor& ed, const Window& wp, int off) { return lineColumn(ed, *wp.buffer, wp.dotLine, off); }
 
 Line* lineNear(const Buffer& bp, Line* known, int32_t knownNo, int32_t no) {
   if (no <= 0) return bp.head->next;
@@ -294,6 +318,7 @@ void ensureScreen(Editor&, Frame& fr) {
   if (static_cast<int>(v.rows.size()) < rows) v.rows.resize(rows);
   if (v.allocWidth < fr.width) v.allocWidth = fr.width;
   for (RowRecord& r : v.rows) {
+    if (!r.glyphs.empty() && static_cast<int>(r.glyphs.size()) < v.allocWidth) r.glyphs.resize(v.allocWidth, ' ');
     if (static_cast<int>(r.chars.size()) < v.allocWidth) {
       r.chars.resize(v.allocWidth, ' ');
       r.schemes.resize(v.allocWidth, 0);
@@ -301,20 +326,22 @@ void ensureScreen(Editor&, Frame& fr) {
   }
 }
 
-void putScreenCells(Editor& ed, int row, int col, const uint8_t* chars, const uint16_t* schemes, int n, bool force) {
-  Frame& fr = *ed.curFrame;
-  if (row < 0 || row > fr.lastRow) return;
-  ensureScreen(ed, fr);
-  RowRecord& rec = fr.view.rows[row];
-  if (col < 0) {
-    chars -= col;
-    schemes -= col;
-    n += col;
-    col = 0;
-  }
-  if (col + n > fr.width) n = fr.width - col;
-  if (n <= 0) return;
-  force = force || ed.display.garbage;
+namespace {
+
+// A run that starts on the right half of a wide character starts with its
+// left half instead: sent again with a new tail, or blanked, since a
+// terminal erases both halves when one is written over.
+[[gnu::noinline]] int reopenWideHead(Editor& ed, RowRecord& rec, int c, uint32_t glyph, std::vector<Cell>& run) {
+  if (!(glyph & kGlyphWideTail)) rec.glyphs[c - 1] = ' ';
+  run.push_back(Cell{rec.glyphs[c - 1], cellStyle(ed.display, rec.schemes[c - 1])});
+  return c - 1;
+}
+
+// Writes the changed cells of chars into shown (a row's bytes or glyphs) and
+// to the terminal.
+template <typename T>
+void diffCells(Editor& ed, int row, int col, T* shown, RowRecord& rec, const uint32_t* chars, const uint16_t* schemes,
+               int n, bool force) {
   std::vector<Cell> run;
   int runStart = -1;
   auto flushRun = [&] {
@@ -326,19 +353,63 @@ void putScreenCells(Editor& ed, int row, int col, const uint8_t* chars, const ui
     int c = col + i;
     // A different scheme value that draws alike costs no output.
     bool changed =
-        force || rec.chars[c] != chars[i] ||
+        force || shown[c] != chars[i] ||
         (rec.schemes[c] != schemes[i] && !(cellStyle(ed.display, rec.schemes[c]) == cellStyle(ed.display, schemes[i])));
     rec.schemes[c] = schemes[i];
     if (!changed) {
       flushRun();
       continue;
     }
-    rec.chars[c] = chars[i];
-    rec.schemes[c] = schemes[i];
+    if constexpr (sizeof(T) > 1) {
+      // The terminal draws a wide character's halves together: a new tail
+      // goes out with its head, and whatever replaces a tail erases the head.
+      if ((chars[i] | shown[c]) > 0xff && runStart < 0 && c > 0 && (shown[c - 1] & kGlyphWide))
+        runStart = reopenWideHead(ed, rec, c, chars[i], run);
+    }
+    shown[c] = static_cast<T>(chars[i]);
     if (runStart < 0) runStart = c;
     run.push_back(Cell{chars[i], cellStyle(ed.display, schemes[i])});
   }
   flushRun();
+}
+
+}  // namespace
+
+void putScreenCells(Editor& ed, int row, int col, const uint8_t* chars, const uint16_t* schemes, int n, bool force) {
+  // Bars and mode lines come a few cells at a time: no allocation for them.
+  uint32_t small[256];
+  std::vector<uint32_t> big;
+  uint32_t* glyphs = small;
+  if (n > 256) {
+    big.resize(n);
+    glyphs = big.data();
+  }
+  std::copy(chars, chars + std::max(n, 0), glyphs);
+  putScreenCells(ed, row, col, glyphs, schemes, n, force, true);
+}
+
+void putScreenCells(Editor& ed, int row, int col, const uint32_t* chars, const uint16_t* schemes, int n, bool force,
+                    bool bytesOnly) {
+  Frame& fr = *ed.curFrame;
+  if (row < 0 || row > fr.lastRow) return;
+  // Sizing every row costs a pass over the screen: only when this one is short.
+  if (row >= static_cast<int>(fr.view.rows.size()) || static_cast<int>(fr.view.rows[row].chars.size()) < fr.width)
+    ensureScreen(ed, fr);
+  RowRecord& rec = fr.view.rows[row];
+  if (col < 0) {
+    chars -= col;
+    schemes -= col;
+    n += col;
+    col = 0;
+  }
+  if (col + n > fr.width) n = fr.width - col;
+  if (n <= 0) return;
+  if (!bytesOnly && rec.glyphs.empty() && std::any_of(chars, chars + n, [](uint32_t g) { return !isByteGlyph(g); }))
+    rec.glyphs.assign(rec.chars.begin(), rec.chars.end());
+  if (rec.glyphs.empty())
+    diffCells(ed, row, col, rec.chars.data(), rec, chars, schemes, n, force || ed.display.garbage);
+  else
+    diffCells(ed, row, col, rec.glyphs.data(), rec, chars, schemes, n, force || ed.display.garbage);
 }
 
 // The dot's display column; replacements of the hilighting change it.
@@ -348,7 +419,7 @@ int cursorColumn(Editor& ed, Window& wp) {
   if (!hl || !hl->tables[bp.hilight]->hasReplace || wp.dotLine == bp.head) return displayColumn(ed, wp, wp.dotOffset);
   std::vector<HlRun> runs;
   scanCounted(ed, *hl, wp.dotLine, lineStartState(ed, bp, wp.dotLine, wp.dotLineNo), &runs);
-  return hilightedColumn(ed, wp.dotLine, runs, wp.dotOffset, tabOf(&bp));
+  return hilightedColumn(ed, bp, wp.dotLine, runs, wp.dotOffset);
 }
 
 void computeCursor(Editor& ed, Window& wp) {

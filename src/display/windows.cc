@@ -13,6 +13,7 @@
 #include "core/loop.hh"
 #include "core/macro_service.hh"
 #include "core/message_writer.hh"
+#include "core/utf8_chars.hh"
 #include "display/display_state.hh"
 #include "display/screen_update.hh"
 #include "text/buffer_list.hh"
@@ -260,9 +261,9 @@ int scrollWindow(Editor& ed, Window& wp, int n) {
     if (wp.topLineNo >= last) return mlWrite(ed, ML_ABORT, "[end of buffer]");
     wp.topLineNo = static_cast<int32_t>(std::min<int64_t>(int64_t{wp.topLineNo} + n, last));
     if (wp.dotLineNo < wp.topLineNo) {
-      int col = lineColumn(ed, wp.dotLine, wp.dotOffset, bp.tabWidth ? bp.tabWidth : 8);
+      int col = lineColumn(ed, bp, wp.dotLine, wp.dotOffset);
       Line* lp = lineNear(bp, wp.dotLine, wp.dotLineNo, wp.topLineNo);
-      wp.setDot(lp, wp.topLineNo, offsetAtColumn(ed, lp, col, bp.tabWidth ? bp.tabWidth : 8));
+      wp.setDot(lp, wp.topLineNo, offsetAtColumn(ed, bp, lp, col));
       wp.updateFlags |= UPD_MOVE;
     }
   } else if (n < 0) {
@@ -270,9 +271,9 @@ int scrollWindow(Editor& ed, Window& wp, int n) {
     wp.topLineNo = std::max(wp.topLineNo + n, 0);
     int lastShown = wp.topLineNo + std::max<int>(wp.depth, 1) - 1;
     if (wp.dotLineNo > lastShown) {
-      int col = lineColumn(ed, wp.dotLine, wp.dotOffset, bp.tabWidth ? bp.tabWidth : 8);
+      int col = lineColumn(ed, bp, wp.dotLine, wp.dotOffset);
       Line* lp = lineNear(bp, wp.dotLine, wp.dotLineNo, lastShown);
-      wp.setDot(lp, lastShown, offsetAtColumn(ed, lp, col, bp.tabWidth ? bp.tabWidth : 8));
+      wp.setDot(lp, lastShown, offsetAtColumn(ed, bp, lp, col));
       wp.updateFlags |= UPD_MOVE;
     }
   }
@@ -697,20 +698,21 @@ int scrollRight(Editor& ed, int f, int n) {
   Window* cw = ed.curWindow();
   if (!f) n = std::max<int>(cw->width - 2, 1);
   const int method = ed.display.scroll & 0x0f;
-  const int tab = cw->buffer->tabWidth ? cw->buffer->tabWidth : 8;
+  const Buffer& bp = *cw->buffer;
   Line* lp = cw->dotLine;
   if (method != 3 && lp->length == 0) return 1;
-  int lineLen = lineColumn(ed, lp, lp->length, tab);
+  int lineLen = lineColumn(ed, bp, lp, lp->length);
   int base = method == 3 ? cw->scroll : cw->lineScroll;
   int o = static_cast<int>(std::clamp<int64_t>(int64_t{base} + n, 0, std::max(lineLen, 0)));
   if (o != cw->lineScroll) {
     cw->lineScroll = static_cast<uint16_t>(o);
-    int col = lineColumn(ed, lp, cw->dotOffset, tab);
-    if (col < o)
-      cw->dotOffset =
-          static_cast<uint16_t>(std::min<int>(offsetAtColumn(ed, lp, o, tab) + (o > 0 ? 1 : 0), lp->length));
-    else if (col >= o + cw->width - 1)
-      cw->dotOffset = static_cast<uint16_t>(offsetAtColumn(ed, lp, o + cw->width - 2, tab));
+    int col = lineColumn(ed, bp, lp, cw->dotOffset);
+    if (col < o) {
+      const int at = offsetAtColumn(ed, bp, lp, o);
+      cw->dotOffset = static_cast<uint16_t>(o > 0 ? std::min<int>(nextCharOffset(bp, lp, at), lp->length) : at);
+    } else if (col >= o + cw->width - 1) {
+      cw->dotOffset = static_cast<uint16_t>(offsetAtColumn(ed, bp, lp, o + cw->width - 2));
+    }
     cw->updateFlags |= UPD_COLUMN | UPD_LINE_SCROLL;
   }
   int ws = method == 3 ? static_cast<int>(std::clamp<int64_t>(int64_t{cw->scroll} + n, 0, UINT16_MAX)) : cw->lineScroll;

@@ -4,6 +4,7 @@
 #include "core/commands.hh"
 #include "core/dot_motion.hh"
 #include "core/editor.hh"
+#include "core/utf8_chars.hh"
 #include "display/message_line.hh"
 #include "text/line_edit.hh"
 
@@ -21,11 +22,14 @@ int cmd::forwardDeleteChar(Editor& ed, int f, int n) {
   if (n < 0) {
     n = -n;
     const Line* before = cw->dotLine;
-    int moved = moveBack(*cw, n);
+    int moved = moveBackChars(*cw, n);
     cw->updateFlags |= cw->dotLine == before ? UPD_COLUMN : UPD_MOVE;
     if (!moved) return 0;
   }
-  return deleteText(ed, n, DEL_UNDO | (f ? DEL_KILL : 0));
+  const int r = deleteText(ed, clampCount(bytesOfChars(*cw, n)), DEL_UNDO | (f ? DEL_KILL : 0));
+  // Bad bytes either side of the deleted text may now make one character.
+  cw->dotOffset = static_cast<uint16_t>(charStartAt(*cw->buffer, cw->dotLine, cw->dotOffset));
+  return r;
 }
 
 int cmd::backwardDeleteChar(Editor& ed, int f, int n) { return forwardDeleteChar(ed, f, -n); }

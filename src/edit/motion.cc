@@ -1,19 +1,68 @@
 // Motion: characters, lines with the goal column, paragraphs, buffer and
 // line ends, goto-line.
-#include "core/dot_motion.hh"
-
 #include <cstdlib>
 #include <string>
 
 #include "core/argument_source.hh"
 #include "core/commands.hh"
+#include "core/dot_motion.hh"
 #include "core/editor.hh"
+#include "core/utf8_chars.hh"
 #include "display/message_line.hh"
 #include "macro/macro_exec.hh"
 #include "text/narrow.hh"
 #include "text/text_state.hh"
 
 namespace jo {
+
+// In UTF-8 text the dot steps over whole characters, one at a time.
+int moveBackChars(Window& w, int n) {
+  if (!isUtf8(*w.buffer)) return moveBack(w, n);
+  for (; n > 0; --n) {
+    if (w.dotOffset > 0) {
+      w.dotOffset = static_cast<uint16_t>(previousCharOffset(*w.buffer, w.dotLine, w.dotOffset));
+      continue;
+    }
+    if (w.dotLine->prev == w.buffer->head) return 0;
+    w.dotLine = w.dotLine->prev;
+    --w.dotLineNo;
+    w.dotOffset = w.dotLine->length;
+  }
+  return 1;
+}
+
+int moveForwardChars(Window& w, int n) {
+  if (!isUtf8(*w.buffer)) return moveForward(w, n);
+  Line* head = w.buffer->head;
+  for (; n > 0; --n) {
+    if (w.dotLine == head) return 0;
+    if (w.dotOffset < w.dotLine->length) {
+      w.dotOffset = static_cast<uint16_t>(nextCharOffset(*w.buffer, w.dotLine, w.dotOffset));
+      continue;
+    }
+    w.dotLine = w.dotLine->next;
+    ++w.dotLineNo;
+    w.dotOffset = 0;
+  }
+  return 1;
+}
+
+namespace {
+
+// The cells of the character at offset i of lp at column col (tabs and
+// control characters as in 8-bit text); returns its length.
+int stepColumn(const Buffer& bp, const Line* lp, int i, int tab, int& col) {
+  const auto* text = reinterpret_cast<const unsigned char*>(lp->text());
+  const int len = isUtf8(bp) ? utf8CharLength(text, lp->length, i) : 1;
+  if (len == 1 && text[i] < 0x80) {
+    col += charWidth(text[i], col, tab);
+    return 1;
+  }
+  col += utf8CharAt(text + i, lp->length - i).width;
+  return len;
+}
+
+}  // namespace
 
 int moveBack(Window& w, int n) {
   while (n > 0) {
@@ -50,6 +99,26 @@ int moveForward(Window& w, int n) {
   return 1;
 }
 
+long bytesOfChars(const Window& w, int n) {
+  if (!isUtf8(*w.buffer)) return n;
+  const Line* head = w.buffer->head;
+  const Line* lp = w.dotLine;
+  int off = w.dotOffset;
+  long bytes = 0;
+  for (; n > 0 && lp != head; --n) {
+    if (off < lp->length) {
+      const int next = nextCharOffset(*w.buffer, lp, off);
+      bytes += next - off;
+      off = next;
+    } else {
+      ++bytes;
+      lp = lp->next;
+      off = 0;
+    }
+  }
+  return bytes + n;
+}
+
 int charAtDot(const Window& w) {
   if (w.dotLine == w.buffer->head) return 0;
   if (w.dotOffset >= w.dotLine->length) return '\n';
@@ -65,7 +134,11 @@ int charWidth(unsigned char c, int col, int tabWidth) {
 int columnAt(const Window& w, const Line* lp, int offset) {
   int tab = w.buffer->tabWidth ? w.buffer->tabWidth : 8;
   int col = 0;
-  for (int i = 0; i < offset && i < lp->length; ++i) col += charWidth(lp->uat(i), col, tab);
+  if (!isUtf8(*w.buffer)) {
+    for (int i = 0; i < offset && i < lp->length; ++i) col += charWidth(lp->uat(i), col, tab);
+    return col;
+  }
+  for (int i = 0; i < offset && i < lp->length;) i += stepColumn(*w.buffer, lp, i, tab, col);
   return col;
 }
 
@@ -76,10 +149,9 @@ int setDotColumn(Window& w, int c) {
   const Line* lp = w.dotLine;
   int i = 0, col = 0;
   while (c > 0 && i < lp->length) {
-    int wd = charWidth(lp->uat(i), col, tab);
-    col += wd;
-    c -= wd;
-    ++i;
+    const int before = col;
+    i += isUtf8(*w.buffer) ? stepColumn(*w.buffer, lp, i, tab, col) : (col += charWidth(lp->uat(i), col, tab), 1);
+    c -= col - before;
   }
   w.dotOffset = static_cast<uint16_t>(i);
   return c == 0;
@@ -162,7 +234,7 @@ int cmd::forwardChar(Editor& ed, int f, int n) {
   if (n < 0) return backwardChar(ed, f, -n);
   Window& w = *ed.curWindow();
   const Line* before = w.dotLine;
-  int ok = moveForward(w, n);
+  int ok = moveForwardChars(w, n);
   flagMove(w, before);
   return ok ? 1 : atEnd(ed);
 }
@@ -171,7 +243,7 @@ int cmd::backwardChar(Editor& ed, int f, int n) {
   if (n < 0) return forwardChar(ed, f, -n);
   Window& w = *ed.curWindow();
   const Line* before = w.dotLine;
-  int ok = moveBack(w, n);
+  int ok = moveBackChars(w, n);
   flagMove(w, before);
   return ok ? 1 : atTop(ed);
 }

@@ -1,9 +1,11 @@
 // transpose-chars and transpose-lines.
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "core/commands.hh"
 #include "core/editor.hh"
+#include "core/utf8_chars.hh"
 #include "display/message_line.hh"
 #include "display/screen_update.hh"
 #include "input/key_reader.hh"
@@ -12,12 +14,37 @@
 #include "text/permute_lines.hh"
 
 namespace jo {
+namespace {
+
+// The characters either side of the dot (the two before it at the line's
+// end) change places; the dot stays between them, or at the end.
+int transposeUtf8(Editor& ed, Window& w) {
+  const Buffer& bp = *w.buffer;
+  const Line* lp = w.dotLine;
+  const int saved = w.dotOffset;
+  int mid = saved;
+  if (mid == lp->length && mid > 0) mid = previousCharOffset(bp, lp, mid);
+  if (mid == 0) return 0;
+  const int start = previousCharOffset(bp, lp, mid);
+  const int end = nextCharOffset(bp, lp, mid);
+  std::string swapped(lp->text() + mid, lp->text() + end);
+  swapped.append(lp->text() + start, lp->text() + mid);
+  if (!overwriteChars(ed, w, start, swapped, kUpdOneLine)) return 0;
+  // Swapped bad bytes may make a character: the dot goes to its start.
+  const int dot = saved == lp->length ? saved : start + (end - mid);
+  w.dotOffset = static_cast<uint16_t>(charStartAt(bp, lp, dot));
+  return 1;
+}
+
+}  // namespace
 
 int cmd::transposeChars(Editor& ed, int, int) {
   if (int r = mustBeEditable(ed); r <= 0) return r;
   Window* cw = ed.curWindow();
   Line* lp = cw->dotLine;
   int saved = cw->dotOffset;
+  const Buffer& bp = *cw->buffer;
+  if (isUtf8(bp)) return transposeUtf8(ed, *cw);
   int o = saved;
   if (o == lp->length && o > 0) --o;
   if (o == 0) return 0;

@@ -7,6 +7,7 @@
 #include "core/commands.hh"
 #include "core/dot_motion.hh"
 #include "core/editor.hh"
+#include "core/utf8_chars.hh"
 #include "display/message_line.hh"
 #include "macro/variables.hh"
 #include "search/search_state.hh"
@@ -19,9 +20,36 @@ namespace jo {
 namespace {
 
 // A line end and the head line are never inside a word, whatever the mask.
+// In UTF-8 text every byte of a multi-byte character is part of a word, so
+// a word never ends inside a character.
 bool inWord(const Editor& ed, const Window& w) {
   if (w.dotLine == w.buffer->head || w.dotOffset >= w.dotLine->length) return false;
-  return isWordChar(ed, w.dotLine->uat(w.dotOffset));
+  const unsigned char c = w.dotLine->uat(w.dotOffset);
+  return (c >= 0x80 && isUtf8(*w.buffer)) || isWordChar(ed, c);
+}
+
+// The bytes of the character at the dot in the other case, or "" when it
+// has none. In UTF-8 text ASCII follows the character tables and the Latin-1
+// letters their Unicode pairs (both cases take the same two bytes); no other
+// character changes.
+std::string otherCase(const Editor& ed, const Window& w, bool up) {
+  const CharTables& tb = ed.search.tables;
+  const Line* lp = w.dotLine;
+  const unsigned char c = lp->uat(w.dotOffset);
+  if (!isUtf8(*w.buffer) || c < 0x80) {
+    const unsigned char to = up ? tb.toUpper(c) : tb.toLower(c);
+    return to == c ? std::string() : std::string(1, static_cast<char>(to));
+  }
+  if (c != 0xc3 || w.dotOffset + 1 >= lp->length) return {};
+  const unsigned char second = lp->uat(w.dotOffset + 1);
+  if (second < 0x80 || second > 0xbf) return {};
+  // U+00C0-U+00DE and U+00E0-U+00FE pair up 0x20 apart, but for the signs
+  // U+00D7 and U+00F7; U+00DF and U+00FF have no partner here.
+  const int cp = 0xc0 + (second - 0x80);
+  if (cp == 0xd7 || cp == 0xf7 || cp == 0xdf || cp == 0xff) return {};
+  const bool isUpper = cp < 0xe0;
+  if (isUpper == up) return {};
+  return {static_cast<char>(0xc3), static_cast<char>(second + (up ? -0x20 : 0x20))};
 }
 
 int atTop(Editor& ed) { return mlWrite(ed, ML_ABORT, "[top of buffer]"); }
@@ -35,7 +63,6 @@ int changeWordCase(Editor& ed, int n, Case how) {
   if (n < 0) return 0;
   if (int r = mustBeEditable(ed); r <= 0) return r;
   Window& w = *ed.curWindow();
-  const CharTables& tb = ed.search.tables;
   const Line* before = w.dotLine;
   for (; n > 0; --n) {
     while (!inWord(ed, w)) {
@@ -46,15 +73,11 @@ int changeWordCase(Editor& ed, int n, Case how) {
     }
     bool first = true;
     while (inWord(ed, w)) {
-      unsigned char c = w.dotLine->uat(w.dotOffset);
       bool up = how == Case::Upper || (how == Case::Capital && first);
-      unsigned char to = up ? tb.toUpper(c) : tb.toLower(c);
-      if (to != c) {
-        const char ch = static_cast<char>(to);
-        overwriteChars(ed, w, w.dotOffset, {&ch, 1}, kUpdOneLine);
-      }
+      const std::string to = otherCase(ed, w, up);
+      if (!to.empty()) overwriteChars(ed, w, w.dotOffset, to, kUpdOneLine);
       first = false;
-      moveForward(w, 1);
+      moveForwardChars(w, 1);
     }
   }
   flagMove(w, before);

@@ -18,6 +18,7 @@
 #include "macro/macro_state.hh"
 #include "macro/tokenizer.hh"
 #include "macro/variables.hh"
+#include "platform/glyph.hh"
 #include "search/regex_api.hh"
 #include "text/line_edit.hh"
 #include "text/overwrite_chars.hh"
@@ -267,7 +268,11 @@ std::string readArgumentVariable(Editor& ed, std::string_view t) {
     const auto& rows = ed.curFrame->view.rows;
     if (r >= static_cast<int>(rows.size()) || c >= static_cast<int>(rows[r].chars.size()) || c >= ed.curFrame->width)
       return "";
-    if (s == "fs") return std::string(1, static_cast<char>(rows[r].chars[c]));
+    if (s == "fs") {
+      std::string text;
+      appendGlyphText(text, rows[r].glyph(c));
+      return text;
+    }
     return intToString(c < static_cast<int>(rows[r].schemes.size()) ? rows[r].schemes[c] / 8 : 0);
   }
   if (s.substr(0, 2) == "mc") return promptChar(ed, t);

@@ -417,7 +417,7 @@ constexpr SysVar kAllVars[] = {
     {"variable-names", Opt::Ext, Check::None, RD_NONE, GET(readNameList(ed, NameListKind::Variables)), SET(return writeNameList(ed, NameListKind::Variables, v);), ""},
     {"version", Opt::None, Check::ReadOnly, RD_NONE, GET("20060909"), nullptr, ""},
     {"window-acol", Opt::None, Check::None, RD_NONE, GET(num(displayColumn(ed, win(ed), win(ed).dotOffset))),
-     SET(Window& w = win(ed); int want = val(v); int off = 0; while (off < w.dotLine->length && displayColumn(ed, w, off + 1) <= want) ++off; w.dotOffset = static_cast<uint16_t>(off); w.updateFlags |= UPD_MOVE; return 1;), ""},
+     SET(Window& w = win(ed); w.dotOffset = static_cast<uint16_t>(offsetAtColumn(ed, *w.buffer, w.dotLine, val(v))); w.updateFlags |= UPD_MOVE; return 1;), ""},
     {"window-aline", Opt::Ext, Check::None, RD_NONE, GET(num(wholeLineNumber(buf(ed), win(ed).dotLine) + 1)),
      SET(if (val(v) < 1) return 0; gotoWholeLine(ed, val(v) - 1); return 1;), ""},
     {"window-chars", Opt::None, Check::None, RD_ALL, GET(ed.display.windowChars), SET(return setWindowChars(ed, v);), ""},

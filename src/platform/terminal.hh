@@ -35,7 +35,7 @@ struct CellStyle {
 };
 
 struct Cell {
-  uint8_t ch = ' ';  // 8-bit text; the terminal layer maps it for output
+  uint32_t ch = ' ';  // a glyph (platform/glyph.hh): 8-bit text is mapped for output
   CellStyle style;
   bool operator==(const Cell&) const = default;
 };

@@ -8,6 +8,7 @@
 #include "core/buffer.hh"
 #include "core/editor.hh"
 #include "display/row_cells.hh"
+#include "platform/glyph.hh"
 #include "hilight/hilight_cache.hh"
 #include "print/attribute_switch.hh"
 #include "print/print_job_state.hh"
@@ -24,21 +25,28 @@ constexpr char kEscape = 0x1C;
 // buffer has hilighting.
 RowCells renderLine(PrintJob& job, const Line* lp) {
   Editor& ed = job.ed;
-  const int tab = job.bp.tabWidth ? job.bp.tabWidth : 8;
   RowCells cells;
   std::vector<HlRun> runs;
   if (job.hilighted) {
     const std::optional<HlContext> cx = hilightContext(ed, job.bp);
     job.carry = scanCounted(ed, *cx, lp, job.carry, &runs);
   }
-  expandLineCells(ed, lp, job.hilighted ? &runs : nullptr, job.baseScheme, 0, RowRegion{}, tab, 1 << 30, cells);
+  expandLineCells(ed, job.bp, lp, job.hilighted ? &runs : nullptr, job.baseScheme, 0, RowRegion{}, 1 << 30, cells);
   return cells;
 }
 
+// The text of cells [from, to): a byte each for 8-bit text, a character's
+// UTF-8 bytes for a Unicode cell.
+void cellText(const RowCells& cells, int from, int to, std::string& text) {
+  text.clear();
+  for (int k = from; k < to; ++k) appendGlyphText(text, cells.chars[k]);
+}
+
 void pieceText(PrintJob& job, const RowCells& cells, int from, int to, std::string& out) {
-  const std::string_view chars(reinterpret_cast<const char*>(cells.chars.data()), cells.chars.size());
+  std::string text;
   if (!job.hilighted) {
-    filterCopy(job, chars.substr(from, to - from), out);
+    cellText(cells, from, to, text);
+    filterCopy(job, text, out);
     return;
   }
   for (int k = from; k < to;) {
@@ -46,7 +54,8 @@ void pieceText(PrintJob& job, const RowCells& cells, int from, int to, std::stri
     int e = k;
     while (e < to && cells.schemes[e] == scheme) ++e;
     switchAttributes(job, scheme, &out);
-    filterCopy(job, chars.substr(k, e - k), out);
+    cellText(cells, k, e, text);
+    filterCopy(job, text, out);
     k = e;
   }
   switchAttributes(job, job.baseScheme, &out);

@@ -11,6 +11,7 @@
 #include "core/loop.hh"
 #include "core/message_writer.hh"
 #include "core/out_of_memory.hh"
+#include "core/utf8_chars.hh"
 #include "text/line_edit.hh"
 #include "text/narrow.hh"
 #include "text/permute_lines.hh"
@@ -424,6 +425,14 @@ int cmd::undo(Editor& ed, int, int n) {
       gotoRecorded(ed, r->lineNo, ts.undoProgress);
       single = kind & UNDO_SINGLE;
       int count = single ? 1 : r->count;
+      // A typed run goes back a character at a time: in UTF-8 text all the
+      // bytes of the one before the dot.
+      if (single && (kind & UNDO_INSERTED) && !(kind & UNDO_DELETED) && cw->dotOffset > 0) {
+        const int k = cw->dotOffset - previousCharOffset(*bp, cw->dotLine, cw->dotOffset);
+        count = std::clamp(k, 1, std::max(ts.undoCharsLeft, 1));
+        ts.undoCharsLeft -= count - 1;
+        ts.undoProgress -= count - 1;
+      }
       if (kind & UNDO_INSERTED) {
         int back = count;
         if (!moveBack(*cw, back)) back = 0;  // stale record: delete nothing
@@ -459,6 +468,9 @@ int cmd::undo(Editor& ed, int, int n) {
       if (n == 0) break;
     }
   }
+  // Bytes put back one by one may leave the dot inside a UTF-8 character.
+  if (cw->dotOffset > 0 && cw->dotOffset < cw->dotLine->length)
+    cw->dotOffset = static_cast<uint16_t>(charStartAt(*bp, cw->dotLine, cw->dotOffset));
   ed.exec.thisFlag = CFLAG_UNDO;
   return 1;
 }

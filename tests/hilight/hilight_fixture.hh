@@ -14,6 +14,7 @@
 #include "core/loop.hh"
 #include "display/screen_update.hh"
 #include "macro/macro_exec.hh"
+#include "platform/glyph.hh"
 #include "support/editor_driver.hh"
 #include "support/screen_grid.hh"
 
@@ -56,7 +57,7 @@ struct HilightEditor {
       text += '|';
       styles += '|';
       for (const Cell& c : cells[r]) {
-        text += static_cast<char>(c.ch);
+        appendGlyphText(text, c.ch);
         std::string n = styleName(c.style);
         size_t i = 0;
         while (i < names.size() && names[i] != n) ++i;

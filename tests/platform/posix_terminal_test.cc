@@ -16,6 +16,7 @@
 #include "input/key_names.hh"
 #include "input/key_reader.hh"
 #include "platform/fake_channel.hh"
+#include "platform/glyph.hh"
 #include "text/buffer_list.hh"
 
 namespace jo::test {
@@ -54,6 +55,26 @@ TEST(PosixTerminal, OpenAndCloseLeaveTheTerminalAsFound) {
   for (size_t i = before; i < t.fake->writes.size(); ++i) out += t.fake->writes[i];
   for (const char* s : {"\x1b[?1049l", "\x1b[?7h", "\x1b[?2004l", "\x1b[?1003l", "\x1b[?1000l", "\x1b[?25h", "\x1b[0 q"})
     EXPECT_NE(out.find(s), std::string::npos) << s;
+}
+
+TEST(PosixTerminal, UnicodeCellsGoOutAsTheirBytes) {
+  // A wide character's bytes go with its first cell and none with its
+  // second; a letter with its mark goes out whole. A terminal without UTF-8
+  // gets one "?" a cell, so the columns stay right.
+  const std::vector<Cell> row = {Cell{kGlyphUnicode | kGlyphWide | 0x65e5u}, Cell{kGlyphWideTail}, Cell{'x'},
+                                 Cell{clusterGlyph("e\xcc\x81", false)}, Cell{'y'}};
+  struct Case {
+    bool utf8;
+    const char* want;
+  } cases[] = {{true, "\xe6\x97\xa5xe\xcc\x81y"}, {false, "??x?y"}};
+  for (const Case& c : cases) {
+    Tty t(false, c.utf8);
+    t.term->open();
+    size_t base = t.fake->allWritten().size();
+    t.term->putCells(0, 0, row);
+    t.term->flush();
+    EXPECT_NE(t.fake->allWritten().substr(base).find(c.want), std::string::npos) << c.want;
+  }
 }
 
 TEST(PosixTerminal, OneWritePerFlushAndNothingWhenNothingChanged) {

@@ -167,11 +167,12 @@ TEST_F(PrintTest, OnlyStrictlyPrintableBytesPrintAsThemselvesWhileAJobRuns) {
   const auto& cls = ed().search.tables.displayClass;
   EXPECT_TRUE(cls[0x85] & 0x10);
   EXPECT_FALSE(cls[0x85] & 0x40);
-  // In UTF-8 text those bytes are parts of characters and pass through.
+  // In UTF-8 text those bytes are parts of characters and pass through,
+  // one column a character.
   d.setText("\xe2\x82\xac\n");
   ed().curBuffer()->encoding = TextEncoding::Utf8;
   run("print-buffer", {});
-  EXPECT_EQ(lines(*buffer("*printer*")), (Lines{"\xe2\x82\xac         "}));
+  EXPECT_EQ(lines(*buffer("*printer*")), (Lines{"\xe2\x82\xac           "}));
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <sstream>
 
 #include "core/build_options.hh"
+#include "core/editor.hh"
+#include "core/text_encoding.hh"
 #include "macro/macro_exec.hh"
 #include "support/editor_driver.hh"
 
@@ -79,7 +81,7 @@ std::vector<EditCase> parseCaseFile(const std::string& path, std::string& error)
       } else if (section.rfind("screen-row ", 0) == 0) {
         c.screenRows.emplace_back(std::stoi(section.substr(11)), "");
         target = &c.screenRows.back().second;
-      } else if (section == "args" || section == "build") {
+      } else if (section == "args" || section == "build" || section == "encoding") {
         target = &scratch;
       } else {
         error = path + ": unknown section \"" + section + "\"";
@@ -97,6 +99,13 @@ std::vector<EditCase> parseCaseFile(const std::string& path, std::string& error)
       if (!line.empty()) c.args.push_back(line);
     } else if (section == "build") {
       if (!trimEnd(line).empty()) c.build = trimEnd(line);
+    } else if (section == "encoding") {
+      if (trimEnd(line) == "utf-8") {
+        c.utf8 = true;
+      } else if (!trimEnd(line).empty()) {
+        error = path + ": unknown encoding \"" + line + "\"";
+        return {};
+      }
     } else if (section == "status") {
       if (!line.empty()) c.status = std::stoi(line);
     } else if (section == "text" || section == "expect") {
@@ -116,6 +125,7 @@ std::string runCase(const EditCase& c) {
   EditorDriver d;
   if (!d.start(c.args)) return "start-up failed: " + d.firstPassErr();
   d.setText(c.text);
+  if (c.utf8) d.ed().curBuffer()->encoding = TextEncoding::Utf8;
   if (!c.setup.empty()) runMacroText(d.ed(), c.setup, "setup");
   try {
     d.keys(c.keys);

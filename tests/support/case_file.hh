@@ -11,6 +11,7 @@
 //   --- status          (optional) $status afterwards
 //   --- screen-row N    (optional) the text of screen row N
 //   --- build           (optional) "full" or "reduced": run only there
+//   --- encoding        (optional) "utf-8": the buffer's text is UTF-8
 //
 // A file may hold several cases, each starting with "=== name".
 #pragma once
@@ -35,6 +36,7 @@ struct EditCase {
   int status = 1;
   std::vector<std::pair<int, std::string>> screenRows;
   std::string build;
+  bool utf8 = false;
 };
 
 std::vector<EditCase> parseCaseFile(const std::string& path, std::string& error);

@@ -4,6 +4,8 @@
 #include <map>
 #include <vector>
 
+#include "platform/glyph.hh"
+
 namespace jo::test {
 namespace {
 
@@ -32,7 +34,7 @@ std::string screenGrid(const VirtualTerminal& term, unsigned parts) {
   if (parts & GRID_TEXT) {
     for (const auto& row : cells) {
       out += '|';
-      for (const Cell& c : row) out += static_cast<char>(c.ch);
+      for (const Cell& c : row) appendGlyphText(out, c.ch);
       out += "|\n";
     }
   }

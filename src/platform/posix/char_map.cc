@@ -36,24 +36,6 @@ int byteOfGlyph(uint32_t u) {
   return -1;
 }
 
-void appendUtf8(std::string& out, uint32_t u) {
-  if (u < 0x80) {
-    out += static_cast<char>(u);
-  } else if (u < 0x800) {
-    out += static_cast<char>(0xc0 | (u >> 6));
-    out += static_cast<char>(0x80 | (u & 0x3f));
-  } else if (u < 0x10000) {
-    out += static_cast<char>(0xe0 | (u >> 12));
-    out += static_cast<char>(0x80 | ((u >> 6) & 0x3f));
-    out += static_cast<char>(0x80 | (u & 0x3f));
-  } else {
-    out += static_cast<char>(0xf0 | (u >> 18));
-    out += static_cast<char>(0x80 | ((u >> 12) & 0x3f));
-    out += static_cast<char>(0x80 | ((u >> 6) & 0x3f));
-    out += static_cast<char>(0x80 | (u & 0x3f));
-  }
-}
-
 void appendGlyph(std::string& out, uint8_t b, bool utf8) {
   if (b >= 0x20 && b < 0x7f) {
     out += static_cast<char>(b);

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/glyph.hh"
+
 namespace jo {
 
 // The character drawn for byte b: one cell, never a control character.
@@ -14,6 +16,5 @@ int byteOfGlyph(uint32_t u);
 // Appends b as the terminal should receive it (UTF-8, or the plain byte on
 // an 8-bit terminal with the C1 range made safe).
 void appendGlyph(std::string& out, uint8_t b, bool utf8);
-void appendUtf8(std::string& out, uint32_t u);
 
 }  // namespace jo

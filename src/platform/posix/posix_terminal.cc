@@ -12,6 +12,7 @@
 #include <cstring>
 #include <thread>
 
+#include "platform/glyph.hh"
 #include "platform/posix/char_map.hh"
 #include "platform/posix/fd_channel.hh"
 #include "platform/posix/osc_sequences.hh"
@@ -221,7 +222,16 @@ void PosixTerminal::putCells(int row, int col, std::span<const Cell> cells) {
   moveTo(row, col);
   for (const Cell& c : cells) {
     styleTo(c.style);
-    appendGlyph(out_, c.ch, utf8_);
+    if (isByteGlyph(c.ch)) {
+      appendGlyph(out_, static_cast<uint8_t>(c.ch), utf8_);
+    } else if (!utf8_) {
+      out_ += '?';  // each half of a wide character too: the columns stay right
+    } else if (c.ch & kGlyphWideTail) {
+      // The wide character before it covers this cell; alone, a blank.
+      if (&c == &cells.front()) out_ += ' ';
+    } else {
+      appendGlyphText(out_, c.ch);
+    }
   }
   curCol_ += static_cast<int>(cells.size());
   // Autowrap is off, but where the cursor rests after the last column differs

@@ -1,6 +1,8 @@
 // The in-memory terminal.
 #include "platform/virtual/virtual_terminal.hh"
 
+#include "platform/glyph.hh"
+
 namespace jo {
 
 VirtualTerminal::VirtualTerminal(int rows, int cols) : rows_(rows), cols_(cols) {
@@ -30,7 +32,7 @@ void VirtualTerminal::resize(int rows, int cols) {
 std::string VirtualTerminal::rowText(int row) const {
   if (row < 0 || row >= rows_) return {};
   std::string s;
-  for (const Cell& c : grid_[row]) s += static_cast<char>(c.ch);
+  for (const Cell& c : grid_[row]) appendGlyphText(s, c.ch);
   while (!s.empty() && s.back() == ' ') s.pop_back();
   return s;
 }
