@@ -7,11 +7,6 @@ printf 'caf\xc3\xa9 na\xc3\xafve \xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e end\n' > "
 e2e_start env LANG=C.UTF-8 "$JO_BUILD/jo" u.txt
 e2e_wait "u.txt"
 e2e_wait " end"
-if e2e_capture | grep -qF "caf$(printf '\xc3\x83\xc2\xa9')"; then
-  # Read as 8-bit text: the file's encoding is not chosen when it is read.
-  echo "SKIP: u.txt did not open as UTF-8"
-  exit 0
-fi
 e2e_wait "café naïve 日本語 end"
 cursor() { e2e_tmux display-message -p -t e2e '#{cursor_x}'; }
 e2e_keys C-e
