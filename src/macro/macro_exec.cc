@@ -16,6 +16,7 @@
 #include "input/key_names.hh"
 #include "input/key_reader.hh"
 #include "macro/execute_file.hh"
+#include "macro/line_tokens.hh"
 #include "macro/macro_state.hh"
 #include "macro/tokenizer.hh"
 #include "macro/variables.hh"
@@ -41,7 +42,7 @@ std::string_view skipBlanks(std::string_view s) {
 // A condition token's truth; -1 when it gives "ABORT".
 int condition(Editor& ed) {
   MacroState& ms = ed.macro;
-  std::string tok = nextToken(ms.line, ms.pos);
+  std::string tok = takeToken(ms);
   std::string v = evaluateToken(ed, tok);
   if (v == kAbort) return -1;
   return macroInt(v) != 0;
@@ -50,7 +51,7 @@ int condition(Editor& ed) {
 // A number argument; false when it is missing or "ABORT".
 bool numberArg(Editor& ed, int& n) {
   MacroState& ms = ed.macro;
-  std::string tok = nextToken(ms.line, ms.pos);
+  std::string tok = takeToken(ms);
   if (tok.empty()) return false;
   std::string v = evaluateToken(ed, tok);
   if (v == kAbort) return false;
@@ -66,8 +67,10 @@ int directive(Editor& ed, const std::string& tok) {
     if (is("if") || is("whi") || is("rep")) {
       ms.skipLevel += 2;
     } else if (is("end") || is("don") || is("unt")) {
-      if (ms.skipLevel == 1 && is("end")) ms.skipLevel = 0;
-      else if (ms.skipLevel > 1) ms.skipLevel -= 2;
+      if (ms.skipLevel == 1 && is("end"))
+        ms.skipLevel = 0;
+      else if (ms.skipLevel > 1)
+        ms.skipLevel -= 2;
     } else if (ms.skipLevel == 1 && is("els")) {
       ms.skipLevel = 0;
     } else if (ms.skipLevel == 1 && is("eli")) {
@@ -92,8 +95,10 @@ int directive(Editor& ed, const std::string& tok) {
   if (is("whi")) {
     int c = condition(ed);
     if (c < 0) return 0;
-    if (c) ms.action = LineAction::WhileOpen;
-    else ms.skipLevel = 2;
+    if (c)
+      ms.action = LineAction::WhileOpen;
+    else
+      ms.skipLevel = 2;
     return 1;
   }
   if (is("don")) return ms.action = LineAction::Done, 1;
@@ -111,7 +116,7 @@ int directive(Editor& ed, const std::string& tok) {
       if (c < 0) return 0;
       if (!c) return 1;
     }
-    ms.gotoLabel = nextToken(ms.line, ms.pos);
+    ms.gotoLabel = takeToken(ms);
     ms.action = LineAction::Goto;
     return 1;
   }
@@ -143,6 +148,18 @@ int directive(Editor& ed, const std::string& tok) {
   return mlWrite(ed, ML_ERROR, "[Unknown directive %s]", tok.c_str());
 }
 
+// The command a line's word names; the line's tokens remember it, for as
+// long as the entry of that number has that name.
+int commandNamed(Editor& ed, const std::string& name, const LineToken* word) {
+  if (word && word->commandId >= 0) {
+    const CommandEntry* e = ed.commands.byId(word->commandId);
+    if (e && e->name == name) return word->commandId;
+  }
+  int id = ed.commands.find(name);
+  if (word) word->commandId = id;
+  return id;
+}
+
 int runParsedLine(Editor& ed) {
   MacroState& ms = ed.macro;
   std::string_view rest = skipBlanks(ms.line);
@@ -150,8 +167,9 @@ int runParsedLine(Editor& ed) {
   ms.call->forceLevel = 0;
   bool keyboard = false;
   std::string tok;
+  const LineToken* word = nullptr;
   for (;;) {
-    tok = nextToken(ms.line, ms.pos);
+    tok = takeToken(ms, &word);
     if (tok.empty() || tok[0] != '!') break;
     std::string_view d = std::string_view(tok).substr(1, 3);
     if (d == "for") {
@@ -169,10 +187,10 @@ int runParsedLine(Editor& ed) {
     if (v == kAbort) return 0;
     f = 1;
     n = clampArgument(macroInt(v));
-    tok = nextToken(ms.line, ms.pos);
+    tok = takeToken(ms, &word);
     if (tokenKind(tok) != TokenKind::Literal || tok.empty()) return 0;
   }
-  int id = ed.commands.find(tok);
+  int id = commandNamed(ed, tok, word);
   if (id < 0) return mlWrite(ed, ML_ERROR, "[No such command \"%s\"]", tok.c_str());
   bool savedSource = ms.argFromLine;
   ms.argFromLine = !keyboard;
@@ -246,7 +264,8 @@ Line* findLabel(Line* head, std::string_view label) {
 // The step prompt; -1 to abort the body, 0 to run the line without stepping into calls.
 int stepPrompt(Editor& ed, std::string_view name, int lineNo, std::string_view text) {
   MacroState& ms = ed.macro;
-  std::string prompt = mlFormat("%s:%d:%d [%s] ? ", std::string(name).c_str(), lineNo, ms.skipLevel, std::string(text).c_str());
+  std::string prompt =
+      mlFormat("%s:%d:%d [%s] ? ", std::string(name).c_str(), lineNo, ms.skipLevel, std::string(text).c_str());
   for (;;) {
     int saved = ed.exec.macroRunning;
     ed.exec.macroRunning = 0;
@@ -303,23 +322,38 @@ bool anyForce(const MacroState& ms) {
 
 namespace {
 
-int runLine(Editor& ed, std::string_view text) {
+// Runs text as the line being executed, with its tokens when they are known;
+// the line it interrupts is put back on every way out.
+int runLine(Editor& ed, std::string_view text, std::shared_ptr<const LineTokens> tokens = nullptr) {
   MacroState& ms = ed.macro;
-  // Each line would otherwise allocate its copy afresh.
-  std::string savedLine;
+  struct Restore {
+    MacroState& ms;
+    std::string line;
+    size_t pos;
+    std::shared_ptr<const LineTokens> tokens;
+    size_t hint;
+    ~Restore() {
+      ms.line.swap(line);
+      ms.pos = pos;
+      ms.tokens = std::move(tokens);
+      ms.tokenHint = hint;
+      // Each line would otherwise allocate its copy afresh.
+      try {
+        ms.spareLines.push_back(std::move(line));
+      } catch (const std::bad_alloc&) {
+      }
+    }
+  } saved{ms, {}, ms.pos, std::move(ms.tokens), ms.tokenHint};
   if (!ms.spareLines.empty()) {
-    savedLine.swap(ms.spareLines.back());
+    saved.line.swap(ms.spareLines.back());
     ms.spareLines.pop_back();
   }
-  savedLine.swap(ms.line);
-  size_t savedPos = ms.pos;
+  saved.line.swap(ms.line);
   ms.line.assign(text);
   ms.pos = 0;
-  int r = runParsedLine(ed);
-  ms.line.swap(savedLine);
-  ms.pos = savedPos;
-  ms.spareLines.push_back(std::move(savedLine));
-  return r;
+  ms.tokens = std::move(tokens);
+  ms.tokenHint = 0;
+  return runParsedLine(ed);
 }
 
 }  // namespace
@@ -334,7 +368,8 @@ int runCommandLine(Editor& ed, std::string_view text) {
   return r;
 }
 
-int runBody(Editor& ed, Line* head, VariableList variables, std::string_view name, int f, int n) {
+int runBody(Editor& ed, Line* head, VariableList variables, std::string_view name, int f, int n,
+            std::shared_ptr<BodyTokens> tokens) {
   MacroState& ms = ed.macro;
   if (ms.call->depth >= kMaxDepth) {
     ed.exec.abortPending = true;
@@ -346,12 +381,17 @@ int runBody(Editor& ed, Line* head, VariableList variables, std::string_view nam
   call.name.assign(name);
   call.argLine = ms.line;
   call.argPos = ms.pos;
+  call.argTokens = ms.tokens;
   call.argFlag = f;
   call.arg = n;
   call.depth = ms.call->depth + 1;
   std::string savedLine = std::move(ms.line);
   size_t savedPos = ms.pos;
+  std::shared_ptr<const LineTokens> savedTokens = std::move(ms.tokens);
+  size_t savedHint = ms.tokenHint;
   int savedSkip = ms.skipLevel;
+  // A body run from a file or a buffer splits its lines for this run only.
+  if (!tokens) tokens = std::make_shared<BodyTokens>();
   bool savedSource = ms.argFromLine;
   ms.call = &call;
   ms.skipLevel = 0;
@@ -402,7 +442,7 @@ int runBody(Editor& ed, Line* head, VariableList variables, std::string_view nam
     } else {
       ms.argFromLine = true;
       try {
-        r = runLine(ed, text);
+        r = runLine(ed, text, tokens->line(static_cast<size_t>(lineNo - 1), text));
       } catch (const std::bad_alloc&) {
         // The line fails; the body's own state is put back below as for any failure.
         r = reportOutOfMemory(ed);
@@ -419,8 +459,11 @@ int runBody(Editor& ed, Line* head, VariableList variables, std::string_view nam
     Line* next = lp->next;
     int nextNo = lineNo + 1;
     switch (ms.action) {
-      case LineAction::None: break;
-      case LineAction::WhileOpen: whileLine = lp; break;
+      case LineAction::None:
+        break;
+      case LineAction::WhileOpen:
+        whileLine = lp;
+        break;
       case LineAction::Done:
       case LineAction::Continue: {
         if (!whileLine) {
@@ -481,7 +524,8 @@ int runBody(Editor& ed, Line* head, VariableList variables, std::string_view nam
       }
     }
     if ((ms.debug & 0x80)) {
-      mlWrite(ed, 0, "[%s:: %s executing %s, line %d]", std::string(text).c_str(), "Halt", std::string(name).c_str(), lineNo);
+      mlWrite(ed, 0, "[%s:: %s executing %s, line %d]", std::string(text).c_str(), "Halt", std::string(name).c_str(),
+              lineNo);
       ms.debug &= ~0x80;
     }
     lp = next;
@@ -513,6 +557,8 @@ done:
   ms.call = call.caller;
   ms.line = std::move(savedLine);
   ms.pos = savedPos;
+  ms.tokens = std::move(savedTokens);
+  ms.tokenHint = savedHint;
   ms.skipLevel = savedSkip;
   ms.argFromLine = savedSource;
   ed.exec.status = result > 0 ? 1 : 0;
@@ -521,7 +567,9 @@ done:
 
 int runMacroBody(Editor& ed, CommandEntry& macro, int f, int n) {
   if (!macro.body) return 0;
-  return runBody(ed, macro.body, commandList(macro), macro.name, f, n);
+  std::shared_ptr<BodyTokens>& tokens = ed.macro.bodyTokens[macro.body];
+  if (!tokens) tokens = std::make_shared<BodyTokens>();
+  return runBody(ed, macro.body, commandList(macro), macro.name, f, n, tokens);
 }
 
 int loadMacroFile(Editor& ed, CommandEntry& macro) {
@@ -551,7 +599,10 @@ long parseMacroInt(std::string_view text) {
   long long v = 0;
   for (; i < text.size(); ++i) {
     char c = text[i];
-    int d = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : 99;
+    int d = c >= '0' && c <= '9'   ? c - '0'
+            : c >= 'a' && c <= 'f' ? c - 'a' + 10
+            : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                   : 99;
     if (d >= base) break;
     v = v * base + d;
     if (v > static_cast<long long>(INT32_MAX) + 1) v = static_cast<long long>(INT32_MAX) + 1;

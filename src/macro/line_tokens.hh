@@ -1,0 +1,51 @@
+// Macro lines split into tokens once, so a loop does not split its lines
+// again on every pass, and the caches that keep them per body.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace jo {
+
+struct MacroState;
+
+// One token of a line: the tokenizer started at `from` gives `text` and
+// stops at `to`.
+struct LineToken {
+  uint32_t from = 0;
+  uint32_t to = 0;
+  std::string text;
+  // The command this word named when last looked up (-1: not yet); the
+  // caller checks it still has that name.
+  mutable int32_t commandId = -1;
+};
+
+// A line's tokens, ending with the empty token at its end or at a ';'. They
+// depend on the text alone, which is kept to check that they still apply.
+struct LineTokens {
+  std::string source;
+  std::vector<LineToken> tokens;
+};
+
+std::shared_ptr<const LineTokens> tokenizeLine(std::string_view text);
+
+// The tokens of one body's lines by line index. A line whose text differs
+// from what was split is split again, so an edited buffer or a body that
+// changed under a running loop never runs stale tokens.
+class BodyTokens {
+ public:
+  const std::shared_ptr<const LineTokens>& line(size_t index, std::string_view text);
+
+ private:
+  std::vector<std::shared_ptr<const LineTokens>> lines_;
+};
+
+// The next token of the line being executed (pos moves past it): from the
+// line's tokens when it has them and pos is where one starts. cached, when
+// given, gets that token's entry (null when the line was split afresh).
+std::string takeToken(MacroState& ms, const LineToken** cached = nullptr);
+
+}  // namespace jo
