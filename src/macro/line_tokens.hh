@@ -37,10 +37,15 @@ std::shared_ptr<const LineTokens> tokenizeLine(std::string_view text);
 // changed under a running loop never runs stale tokens.
 class BodyTokens {
  public:
+  // linesFixed: the body's lines change only by a new definition (a macro, a
+  // file read for one run), never while it runs (a buffer).
+  explicit BodyTokens(bool linesFixed) : linesFixed_(linesFixed) {}
   const std::shared_ptr<const LineTokens>& line(size_t index, std::string_view text);
+  bool linesFixed() const { return linesFixed_; }
 
  private:
   std::vector<std::shared_ptr<const LineTokens>> lines_;
+  bool linesFixed_;
 };
 
 // The next token of the line being executed (pos moves past it): from the

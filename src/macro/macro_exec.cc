@@ -252,13 +252,22 @@ void collectLine(Editor& ed, std::string_view text) {
   appendLine(ms.collect->body, text);
 }
 
-Line* findLabel(Line* head, std::string_view label) {
-  for (Line* lp = head->next; lp != head; lp = lp->next) {
+// The line "*label" and its number (from 1), or null.
+Line* findLabel(Line* head, std::string_view label, int& number) {
+  number = 1;
+  for (Line* lp = head->next; lp != head; lp = lp->next, ++number) {
     std::string_view t = skipBlanks(lineText(lp));
     if (t.size() < label.size() + 1 || t[0] != '*' || t.substr(1, label.size()) != label) continue;
     if (t.size() == label.size() + 1 || isBlank(t[label.size() + 1])) return lp;
   }
   return nullptr;
+}
+
+// The number (from 1) of a body line.
+int lineNumber(Line* head, const Line* target) {
+  int no = 1;
+  for (const Line* p = head->next; p != target && p != head; p = p->next) ++no;
+  return no;
 }
 
 // The step prompt; -1 to abort the body, 0 to run the line without stepping into calls.
@@ -390,8 +399,8 @@ int runBody(Editor& ed, Line* head, VariableList variables, std::string_view nam
   std::shared_ptr<const LineTokens> savedTokens = std::move(ms.tokens);
   size_t savedHint = ms.tokenHint;
   int savedSkip = ms.skipLevel;
-  // A body run from a file or a buffer splits its lines for this run only.
-  if (!tokens) tokens = std::make_shared<BodyTokens>();
+  // A body run from a buffer splits its lines for this run only.
+  if (!tokens) tokens = std::make_shared<BodyTokens>(false);
   bool savedSource = ms.argFromLine;
   ms.call = &call;
   ms.skipLevel = 0;
@@ -399,6 +408,11 @@ int runBody(Editor& ed, Line* head, VariableList variables, std::string_view nam
 
   Line* whileLine = nullptr;
   Line* repeatLine = nullptr;
+  // Their numbers; a buffer's lines may move while it runs, so there they are counted again.
+  int whileNo = 0, repeatNo = 0;
+  auto numberOf = [&](Line* target, int remembered) {
+    return tokens->linesFixed() ? remembered : lineNumber(head, target);
+  };
   int result = 1;
   int lineNo = 1;
   Line* lp = head->next;
@@ -463,6 +477,7 @@ int runBody(Editor& ed, Line* head, VariableList variables, std::string_view nam
         break;
       case LineAction::WhileOpen:
         whileLine = lp;
+        whileNo = lineNo;
         break;
       case LineAction::Done:
       case LineAction::Continue: {
@@ -472,7 +487,7 @@ int runBody(Editor& ed, Line* head, VariableList variables, std::string_view nam
           goto done;
         }
         next = whileLine;
-        for (nextNo = 1, next = head->next; next != whileLine; next = next->next) ++nextNo;
+        nextNo = numberOf(whileLine, whileNo);
         if (ms.action == LineAction::Done) whileLine = nullptr;
         break;
       }
@@ -483,6 +498,7 @@ int runBody(Editor& ed, Line* head, VariableList variables, std::string_view nam
           goto done;
         }
         repeatLine = lp;
+        repeatNo = lineNo;
         break;
       case LineAction::UntilFalse:
       case LineAction::UntilTrue:
@@ -493,8 +509,7 @@ int runBody(Editor& ed, Line* head, VariableList variables, std::string_view nam
         }
         if (ms.action == LineAction::UntilFalse) {
           next = repeatLine->next;
-          nextNo = 1;
-          for (Line* p = head->next; p != next; p = p->next) ++nextNo;
+          nextNo = numberOf(next, repeatNo + 1);
         } else {
           repeatLine = nullptr;
         }
@@ -503,15 +518,15 @@ int runBody(Editor& ed, Line* head, VariableList variables, std::string_view nam
         result = ms.jumpOffset ? 1 : 0;
         goto done;
       case LineAction::Goto: {
-        Line* target = findLabel(head, ms.gotoLabel);
+        int targetNo = 0;
+        Line* target = findLabel(head, ms.gotoLabel, targetNo);
         if (!target) {
           result = mlWrite(ed, ML_ERROR, "No such label");
           failed = lp;
           goto done;
         }
         next = target;
-        nextNo = 1;
-        for (Line* p = head->next; p != target; p = p->next) ++nextNo;
+        nextNo = targetNo;
         break;
       }
       case LineAction::Jump: {
@@ -541,8 +556,7 @@ done:
     ms.defining = 0;
     ms.collect = nullptr;
     if (failed) {
-      ms.lastErrorLine = 1;
-      for (Line* p = head->next; p != failed; p = p->next) ++ms.lastErrorLine;
+      ms.lastErrorLine = lineNumber(head, failed);
       ms.lastErrorText.assign(lineText(failed));
       noteFailure(ed, name, ms.lastErrorLine, ms.lastErrorText, lineErrors);
     }
@@ -568,7 +582,7 @@ done:
 int runMacroBody(Editor& ed, CommandEntry& macro, int f, int n) {
   if (!macro.body) return 0;
   std::shared_ptr<BodyTokens>& tokens = ed.macro.bodyTokens[macro.body];
-  if (!tokens) tokens = std::make_shared<BodyTokens>();
+  if (!tokens) tokens = std::make_shared<BodyTokens>(true);
   return runBody(ed, macro.body, commandList(macro), macro.name, f, n, tokens);
 }
 
