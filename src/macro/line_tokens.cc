@@ -26,7 +26,12 @@ std::shared_ptr<const LineTokens> tokenizeLine(std::string_view text) {
   return lt;
 }
 
-const std::shared_ptr<const LineTokens>& BodyTokens::line(size_t index, std::string_view text) {
+std::shared_ptr<const LineTokens> BodyTokens::line(size_t index, std::string_view text) {
+  if (index >= ran_.size()) ran_.resize(index + 1);
+  if (!ran_[index]) {
+    ran_[index] = true;
+    return nullptr;
+  }
   if (index >= lines_.size()) lines_.resize(index + 1);
   std::shared_ptr<const LineTokens>& slot = lines_[index];
   if (!slot || slot->source != text) slot = tokenizeLine(text);

@@ -32,18 +32,21 @@ struct LineTokens {
 
 std::shared_ptr<const LineTokens> tokenizeLine(std::string_view text);
 
-// The tokens of one body's lines by line index. A line whose text differs
-// from what was split is split again, so an edited buffer or a body that
-// changed under a running loop never runs stale tokens.
+// The tokens of one body's lines by line index, split the second time a
+// line runs: a line run once (most of a file) costs no more than before. A
+// line whose text differs from what was split is split again, so an edited
+// buffer or a body that changed under a running loop never runs stale tokens.
 class BodyTokens {
  public:
   // linesFixed: the body's lines change only by a new definition (a macro, a
   // file read for one run), never while it runs (a buffer).
   explicit BodyTokens(bool linesFixed) : linesFixed_(linesFixed) {}
-  const std::shared_ptr<const LineTokens>& line(size_t index, std::string_view text);
+  // The line's tokens, or null the first time it runs.
+  std::shared_ptr<const LineTokens> line(size_t index, std::string_view text);
   bool linesFixed() const { return linesFixed_; }
 
  private:
+  std::vector<bool> ran_;
   std::vector<std::shared_ptr<const LineTokens>> lines_;
   bool linesFixed_;
 };
