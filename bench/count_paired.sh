@@ -3,8 +3,8 @@
 # a busy machine: jo (BUILD_DIR) and a second jo (BASE_BUILD_DIR) run in
 # pairs, each pair back to back beside one grep -c, and every pair gives a
 # ratio. Prints median wall and CPU (user+sys) times and the median of the
-# pair ratios.
-# bench/count_paired.sh BUILD_DIR BASE_BUILD_DIR   PAIRS=21 WORD=needle
+# pair ratios; IR=1 adds the instructions each build executes.
+# bench/count_paired.sh BUILD_DIR BASE_BUILD_DIR   PAIRS=21 WORD=needle IR=1
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 new=$(realpath "$1")/jo
@@ -49,3 +49,10 @@ ratios() {  # ratios COLUMN A B: median of the per-pair A/B
 echo "  new/base  wall $(ratios 1 new base)  cpu $(ratios 2 new base)"
 echo "  new/grep  wall $(ratios 1 new grep)  cpu $(ratios 2 new grep)"
 echo "  base/grep wall $(ratios 1 base grep)  cpu $(ratios 2 base grep)"
+# Instructions do not depend on what else the machine runs (IR=1, needs valgrind).
+if [[ -n ${IR:-} ]] && command -v valgrind >/dev/null; then
+  for j in "$new" "$base"; do
+    valgrind --tool=callgrind --callgrind-out-file=/dev/null "$j" -p -v "%file=$big" -v "%word=$word" \
+      @"$here/bench/search_count.jmf" 2>&1 >/dev/null | awk -v j="$j" '/refs:/ { gsub(",", "", $NF); printf "  %s: %d instructions\n", j, $NF }'
+  done
+fi
