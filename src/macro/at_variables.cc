@@ -86,7 +86,7 @@ class CallerLine {
   MacroCall* call_;
   std::string line_;
   size_t pos_ = 0;
-  std::shared_ptr<const LineTokens> tokens_;
+  LineTokensRef tokens_;
   size_t hint_ = 0;
   bool done_ = false;
 };

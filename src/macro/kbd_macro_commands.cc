@@ -36,7 +36,7 @@ struct PlayScope {
   int repeat;
   std::string line;
   size_t linePos;
-  std::shared_ptr<const LineTokens> tokens;
+  LineTokensRef tokens;
   bool argFromLine;
   int skipLevel;
   explicit PlayScope(Editor& e)

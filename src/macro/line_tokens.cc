@@ -10,8 +10,8 @@
 
 namespace jo {
 
-std::shared_ptr<const LineTokens> tokenizeLine(std::string_view text) {
-  auto lt = std::make_shared<LineTokens>();
+LineTokensRef tokenizeLine(std::string_view text) {
+  auto lt = std::make_unique<LineTokens>();
   lt->source.assign(text);
   size_t pos = 0;
   for (;;) {
@@ -23,17 +23,17 @@ std::shared_ptr<const LineTokens> tokenizeLine(std::string_view text) {
     lt->tokens.push_back(std::move(t));
     if (last) break;
   }
-  return lt;
+  return LineTokensRef(lt.release());
 }
 
-std::shared_ptr<const LineTokens> BodyTokens::line(size_t index, std::string_view text) {
+LineTokensRef BodyTokens::line(size_t index, std::string_view text) {
   if (index >= ran_.size()) ran_.resize(index + 1);
   if (!ran_[index]) {
     ran_[index] = true;
-    return nullptr;
+    return {};
   }
   if (index >= lines_.size()) lines_.resize(index + 1);
-  std::shared_ptr<const LineTokens>& slot = lines_[index];
+  LineTokensRef& slot = lines_[index];
   if (!slot || slot->source != text) slot = tokenizeLine(text);
   return slot;
 }

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace jo {
@@ -28,9 +29,38 @@ struct LineToken {
 struct LineTokens {
   std::string source;
   std::vector<LineToken> tokens;
+  int holds = 0;  // LineTokensRef counts
 };
 
-std::shared_ptr<const LineTokens> tokenizeLine(std::string_view text);
+// A hold on a line's tokens; the last one frees them. The interpreter runs
+// on one thread, and the count changes on every line run: a shared_ptr's
+// atomic count cost more than splitting the line saved.
+class LineTokensRef {
+ public:
+  LineTokensRef() = default;
+  explicit LineTokensRef(LineTokens* p) : p_(p) {
+    if (p_) ++p_->holds;
+  }
+  LineTokensRef(const LineTokensRef& o) : p_(o.p_) {
+    if (p_) ++p_->holds;
+  }
+  LineTokensRef(LineTokensRef&& o) noexcept : p_(o.p_) { o.p_ = nullptr; }
+  LineTokensRef& operator=(LineTokensRef o) noexcept {
+    std::swap(p_, o.p_);
+    return *this;
+  }
+  ~LineTokensRef() {
+    if (p_ && --p_->holds == 0) delete p_;
+  }
+  const LineTokens* get() const { return p_; }
+  const LineTokens* operator->() const { return p_; }
+  explicit operator bool() const { return p_ != nullptr; }
+
+ private:
+  LineTokens* p_ = nullptr;
+};
+
+LineTokensRef tokenizeLine(std::string_view text);
 
 // The tokens of one body's lines by line index, split the second time a
 // line runs: a line run once (most of a file) costs no more than before. A
@@ -42,12 +72,12 @@ class BodyTokens {
   // file read for one run), never while it runs (a buffer).
   explicit BodyTokens(bool linesFixed) : linesFixed_(linesFixed) {}
   // The line's tokens, or null the first time it runs.
-  std::shared_ptr<const LineTokens> line(size_t index, std::string_view text);
+  LineTokensRef line(size_t index, std::string_view text);
   bool linesFixed() const { return linesFixed_; }
 
  private:
   std::vector<bool> ran_;
-  std::vector<std::shared_ptr<const LineTokens>> lines_;
+  std::vector<LineTokensRef> lines_;
   bool linesFixed_;
 };
 

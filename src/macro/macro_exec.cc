@@ -333,13 +333,13 @@ namespace {
 
 // Runs text as the line being executed, with its tokens when they are known;
 // the line it interrupts is put back on every way out.
-int runLine(Editor& ed, std::string_view text, std::shared_ptr<const LineTokens> tokens = nullptr) {
+int runLine(Editor& ed, std::string_view text, LineTokensRef tokens = {}) {
   MacroState& ms = ed.macro;
   struct Restore {
     MacroState& ms;
     std::string line;
     size_t pos;
-    std::shared_ptr<const LineTokens> tokens;
+    LineTokensRef tokens;
     size_t hint;
     ~Restore() {
       ms.line.swap(line);
@@ -396,7 +396,7 @@ int runBody(Editor& ed, Line* head, VariableList variables, std::string_view nam
   call.depth = ms.call->depth + 1;
   std::string savedLine = std::move(ms.line);
   size_t savedPos = ms.pos;
-  std::shared_ptr<const LineTokens> savedTokens = std::move(ms.tokens);
+  LineTokensRef savedTokens = std::move(ms.tokens);
   size_t savedHint = ms.tokenHint;
   int savedSkip = ms.skipLevel;
   // A body run from a buffer splits its lines for this run only.

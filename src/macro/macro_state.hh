@@ -40,7 +40,7 @@ struct MacroCall {
   std::string name;
   std::string argLine;  // the caller's line, read from argPos for @1, @2 ...
   size_t argPos = 0;
-  std::shared_ptr<const LineTokens> argTokens;  // argLine's tokens, when known
+  LineTokensRef argTokens;  // argLine's tokens, when known
   int argFlag = 0;
   int arg = 1;
   int forceLevel = 0;
@@ -101,7 +101,7 @@ struct MacroState {
   size_t pos = 0;
   // The tokens of `line` when its body had them; tokenHint is where the
   // next one probably is.
-  std::shared_ptr<const LineTokens> tokens;
+  LineTokensRef tokens;
   size_t tokenHint = 0;
   // Each macro definition's split lines, by body; dropped with the body.
   std::unordered_map<const Line*, std::shared_ptr<BodyTokens>> bodyTokens;
