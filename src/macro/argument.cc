@@ -5,6 +5,7 @@
 #include "core/secret_bytes.hh"
 #include "input/prompt.hh"
 #include "macro/macro_exec.hh"
+#include "macro/line_tokens.hh"
 #include "macro/macro_state.hh"
 #include "macro/tokenizer.hh"
 #include "macro/variables.hh"
@@ -48,11 +49,11 @@ int fetchArgument(Editor& ed, std::string_view prompt, unsigned flags, std::stri
   MacroState& ms = ed.macro;
   if (!ms.argFromLine) return promptFor(ed, prompt, flags, out, maxLen, defaultValue, list);
   size_t before = ms.pos;
-  std::string tok = nextToken(ms.line, ms.pos);
+  std::string tok = takeToken(ms);
   // Most arguments are plain values; only "@" tokens need the comparisons.
   const bool at = !tok.empty() && tok[0] == '@';
   if (at && (tok == "@mx" || tok == "@mxa")) {
-    std::string line = nextToken(ms.line, ms.pos);
+    std::string line = takeToken(ms);
     if (tok == "@mxa") ms.pos = before;
     if (!line.empty() && line[0] == '"') line.erase(0, 1);
     ms.result.assign(prompt);
@@ -112,7 +113,7 @@ bool macroLineAsksForKey(Editor& ed) {
   MacroState& ms = ed.macro;
   if (!ms.argFromLine) return false;
   size_t before = ms.pos;
-  std::string tok = nextToken(ms.line, ms.pos);
+  std::string tok = takeToken(ms);
   if (tok != "@mn") ms.pos = before;
   return tok == "@mn" || tok == "@mna";
 }

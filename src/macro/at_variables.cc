@@ -15,6 +15,7 @@
 #include "input/key_names.hh"
 #include "input/key_reader.hh"
 #include "input/prompt.hh"
+#include "macro/line_tokens.hh"
 #include "macro/macro_state.hh"
 #include "macro/tokenizer.hh"
 #include "macro/variables.hh"
@@ -33,7 +34,7 @@ namespace {
 // The next token of the line being executed, evaluated ("ABORT" when none).
 std::string nextValue(Editor& ed) {
   MacroState& ms = ed.macro;
-  std::string tok = nextToken(ms.line, ms.pos);
+  std::string tok = takeToken(ms);
   if (tok.empty()) return std::string(kAbort);
   bool saved = ms.nameMode;
   ms.nameMode = false;
@@ -53,28 +54,59 @@ std::string boundName(Editor& ed, KeyCode k) {
   return commandName(ed, b ? b->command : -1, k);
 }
 
+// While it lives, the line being executed is the caller's, read from where
+// the running call's arguments start, in the caller's scope.
+class CallerLine {
+ public:
+  CallerLine(MacroState& ms, MacroCall* call) : ms_(ms), call_(call) {
+    std::string arg = call->argLine;
+    line_ = std::move(ms.line);
+    pos_ = ms.pos;
+    tokens_ = std::move(ms.tokens);
+    hint_ = ms.tokenHint;
+    ms.line = std::move(arg);
+    ms.pos = call->argPos;
+    ms.tokens = call->argTokens;
+    ms.call = call->caller;
+  }
+  ~CallerLine() { restore(); }
+  CallerLine(const CallerLine&) = delete;
+  CallerLine& operator=(const CallerLine&) = delete;
+  void restore() {
+    if (done_) return;
+    done_ = true;
+    ms_.call = call_;
+    ms_.line = std::move(line_);
+    ms_.pos = pos_;
+    ms_.tokens = std::move(tokens_);
+    ms_.tokenHint = hint_;
+  }
+
+ private:
+  MacroState& ms_;
+  MacroCall* call_;
+  std::string line_;
+  size_t pos_ = 0;
+  LineTokensRef tokens_;
+  size_t hint_ = 0;
+  bool done_ = false;
+};
+
 // The n-th argument token of the running call, evaluated in the caller.
 std::string macroArgument(Editor& ed, int n) {
   MacroState& ms = ed.macro;
   MacroCall* call = ms.call;
   if (!call->caller) return std::string(kAbort);
-  std::string savedLine = std::move(ms.line);
-  size_t savedPos = ms.pos;
-  ms.line = call->argLine;
-  ms.pos = call->argPos;
-  ms.call = call->caller;
+  CallerLine caller(ms, call);
   std::string v(kAbort);
   for (int i = 0; i < n; ++i) {
-    std::string tok = nextToken(ms.line, ms.pos);
+    std::string tok = takeToken(ms);
     if (tok.empty()) {
       v = std::string(kAbort);
       break;
     }
     v = evaluateToken(ed, tok);
   }
-  ms.call = call;
-  ms.line = std::move(savedLine);
-  ms.pos = savedPos;
   return v;
 }
 
@@ -195,13 +227,9 @@ std::string readArgumentVariable(Editor& ed, std::string_view t) {
       std::string name;
       MacroCall* inner = ms.call;
       if (!inner->caller) return std::string(kAbort);
-      std::string savedLine = std::move(ms.line);
-      size_t savedPos = ms.pos;
-      ms.line = inner->argLine;
-      ms.pos = inner->argPos;
-      ms.call = inner->caller;
+      CallerLine caller(ms, inner);
       for (int i = 0; i < n; ++i) {
-        std::string tok = nextToken(ms.line, ms.pos);
+        std::string tok = takeToken(ms);
         if (tok.empty()) {
           name = std::string(kAbort);
           break;
@@ -210,9 +238,7 @@ std::string readArgumentVariable(Editor& ed, std::string_view t) {
         name = evaluateToken(ed, tok);
         scope = ms.nameScope;
       }
-      ms.call = inner;
-      ms.line = std::move(savedLine);
-      ms.pos = savedPos;
+      caller.restore();
       ms.nameScope = scope;
       return name;
     }

@@ -10,6 +10,7 @@
 #include "core/file_service.hh"
 #include "core/version.hh"
 #include "display/message_line.hh"
+#include "macro/line_tokens.hh"
 #include "macro/macro_exec.hh"
 #include "macro/macro_state.hh"
 #include "macro/variables.hh"
@@ -50,7 +51,7 @@ int runMacroFile(Editor& ed, std::string_view nameIn, int f, int n, bool pathOnl
   VariableNode* vars = nullptr;
   uint32_t count = 0;
   if (pathOnly) ++ed.macro.ownFiles;
-  int r = runBody(ed, head, VariableList{&vars, &count}, path, f, n);
+  int r = runBody(ed, head, VariableList{&vars, &count}, path, f, n, std::make_shared<BodyTokens>(true));
   if (pathOnly) --ed.macro.ownFiles;
   if (r <= 0 && !ed.macro.lastErrorText.empty())
     mlWrite(ed, ML_ERROR, "[%s:: %s executing %s, line %d]", ed.macro.lastErrorText.c_str(), "Error", path.c_str(),

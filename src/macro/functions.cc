@@ -20,6 +20,7 @@
 #include "display/message_line.hh"
 #include "input/bindings.hh"
 #include "input/key_names.hh"
+#include "macro/line_tokens.hh"
 #include "macro/macro_state.hh"
 #include "macro/tokenizer.hh"
 #include "macro/variables.hh"
@@ -373,7 +374,7 @@ std::string callFunction(Editor& ed, std::string_view name) {
     return e ? e->name : std::string(kError);
   }
   if (row->flags & F_VAR) {
-    std::string tok = nextToken(ms.line, ms.pos);
+    std::string tok = takeToken(ms);
     if (tok.empty()) return failArg();
     varName = evaluateName(ed, tok, scope);
     if (varName == kAbort) return failArg();

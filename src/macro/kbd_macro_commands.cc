@@ -1,18 +1,18 @@
 // Keyboard macros: recording typed keys, playing them back as if typed again,
 // naming the recording, and playing any escaped string the same way.
+#include "core/argument_source.hh"
 #include "core/commands.hh"
 #include "core/editor.hh"
 #include "core/loop.hh"
 #include "display/message_line.hh"
 #include "display/screen_update.hh"
 #include "display/windows.hh"
+#include "input/input_state.hh"
 #include "input/key_reader.hh"
 #include "input/prompt.hh"
-#include "core/argument_source.hh"
 #include "macro/kbd_macro.hh"
 #include "macro/macro_exec.hh"
 #include "macro/variables.hh"
-#include "input/input_state.hh"
 
 namespace jo {
 namespace {
@@ -36,6 +36,7 @@ struct PlayScope {
   int repeat;
   std::string line;
   size_t linePos;
+  LineTokensRef tokens;
   bool argFromLine;
   int skipLevel;
   explicit PlayScope(Editor& e)
@@ -46,6 +47,7 @@ struct PlayScope {
         repeat(e.input.playRepeat),
         line(e.macro.line),
         linePos(e.macro.pos),
+        tokens(e.macro.tokens),
         argFromLine(e.macro.argFromLine),
         skipLevel(e.macro.skipLevel) {}
   ~PlayScope() {
@@ -55,6 +57,7 @@ struct PlayScope {
     ed.input.playRepeat = repeat;
     ed.macro.line = std::move(line);
     ed.macro.pos = linePos;
+    ed.macro.tokens = std::move(tokens);
     ed.macro.argFromLine = argFromLine;
     ed.macro.skipLevel = skipLevel;
   }

@@ -13,8 +13,8 @@
 #include "input/input_state.hh"
 #include "input/key_reader.hh"
 #include "input/prompt.hh"
-#include "core/argument_source.hh"
 #include "macro/execute_file.hh"
+#include "macro/line_tokens.hh"
 #include "macro/macro_exec.hh"
 #include "macro/macro_state.hh"
 #include "macro/system_variables.hh"
@@ -52,8 +52,10 @@ int fetchName(Editor& ed, std::string_view prompt, std::string& name, MacroCall*
   return r;
 }
 
-void freeBody(CommandEntry& e) {
+void freeBody(Editor& ed, CommandEntry& e) {
   if (!e.body) return;
+  // A run of the old body keeps its own hold on the split lines.
+  ed.macro.bodyTokens.erase(e.body);
   if (e.body->flags & MACRO_RUNNING) {
     // Freed by the run that owns it once it returns.
     e.oldBodies.push_back(e.body);
@@ -79,7 +81,7 @@ CommandEntry* freshMacro(Editor& ed, std::string_view name, uint16_t flags) {
     jo::mlWrite(ed, ML_ERROR, "Error! can't re-define a base function");
     return nullptr;
   }
-  freeBody(*e);
+  freeBody(ed, *e);
   e->body = newBody(flags);
   if (!e->body) return nullptr;
   e->file.clear();
@@ -165,7 +167,8 @@ int cmd::describeVariable(Editor& ed, int, int) {
       ed.macro.call = saved;
       return jo::mlWrite(ed, 0, "Current setting is \"%s\"", v.c_str());
     }
-    default: return jo::mlWrite(ed, ML_ERROR, "Unknown variable type");
+    default:
+      return jo::mlWrite(ed, ML_ERROR, "Unknown variable type");
   }
 }
 
@@ -221,19 +224,20 @@ int cmd::defineMacroFile(Editor& ed, int f, int n) {
   std::vector<std::string> names;
   MacroState& ms = ed.macro;
   if (ms.argFromLine) {
-    for (std::string tok; !(tok = nextToken(ms.line, ms.pos)).empty();) names.push_back(evaluateToken(ed, tok));
+    for (std::string tok; !(tok = takeToken(ms)).empty();) names.push_back(evaluateToken(ed, tok));
   }
   if (names.empty()) names.push_back(file);
   for (const auto& nm : names) {
     int id = ed.commands.find(nm);
-    if (id >= 0 && !ed.commands.byId(id)->isMacro()) return jo::mlWrite(ed, ML_ERROR, "Error! can't re-define a base function");
+    if (id >= 0 && !ed.commands.byId(id)->isMacro())
+      return jo::mlWrite(ed, ML_ERROR, "Error! can't re-define a base function");
     CommandEntry* e = ed.commands.addMacro(nm);
     if (!e) return 0;
     if (e->body && !(e->body->flags & MACRO_NOT_LOADED)) {
       e->file = file;
       continue;
     }
-    freeBody(*e);
+    freeBody(ed, *e);
     e->body = newBody(static_cast<uint16_t>(MACRO_NOT_LOADED | (f && n == 0 ? MACRO_ZERO_ARG : 0)));
     e->file = file;
   }

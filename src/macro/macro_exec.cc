@@ -16,6 +16,7 @@
 #include "input/key_names.hh"
 #include "input/key_reader.hh"
 #include "macro/execute_file.hh"
+#include "macro/line_tokens.hh"
 #include "macro/macro_state.hh"
 #include "macro/tokenizer.hh"
 #include "macro/variables.hh"
@@ -42,7 +43,7 @@ std::string_view skipBlanks(std::string_view s) {
 // A condition token's truth; -1 when it gives "ABORT".
 int condition(Editor& ed) {
   MacroState& ms = ed.macro;
-  std::string tok = nextToken(ms.line, ms.pos);
+  std::string tok = takeToken(ms);
   std::string v = evaluateToken(ed, tok);
   if (v == kAbort) return -1;
   return macroInt(v) != 0;
@@ -51,7 +52,7 @@ int condition(Editor& ed) {
 // A number argument; false when it is missing or "ABORT".
 bool numberArg(Editor& ed, int& n) {
   MacroState& ms = ed.macro;
-  std::string tok = nextToken(ms.line, ms.pos);
+  std::string tok = takeToken(ms);
   if (tok.empty()) return false;
   std::string v = evaluateToken(ed, tok);
   if (v == kAbort) return false;
@@ -67,8 +68,10 @@ int directive(Editor& ed, const std::string& tok) {
     if (is("if") || is("whi") || is("rep")) {
       ms.skipLevel += 2;
     } else if (is("end") || is("don") || is("unt")) {
-      if (ms.skipLevel == 1 && is("end")) ms.skipLevel = 0;
-      else if (ms.skipLevel > 1) ms.skipLevel -= 2;
+      if (ms.skipLevel == 1 && is("end"))
+        ms.skipLevel = 0;
+      else if (ms.skipLevel > 1)
+        ms.skipLevel -= 2;
     } else if (ms.skipLevel == 1 && is("els")) {
       ms.skipLevel = 0;
     } else if (ms.skipLevel == 1 && is("eli")) {
@@ -93,8 +96,10 @@ int directive(Editor& ed, const std::string& tok) {
   if (is("whi")) {
     int c = condition(ed);
     if (c < 0) return 0;
-    if (c) ms.action = LineAction::WhileOpen;
-    else ms.skipLevel = 2;
+    if (c)
+      ms.action = LineAction::WhileOpen;
+    else
+      ms.skipLevel = 2;
     return 1;
   }
   if (is("don")) return ms.action = LineAction::Done, 1;
@@ -112,7 +117,7 @@ int directive(Editor& ed, const std::string& tok) {
       if (c < 0) return 0;
       if (!c) return 1;
     }
-    ms.gotoLabel = nextToken(ms.line, ms.pos);
+    ms.gotoLabel = takeToken(ms);
     ms.action = LineAction::Goto;
     return 1;
   }
@@ -144,6 +149,18 @@ int directive(Editor& ed, const std::string& tok) {
   return mlWrite(ed, ML_ERROR, "[Unknown directive %s]", tok.c_str());
 }
 
+// The command a line's word names; the line's tokens remember it, for as
+// long as the entry of that number has that name.
+int commandNamed(Editor& ed, const std::string& name, const LineToken* word) {
+  if (word && word->commandId >= 0) {
+    const CommandEntry* e = ed.commands.byId(word->commandId);
+    if (e && e->name == name) return word->commandId;
+  }
+  int id = ed.commands.find(name);
+  if (word) word->commandId = id;
+  return id;
+}
+
 int runParsedLine(Editor& ed) {
   MacroState& ms = ed.macro;
   std::string_view rest = skipBlanks(ms.line);
@@ -151,8 +168,9 @@ int runParsedLine(Editor& ed) {
   ms.call->forceLevel = 0;
   bool keyboard = false;
   std::string tok;
+  const LineToken* word = nullptr;
   for (;;) {
-    tok = nextToken(ms.line, ms.pos);
+    tok = takeToken(ms, &word);
     if (tok.empty() || tok[0] != '!') break;
     std::string_view d = std::string_view(tok).substr(1, 3);
     if (d == "for") {
@@ -170,10 +188,10 @@ int runParsedLine(Editor& ed) {
     if (v == kAbort) return 0;
     f = 1;
     n = clampArgument(macroInt(v));
-    tok = nextToken(ms.line, ms.pos);
+    tok = takeToken(ms, &word);
     if (tokenKind(tok) != TokenKind::Literal || tok.empty()) return 0;
   }
-  int id = ed.commands.find(tok);
+  int id = commandNamed(ed, tok, word);
   if (id < 0) return mlWrite(ed, ML_ERROR, "[No such command \"%s\"]", tok.c_str());
   bool savedSource = ms.argFromLine;
   ms.argFromLine = !keyboard;
@@ -235,8 +253,10 @@ void collectLine(Editor& ed, std::string_view text) {
   appendLine(ms.collect->body, text);
 }
 
-Line* findLabel(Line* head, std::string_view label) {
-  for (Line* lp = head->next; lp != head; lp = lp->next) {
+// The line "*label" and its number (from 1), or null.
+Line* findLabel(Line* head, std::string_view label, int& number) {
+  number = 1;
+  for (Line* lp = head->next; lp != head; lp = lp->next, ++number) {
     std::string_view t = skipBlanks(lineText(lp));
     if (t.size() < label.size() + 1 || t[0] != '*' || t.substr(1, label.size()) != label) continue;
     if (t.size() == label.size() + 1 || isBlank(t[label.size() + 1])) return lp;
@@ -244,10 +264,18 @@ Line* findLabel(Line* head, std::string_view label) {
   return nullptr;
 }
 
+// The number (from 1) of a body line.
+int lineNumber(Line* head, const Line* target) {
+  int no = 1;
+  for (const Line* p = head->next; p != target && p != head; p = p->next) ++no;
+  return no;
+}
+
 // The step prompt; -1 to abort the body, 0 to run the line without stepping into calls.
 int stepPrompt(Editor& ed, std::string_view name, int lineNo, std::string_view text) {
   MacroState& ms = ed.macro;
-  std::string prompt = mlFormat("%s:%d:%d [%s] ? ", std::string(name).c_str(), lineNo, ms.skipLevel, std::string(text).c_str());
+  std::string prompt =
+      mlFormat("%s:%d:%d [%s] ? ", std::string(name).c_str(), lineNo, ms.skipLevel, std::string(text).c_str());
   for (;;) {
     int saved = ed.exec.macroRunning;
     ed.exec.macroRunning = 0;
@@ -304,23 +332,38 @@ bool anyForce(const MacroState& ms) {
 
 namespace {
 
-int runLine(Editor& ed, std::string_view text) {
+// Runs text as the line being executed, with its tokens when they are known;
+// the line it interrupts is put back on every way out.
+int runLine(Editor& ed, std::string_view text, LineTokensRef tokens = {}) {
   MacroState& ms = ed.macro;
-  // Each line would otherwise allocate its copy afresh.
-  std::string savedLine;
+  struct Restore {
+    MacroState& ms;
+    std::string line;
+    size_t pos;
+    LineTokensRef tokens;
+    size_t hint;
+    ~Restore() {
+      ms.line.swap(line);
+      ms.pos = pos;
+      ms.tokens = std::move(tokens);
+      ms.tokenHint = hint;
+      // Each line would otherwise allocate its copy afresh.
+      try {
+        ms.spareLines.push_back(std::move(line));
+      } catch (const std::bad_alloc&) {
+      }
+    }
+  } saved{ms, {}, ms.pos, std::move(ms.tokens), ms.tokenHint};
   if (!ms.spareLines.empty()) {
-    savedLine.swap(ms.spareLines.back());
+    saved.line.swap(ms.spareLines.back());
     ms.spareLines.pop_back();
   }
-  savedLine.swap(ms.line);
-  size_t savedPos = ms.pos;
+  saved.line.swap(ms.line);
   ms.line.assign(text);
   ms.pos = 0;
-  int r = runParsedLine(ed);
-  ms.line.swap(savedLine);
-  ms.pos = savedPos;
-  ms.spareLines.push_back(std::move(savedLine));
-  return r;
+  ms.tokens = std::move(tokens);
+  ms.tokenHint = 0;
+  return runParsedLine(ed);
 }
 
 }  // namespace
@@ -335,7 +378,8 @@ int runCommandLine(Editor& ed, std::string_view text) {
   return r;
 }
 
-int runBody(Editor& ed, Line* head, VariableList variables, std::string_view name, int f, int n) {
+int runBody(Editor& ed, Line* head, VariableList variables, std::string_view name, int f, int n,
+            std::shared_ptr<BodyTokens> tokens) {
   MacroState& ms = ed.macro;
   if (ms.call->depth >= kMaxDepth) {
     ed.exec.abortPending = true;
@@ -347,12 +391,17 @@ int runBody(Editor& ed, Line* head, VariableList variables, std::string_view nam
   call.name.assign(name);
   call.argLine = ms.line;
   call.argPos = ms.pos;
+  call.argTokens = ms.tokens;
   call.argFlag = f;
   call.arg = n;
   call.depth = ms.call->depth + 1;
   std::string savedLine = std::move(ms.line);
   size_t savedPos = ms.pos;
+  LineTokensRef savedTokens = std::move(ms.tokens);
+  size_t savedHint = ms.tokenHint;
   int savedSkip = ms.skipLevel;
+  // A body run from a buffer splits its lines for this run only.
+  if (!tokens) tokens = std::make_shared<BodyTokens>(false);
   bool savedSource = ms.argFromLine;
   ms.call = &call;
   ms.skipLevel = 0;
@@ -360,6 +409,11 @@ int runBody(Editor& ed, Line* head, VariableList variables, std::string_view nam
 
   Line* whileLine = nullptr;
   Line* repeatLine = nullptr;
+  // Their numbers; a buffer's lines may move while it runs, so there they are counted again.
+  int whileNo = 0, repeatNo = 0;
+  auto numberOf = [&](Line* target, int remembered) {
+    return tokens->linesFixed() ? remembered : lineNumber(head, target);
+  };
   int result = 1;
   int lineNo = 1;
   Line* lp = head->next;
@@ -403,7 +457,7 @@ int runBody(Editor& ed, Line* head, VariableList variables, std::string_view nam
     } else {
       ms.argFromLine = true;
       try {
-        r = runLine(ed, text);
+        r = runLine(ed, text, tokens->line(static_cast<size_t>(lineNo - 1), text));
       } catch (const std::bad_alloc&) {
         // The line fails; the body's own state is put back below as for any failure.
         r = reportOutOfMemory(ed);
@@ -420,8 +474,12 @@ int runBody(Editor& ed, Line* head, VariableList variables, std::string_view nam
     Line* next = lp->next;
     int nextNo = lineNo + 1;
     switch (ms.action) {
-      case LineAction::None: break;
-      case LineAction::WhileOpen: whileLine = lp; break;
+      case LineAction::None:
+        break;
+      case LineAction::WhileOpen:
+        whileLine = lp;
+        whileNo = lineNo;
+        break;
       case LineAction::Done:
       case LineAction::Continue: {
         if (!whileLine) {
@@ -430,7 +488,7 @@ int runBody(Editor& ed, Line* head, VariableList variables, std::string_view nam
           goto done;
         }
         next = whileLine;
-        for (nextNo = 1, next = head->next; next != whileLine; next = next->next) ++nextNo;
+        nextNo = numberOf(whileLine, whileNo);
         if (ms.action == LineAction::Done) whileLine = nullptr;
         break;
       }
@@ -441,6 +499,7 @@ int runBody(Editor& ed, Line* head, VariableList variables, std::string_view nam
           goto done;
         }
         repeatLine = lp;
+        repeatNo = lineNo;
         break;
       case LineAction::UntilFalse:
       case LineAction::UntilTrue:
@@ -451,8 +510,7 @@ int runBody(Editor& ed, Line* head, VariableList variables, std::string_view nam
         }
         if (ms.action == LineAction::UntilFalse) {
           next = repeatLine->next;
-          nextNo = 1;
-          for (Line* p = head->next; p != next; p = p->next) ++nextNo;
+          nextNo = numberOf(next, repeatNo + 1);
         } else {
           repeatLine = nullptr;
         }
@@ -461,15 +519,15 @@ int runBody(Editor& ed, Line* head, VariableList variables, std::string_view nam
         result = ms.jumpOffset ? 1 : 0;
         goto done;
       case LineAction::Goto: {
-        Line* target = findLabel(head, ms.gotoLabel);
+        int targetNo = 0;
+        Line* target = findLabel(head, ms.gotoLabel, targetNo);
         if (!target) {
           result = mlWrite(ed, ML_ERROR, "No such label");
           failed = lp;
           goto done;
         }
         next = target;
-        nextNo = 1;
-        for (Line* p = head->next; p != target; p = p->next) ++nextNo;
+        nextNo = targetNo;
         break;
       }
       case LineAction::Jump: {
@@ -482,7 +540,8 @@ int runBody(Editor& ed, Line* head, VariableList variables, std::string_view nam
       }
     }
     if ((ms.debug & 0x80)) {
-      mlWrite(ed, 0, "[%s:: %s executing %s, line %d]", std::string(text).c_str(), "Halt", std::string(name).c_str(), lineNo);
+      mlWrite(ed, 0, "[%s:: %s executing %s, line %d]", std::string(text).c_str(), "Halt", std::string(name).c_str(),
+              lineNo);
       ms.debug &= ~0x80;
     }
     lp = next;
@@ -498,8 +557,7 @@ done:
     ms.defining = 0;
     ms.collect = nullptr;
     if (failed) {
-      ms.lastErrorLine = 1;
-      for (Line* p = head->next; p != failed; p = p->next) ++ms.lastErrorLine;
+      ms.lastErrorLine = lineNumber(head, failed);
       ms.lastErrorText.assign(lineText(failed));
       noteFailure(ed, name, ms.lastErrorLine, ms.lastErrorText, lineErrors);
     }
@@ -514,6 +572,8 @@ done:
   ms.call = call.caller;
   ms.line = std::move(savedLine);
   ms.pos = savedPos;
+  ms.tokens = std::move(savedTokens);
+  ms.tokenHint = savedHint;
   ms.skipLevel = savedSkip;
   ms.argFromLine = savedSource;
   ed.exec.status = result > 0 ? 1 : 0;
@@ -522,7 +582,9 @@ done:
 
 int runMacroBody(Editor& ed, CommandEntry& macro, int f, int n) {
   if (!macro.body) return 0;
-  return runBody(ed, macro.body, commandList(macro), macro.name, f, n);
+  std::shared_ptr<BodyTokens>& tokens = ed.macro.bodyTokens[macro.body];
+  if (!tokens) tokens = std::make_shared<BodyTokens>(true);
+  return runBody(ed, macro.body, commandList(macro), macro.name, f, n, tokens);
 }
 
 int loadMacroFile(Editor& ed, CommandEntry& macro) {
@@ -552,7 +614,10 @@ long parseMacroInt(std::string_view text) {
   long long v = 0;
   for (; i < text.size(); ++i) {
     char c = text[i];
-    int d = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : 99;
+    int d = c >= '0' && c <= '9'   ? c - '0'
+            : c >= 'a' && c <= 'f' ? c - 'a' + 10
+            : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                   : 99;
     if (d >= base) break;
     v = v * base + d;
     if (v > static_cast<long long>(INT32_MAX) + 1) v = static_cast<long long>(INT32_MAX) + 1;

@@ -1,6 +1,7 @@
 // Running macro commands, bodies and command lines.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +16,7 @@ namespace jo {
 struct Editor;
 struct Buffer;
 struct CommandEntry;
+class BodyTokens;
 
 // Runs a macro's body with (f, n); the result of its last command.
 int runMacroBody(Editor& ed, CommandEntry& macro, int f, int n);
@@ -26,8 +28,10 @@ const std::string* commandVariable(Editor& ed, int id, std::string_view name);
 
 // Executes one line in the running call: 1, 0 or -1.
 int runCommandLine(Editor& ed, std::string_view text);
-// Executes the lines of a ring (head line excluded) as a body.
-int runBody(Editor& ed, Line* head, VariableList variables, std::string_view name, int f, int n);
+// Executes the lines of a ring (head line excluded) as a body; tokens keeps
+// its split lines (none: they are split for this run).
+int runBody(Editor& ed, Line* head, VariableList variables, std::string_view name, int f, int n,
+            std::shared_ptr<BodyTokens> tokens = nullptr);
 // A built-in command or a macro by number, as key dispatch and hooks run them.
 int runCommand(Editor& ed, int id, int f, int n);
 

@@ -7,8 +7,11 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
+
+#include "macro/line_tokens.hh"
 
 namespace jo {
 
@@ -37,6 +40,7 @@ struct MacroCall {
   std::string name;
   std::string argLine;  // the caller's line, read from argPos for @1, @2 ...
   size_t argPos = 0;
+  LineTokensRef argTokens;  // argLine's tokens, when known
   int argFlag = 0;
   int arg = 1;
   int forceLevel = 0;
@@ -87,14 +91,20 @@ struct MacroState {
   std::string (*nextFoundWord)(Editor&) = nullptr;
   int (*startFindWords)(Editor&, std::string_view) = nullptr;
 
-  MacroCall top;             // the editor's own record; its registers are #g0-#g9
-  MacroCall* call = &top;    // the running call
+  MacroCall top;           // the editor's own record; its registers are #g0-#g9
+  MacroCall* call = &top;  // the running call
   VariableNode* globals = nullptr;
   uint32_t globalCount = 0;
 
   // The line being executed and where the tokenizer stands in it.
   std::string line;
   size_t pos = 0;
+  // The tokens of `line` when its body had them; tokenHint is where the
+  // next one probably is.
+  LineTokensRef tokens;
+  size_t tokenHint = 0;
+  // Each macro definition's split lines, by body; dropped with the body.
+  std::unordered_map<const Line*, std::shared_ptr<BodyTokens>> bodyTokens;
   // Buffers of lines already run, one per nesting level, kept for their room.
   std::vector<std::string> spareLines;
   bool argFromLine = false;  // commands take their arguments from `line`
@@ -103,7 +113,7 @@ struct MacroState {
   bool fetchFailed = false;
 
   int skipLevel = 0;
-  int defining = 0;          // 1 collecting a macro body, 2 a help page
+  int defining = 0;  // 1 collecting a macro body, 2 a help page
   CommandEntry* collect = nullptr;
   int collectNesting = 0;
   // The help text: the help file's lines once read, then define-help's pages.
@@ -113,7 +123,7 @@ struct MacroState {
   std::string gotoLabel;
   int jumpOffset = 0;
   int pollCounter = 0;
-  int debug = 0;             // $debug
+  int debug = 0;  // $debug
   int lastErrorLine = 0;
   std::string lastErrorText;
   // Macro files running that the editor found on its own (the start-up file
@@ -132,17 +142,15 @@ struct MacroState {
   bool nameMode = false;
   MacroCall* nameScope = nullptr;
 
-  std::string result;        // $result
+  std::string result;  // $result
   std::array<NameList, 5> nameLists;
   std::vector<std::string> stored;  // values of system variables kept here
-  int64_t timeOffset = 0;    // seconds added by writes of $time
+  int64_t timeOffset = 0;           // seconds added by writes of $time
   uint32_t randomState = 1;
 
   // Every user variable node; buffers and command entries do not free
   // their lists, so the nodes are owned here.
   std::unordered_set<VariableNode*> nodes;
-
 };
-
 
 }  // namespace jo

@@ -1,7 +1,6 @@
 // The interpreter where a macro file cannot look: messages, prompts, the
 // abort key, buffers run as macros and the shipped start-up file.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -70,8 +69,8 @@ TEST(Interpreter, FailuresReportTheirMessage) {
     ASSERT_TRUE(d.start());
     d.ed().display.messageLog.clear();
     int r = runMacroText(d.ed(), c.macro, "test");
-    EXPECT_TRUE(logged(d.ed(), c.message)) << c.macro << "\nlast: "
-                                           << (d.ed().display.messageLog.empty() ? "" : d.ed().display.messageLog.back());
+    EXPECT_TRUE(logged(d.ed(), c.message))
+        << c.macro << "\nlast: " << (d.ed().display.messageLog.empty() ? "" : d.ed().display.messageLog.back());
     EXPECT_EQ(r, c.result) << c.macro;
   }
 }
@@ -149,10 +148,14 @@ TEST(Interpreter, ListVariablesShowsEverySection) {
   ASSERT_NE(bp, nullptr);
   std::string text;
   for (Line* lp = bp->head->next; lp != bp->head; lp = lp->next) text += std::string(lp->text(), lp->length) + "\n";
-  EXPECT_NE(text.find("Register variables:\n    #g0 ........................... \"\"\n    #g1 ........................... \"\\CA\"\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("Register variables:\n    #g0 ........................... \"\"\n    #g1 "
+                      "........................... \"\\CA\"\n"),
+            std::string::npos)
+      << text;
   EXPECT_NE(text.find("\n\nBuffer variables:\n"), std::string::npos);
   EXPECT_NE(text.find("\n\nSystem variables:\n    $auto-time "), std::string::npos);
-  EXPECT_NE(text.find("\n\nGlobal variables:\n    %g ............................ \"v\\\"q\"\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("\n\nGlobal variables:\n    %g ............................ \"v\\\"q\"\n"), std::string::npos)
+      << text;
   EXPECT_TRUE(bp->hasMode(Mode::View));
 }
 
@@ -179,6 +182,53 @@ TEST(Interpreter, StepDebuggerPromptsBeforeEachLine) {
   }
 }
 
+// The line numbers the step prompt shows, in the order they were shown.
+std::vector<int> steppedLines(Editor& ed, const std::string& name) {
+  std::vector<int> numbers;
+  for (const std::string& m : ed.display.messageLog)
+    if (m.rfind(name + ":", 0) == 0) numbers.push_back(std::atoi(m.c_str() + name.size() + 1));
+  return numbers;
+}
+
+TEST(Interpreter, LineNumbersFollowLoopsAndJumps) {
+  if constexpr (kReducedBuild) GTEST_SKIP() << "$debug is not in the reduced build";
+  // Tracing (0x08) shows every line's prompt without waiting for a key.
+  const std::vector<std::string> lines = {
+      "set-variable $debug 10",     // 1
+      "set-variable %i 0",          // 2
+      "!while &les %i 2",           // 3
+      "set-variable %i &add %i 1",  // 4
+      "!done",                      // 5
+      "!repeat",                    // 6
+      "set-variable %i &sub %i 1",  // 7
+      "!until &equ %i 0",           // 8
+      "!tgoto &equ %i 0 end",       // 9
+      "set-variable %i 99",         // 10
+      "*end",                       // 11
+      "set-variable %j &add %j 1",  // 12
+      "!tjump &les %j 2 -2",        // 13: back to *end once
+      "set-variable $debug 0",      // 14
+  };
+  const std::vector<int> want = {2, 3, 4, 5, 3, 4, 5, 3, 6, 7, 8, 7, 8, 9, 11, 12, 13, 11, 12, 13, 14};
+  std::string text;
+  for (const std::string& l : lines) text += l + "\n";
+  {
+    EditorDriver d;  // a macro's body: its lines stay as defined
+    ASSERT_TRUE(d.start());
+    ASSERT_EQ(defineMacroLines(d.ed(), "numbered", lines), 1);
+    d.ed().display.messageLog.clear();
+    EXPECT_EQ(runCommand(d.ed(), d.ed().commands.find("numbered"), 0, 1), 1);
+    EXPECT_EQ(steppedLines(d.ed(), "numbered"), want);
+  }
+  {
+    EditorDriver d;  // a ring run once, its lines counted again after each jump
+    ASSERT_TRUE(d.start());
+    d.ed().display.messageLog.clear();
+    EXPECT_EQ(runMacroText(d.ed(), text, "counted"), 1);
+    EXPECT_EQ(steppedLines(d.ed(), "counted"), want);
+  }
+}
+
 TEST(Interpreter, MalformedInputEndsCleanly) {
   const std::string big(5000, 'x');
   struct Case {
@@ -187,21 +237,23 @@ TEST(Interpreter, MalformedInputEndsCleanly) {
     const char* value;
   };
   const Case cases[] = {
-      {"!if 0\nset-variable %v 1", "%v", "ERROR"},              // no !endif
-      {"!endif\nset-variable %v 2", "%v", "2"},                  // no !if
-      {"!while 0\nset-variable %v 3", "%v", "ERROR"},           // no !done
-      {"set-variable %v \"abc", "%v", "abc"},                    // unterminated string
-      {"set-variable %v \"" + big + "\"", "%v", nullptr},       // cut to 1023
+      {"!if 0\nset-variable %v 1", "%v", "ERROR"},         // no !endif
+      {"!endif\nset-variable %v 2", "%v", "2"},            // no !if
+      {"!while 0\nset-variable %v 3", "%v", "ERROR"},      // no !done
+      {"set-variable %v \"abc", "%v", "abc"},              // unterminated string
+      {"set-variable %v \"" + big + "\"", "%v", nullptr},  // cut to 1023
       {"set-variable %v " + big, "%v", nullptr},
-      {"set-variable %v \"\\", "%v", "\\"},                   // a backslash at the end stays
+      {"set-variable %v \"\\", "%v", "\\"},  // a backslash at the end stays
   };
   for (const auto& c : cases) {
     EditorDriver d;
     ASSERT_TRUE(d.start());
     runMacroText(d.ed(), c.macro, "test");
     std::string v = evaluateToken(d.ed(), c.variable);
-    if (c.value) EXPECT_EQ(v, c.value) << c.macro;
-    else EXPECT_EQ(v.size(), 1023u) << c.macro.substr(0, 40);
+    if (c.value)
+      EXPECT_EQ(v, c.value) << c.macro;
+    else
+      EXPECT_EQ(v.size(), 1023u) << c.macro.substr(0, 40);
   }
 }
 
@@ -259,7 +311,9 @@ define-macro fhook-plain
   set-variable %hooked "plain"
 !emacro
 add-file-hook ".txt" "fhook-plain"
-2 add-file-hook "#!jo\\(tter\\|t\\) " "fhook-script")", "test"), 1);
+2 add-file-hook "#!jo\\(tter\\|t\\) " "fhook-script")",
+                         "test"),
+            1);
   ASSERT_EQ(runMacroText(ed, "find-file \"" + script + "\"", "test"), 1);
   EXPECT_EQ(evaluateToken(ed, "%hooked"), "script:#!jotter ");
   EXPECT_EQ(evaluateToken(ed, "$buffer-fhook"), "fhook-script");
@@ -306,8 +360,11 @@ TEST(Interpreter, MacroFileLookup) {
   EditorDriver d;
   ASSERT_TRUE(d.start());
   ASSERT_EQ(d.ed().platform.currentDir().value_or(""), "/tmp/");
-  EXPECT_EQ(runMacroText(d.ed(), "set-variable $search-path \"" + pathDir + "\"\ndefine-macro-file \"" + leaf +
-                                     "/auto\" auto-m\nauto-m", "test"), 1);
+  EXPECT_EQ(runMacroText(
+                d.ed(),
+                "set-variable $search-path \"" + pathDir + "\"\ndefine-macro-file \"" + leaf + "/auto\" auto-m\nauto-m",
+                "test"),
+            1);
   EXPECT_EQ(evaluateToken(d.ed(), "%from"), "path");
   EXPECT_EQ(runMacroText(d.ed(), "execute-file \"" + leaf + "/auto\"\nauto-m", "test"), 1);
   EXPECT_EQ(evaluateToken(d.ed(), "%from"), "given");
