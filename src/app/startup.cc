@@ -16,6 +16,7 @@
 #include "display/windows.hh"
 #include "file/cipher.hh"
 #include "file/file_names.hh"
+#include "file/encoding_detect.hh"
 #include "file/file_read.hh"
 #include "macro/execute_file.hh"
 #include "macro/macro_exec.hh"
@@ -284,6 +285,7 @@ bool startEditor(Editor& ed) {
   }
   if (ed.settings.userName.empty()) ed.settings.userName = ed.platform.getEnv("JONAME").value_or(ed.platform.getEnv("USER").value_or(""));
   setupSearchPaths(ed);
+  if (localeUsesUtf8(ed.platform)) ed.settings.newBufferEncoding = TextEncoding::Utf8;
   if (!ed.start.piped && !ed.platform.open()) return false;
   Buffer* scratch = findBuffer(ed, "*scratch*", BFND_CREATE);
   if (!scratch || !createFirstFrame(ed, *scratch)) return false;

@@ -29,7 +29,8 @@ Buffer::Buffer(std::string_view bufferName, const BufferDefaults& d)
       modes(d.modes),
       fillMode(d.fillMode),
       tabWidth(d.tabWidth ? d.tabWidth : 8),
-      indentWidth(d.indentWidth ? d.indentWidth : 8) {
+      indentWidth(d.indentWidth ? d.indentWidth : 8),
+      encoding(d.encoding) {
   head = lineAllocHead();
   if (!head) throw std::bad_alloc();
   head->flags = 0;

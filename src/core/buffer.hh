@@ -44,6 +44,7 @@ struct BufferDefaults {
   uint8_t fillMode = 0;
   uint8_t tabWidth = 8;
   uint8_t indentWidth = 8;
+  TextEncoding encoding = TextEncoding::Byte8;
 };
 
 struct Buffer {

@@ -16,6 +16,7 @@ BufferDefaults Editor::bufferDefaults() const {
   d.fillMode = static_cast<uint8_t>(settings.fillMode);
   d.tabWidth = static_cast<uint8_t>(settings.tabWidth);
   d.indentWidth = static_cast<uint8_t>(settings.indentWidth);
+  d.encoding = settings.newBufferEncoding;
   return d;
 }
 

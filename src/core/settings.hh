@@ -6,12 +6,16 @@
 #include <string>
 
 #include "core/file_settings.hh"
+#include "core/text_encoding.hh"
 
 namespace jo {
 
 struct Settings {
   FileSettings file;     // the file layer's
   int tabWidth = 8;      // $tab-width
+  // New buffers and files of pure ASCII are UTF-8 in a UTF-8 locale, so that
+  // what the user types there goes in as the terminal sent it.
+  TextEncoding newBufferEncoding = TextEncoding::Byte8;
   int indentWidth = 8;   // $indent-width
   int fillCol = 78;      // $fill-col
   int fillMode = 'b';    // $fill-mode

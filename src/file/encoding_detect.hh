@@ -26,6 +26,8 @@ class Utf8Detector {
   void feed(const unsigned char* p, size_t n);
   // After the last piece: a sequence cut short at the end makes it no UTF-8.
   bool finish();
+  // After finish: whether every byte was valid UTF-8, ASCII alone included.
+  bool valid() const { return valid_ && pendingLen_ == 0; }
 
   // The checks of sixteen bytes at a time, kept from one piece to the next.
   struct Blocks {

@@ -588,7 +588,12 @@ int readFileLines(Editor& ed, const std::string& name, unsigned flags, Buffer* b
   bool allCrlf = t.crLines > 0 && t.lfLines == 0;
   int32_t n = run.count();
   if (bp) {
-    if (!(flags & RF_INSERT)) bp->encoding = t.detectUtf8 && t.utf8.finish() ? TextEncoding::Utf8 : TextEncoding::Byte8;
+    if (!(flags & RF_INSERT)) {
+      // Pure ASCII counts: it reads the same either way, and what is typed
+      // into it later should go in as the terminal sends it.
+      if (t.detectUtf8) t.utf8.finish();
+      bp->encoding = t.detectUtf8 && t.utf8.valid() ? TextEncoding::Utf8 : TextEncoding::Byte8;
+    }
     if (!(flags & RF_INSERT) && bp->hasMode(Mode::Auto) && n > 0) {
       bp->modes.set(Mode::Crlf, allCrlf && !t.packing);
       bp->modes.set(Mode::Ctrlz, (t.detected & 2) && !t.packing);

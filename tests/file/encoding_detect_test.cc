@@ -115,7 +115,8 @@ TEST_F(EncodingOnReadTest, UtfEightOnlyInAUtfEightLocaleAndForAWholeValidFile) {
     const char* encoding;
   } cases[] = {
       {"en_US.UTF-8", cafe, "utf-8"},
-      {"en_US.UTF-8", "only ascii\n", "8bit"},
+      {"en_US.UTF-8", "only ascii\n", "utf-8"},
+      {"en_US.UTF-8", "", "utf-8"},
       {"en_US.UTF-8", "caf\xc3\xa9 and caf\xe9\n", "8bit"},
       {"en_US.UTF-8", "cut at the end \xe6\x97", "8bit"},
       {"C", cafe, "8bit"},
@@ -147,10 +148,10 @@ TEST_F(EncodingOnReadTest, ALongLineOfWideCharactersIsDetectedAndSavedBack) {
 TEST_F(EncodingOnReadTest, InsertFileKeepsTheEncodingAndSwitchingChangesNoByte) {
   if (kReducedBuild) GTEST_SKIP() << "the reduced build has no $text-encoding";
   d.term().env()["LANG"] = "en_US.UTF-8";
-  put(path("ascii"), "plain\n");
+  put(path("latin1a"), "caf\xe9\n");
   put(path("wide"), "\xe6\x97\xa5\n");
   put(path("latin1"), "caf\xe9\n");
-  EXPECT_EQ(encodingAfterOpening("ascii"), "8bit");
+  EXPECT_EQ(encodingAfterOpening("latin1a"), "8bit");
   d.press("C-x C-i \"" + path("wide") + "\" return");
   EXPECT_EQ(current(), "8bit");
   EXPECT_EQ(encodingAfterOpening("wide"), "utf-8");

@@ -268,6 +268,8 @@ TEST(PosixTerminal, TypedTextThe8BitSetCannotHoldIsRefusedAndSaid) {
   for (const auto& c : cases) {
     StartedOnTty t;
     t.ed.globalModes.clear(Mode::Quiet);  // the bell sounds
+    // *scratch* follows the locale; this is about 8-bit text.
+    t.ed.curBuffer()->encoding = TextEncoding::Byte8;
     t.type(c.bytes);
     EXPECT_EQ(t.text(), c.text) << c.bytes;
     const auto& log = t.ed.display.messageLog;

@@ -1,6 +1,7 @@
 # Files read in a UTF-8 locale: a valid UTF-8 file becomes a "utf-8" buffer,
 # a Latin-1 one stays "8bit", and in the C locale both stay "8bit"; saving
-# gives back the bytes read.
+# gives back the bytes read. A new file there is "utf-8": typed characters
+# go in as the terminal sends them.
 source "$(dirname "$0")/../lib.sh"
 set -e
 printf 'caf\xc3\xa9 \xe6\x97\xa5\xe6\x9c\xac\n' > "$E2E_DIR/u.txt"
@@ -22,6 +23,15 @@ e2e_type "l.txt"
 e2e_keys Enter
 e2e_wait "l.txt"
 encoding_is 8bit
+e2e_keys C-x C-f
+e2e_type "new.txt"
+e2e_keys Enter
+e2e_wait "new.txt"
+encoding_is utf-8
+e2e_type "caf$(printf '\xc3\xa9') $(printf '\xe6\x97\xa5')"
+e2e_keys C-x C-s
+e2e_wait "Wrote"
+[[ $(od -An -tx1 "$E2E_DIR/new.txt" | tr -d ' \n') == 636166c3a920e697a50a ]] || { od -c "$E2E_DIR/new.txt"; exit 1; }
 e2e_keys C-x C-c
 e2e_wait "__EXITED__ 0" 5
 e2e_tmux kill-server
