@@ -46,3 +46,14 @@ e2e_stop() {
   done
   rm -rf "$E2E_DIR" || true
 }
+
+# e2e_help_on_command NAME: starts jo without a file and asks for the help
+# page of command NAME with the help keys, as a new user would.
+e2e_help_on_command() {
+  e2e_start "$JO_BUILD/jo"
+  e2e_wait "C-h for help, C-x C-c to leave"
+  e2e_keys C-h C-c
+  e2e_wait "Help on command"
+  e2e_type "$1"
+  e2e_keys Enter
+}

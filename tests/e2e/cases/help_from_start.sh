@@ -2,12 +2,7 @@
 # keys then show a command's page with its bindings.
 source "$(dirname "$0")/../lib.sh"
 set -e
-e2e_start "$JO_BUILD/jo"
-e2e_wait "C-h for help, C-x C-c to leave"
-e2e_keys C-h C-c
-e2e_wait "Help on command"
-e2e_type "forward-line"
-e2e_keys Enter
+e2e_help_on_command forward-line
 e2e_wait "Moves the dot down n lines"
 e2e_wait '"C-n" "down" "kp-down" "C-down"'
 e2e_keys C-x C-c

@@ -3,12 +3,7 @@
 # goes back to the page before, and a key off any link says so.
 source "$(dirname "$0")/../lib.sh"
 set -e
-e2e_start "$JO_BUILD/jo"
-e2e_wait "C-h for help, C-x C-c to leave"
-e2e_keys C-h C-c
-e2e_wait "Help on command"
-e2e_type "forward-line"
-e2e_keys Enter
+e2e_help_on_command forward-line
 e2e_wait "[Home] [Commands] [Variables] [Macro-Dev] [Glossary]"
 raw() { e2e_capture | grep -qF '^['; }
 if raw; then echo "escapes shown raw" >&2; e2e_capture >&2; exit 1; fi
