@@ -37,7 +37,7 @@ progs=("jo:$build/jo")
 # it was read in must be want.
 open_ms() {
   local jo=$1 file=$2 want=$3 got wall cpu
-  read -r got wall cpu < <(python3 -c '
+  read -r got wall cpu < <(env LANG="$LANG" PYTHONCOERCECLOCALE=0 python3 -c '
 import resource, subprocess, sys, time
 t = time.monotonic()
 out = subprocess.run(sys.argv[1:], stdin=subprocess.DEVNULL, capture_output=True).stdout.decode().strip()
@@ -51,7 +51,7 @@ print(out or "-", int(wall * 10000), int((r.ru_utime + r.ru_stime) * 10000))' \
 for ((r = 0; r < runs; r++)); do
   for p in "${progs[@]}"; do
     n=${p%%:*} jo=${p#*:}
-    open_ms "$jo" "$ascii" 8bit >>"$work/$n.ascii"
+    open_ms "$jo" "$ascii" utf-8 >>"$work/$n.ascii"
     LANG=C open_ms "$jo" "$ascii" 8bit >>"$work/$n.asciiC"
     open_ms "$jo" "$utf8" utf-8 >>"$work/$n.utf8"
   done
