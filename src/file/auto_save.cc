@@ -47,8 +47,8 @@ int autoSaveBuffer(Editor& ed, Buffer& bp) {
       mlErase(ed, 0);
       return 1;
     }
-    std::string mine = userAutoSaveName(ed, bp.fileName);
-    if (ensureUserDirectory(ed) && writeAutoSave(ed, bp, mine)) {
+    std::string mine = privateAutoSaveName(ed, bp.fileName);
+    if (!mine.empty() && writeAutoSave(ed, bp, mine)) {
       if (foreign)
         mlWrite(ed, 0, "[%s belongs to another user, auto-saved to %s]", name.c_str(), mine.c_str());
       else
@@ -66,6 +66,7 @@ void removeAutoSaveFile(Editor& ed, Buffer& bp) {
       makeSideName(ed, name, bp.fileName, '#') == 0) {
     removeOwnSideFile(ed, name);
     removeOwnSideFile(ed, userAutoSaveName(ed, bp.fileName));
+    removeOwnSideFile(ed, tempAutoSaveName(ed, bp.fileName));
   }
   bp.autoSaveDue = -1;
 }

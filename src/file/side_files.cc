@@ -74,18 +74,54 @@ bool ensureUserDirectory(Editor& ed) {
   return fi.isDirectory() && fi.uid == fs.userId();
 }
 
+namespace {
+
+std::string tempDirectory(Editor& ed) {
+  std::string base = ed.platform.getEnv("TMPDIR").value_or("");
+  if (base.empty() || base[0] != '/') base = "/tmp";
+  while (base.size() > 1 && base.back() == '/') base.pop_back();
+  return base + "/jotter-" + std::to_string(ed.platform.fileStatus().userId());
+}
+
+}  // namespace
+
+std::string tempAutoSaveName(Editor& ed, const std::string& fileName) {
+  std::string leaf = fileName;
+  for (char& c : leaf)
+    if (c == '/') c = '!';
+  return tempDirectory(ed) + "/" + leaf + "#";
+}
+
+bool ensureTempDirectory(Editor& ed) {
+  const std::string dir = tempDirectory(ed);
+  FileStatus& fs = ed.platform.fileStatus();
+  FileInfo fi = fs.status(dir, false);
+  if (!fi.exists() && ::mkdir(dir.c_str(), 0700) == 0) fi = fs.status(dir, false);
+  // In a shared directory anyone could have made it first: only our own,
+  // closed to others, will do.
+  return fi.isDirectory() && fi.uid == fs.userId() && (fi.mode & 077) == 0;
+}
+
+std::string privateAutoSaveName(Editor& ed, const std::string& fileName) {
+  for (bool temp : {false, true}) {
+    if (!(temp ? ensureTempDirectory(ed) : ensureUserDirectory(ed))) continue;
+    std::string mine = temp ? tempAutoSaveName(ed, fileName) : userAutoSaveName(ed, fileName);
+    if (sideFileOwner(ed, mine) != SideOwner::Foreign) return mine;
+  }
+  return {};
+}
+
 std::string stagingPlace(Editor& ed, const std::string& fileName) {
   std::string beside = fileName + "#";
   if (sideFileOwner(ed, beside) != SideOwner::Foreign && ed.platform.fileStatus().canWrite(directoryPart(fileName)))
     return beside;
-  if (!ensureUserDirectory(ed)) return {};
-  std::string mine = userAutoSaveName(ed, fileName);
-  return sideFileOwner(ed, mine) == SideOwner::Foreign ? std::string() : mine;
+  return privateAutoSaveName(ed, fileName);
 }
 
 std::string recoverableAutoSave(Editor& ed, const std::string& fileName, const FileInfo& file, FileInfo* found) {
   FileStatus& fs = ed.platform.fileStatus();
-  for (const std::string& candidate : {fileName + "#", userAutoSaveName(ed, fileName)}) {
+  for (const std::string& candidate :
+       {fileName + "#", userAutoSaveName(ed, fileName), tempAutoSaveName(ed, fileName)}) {
     FileInfo fi = fs.status(candidate, false);
     // A link, or a file someone else left there, is never taken for ours.
     // (A second name for a file is someone's way to show it here.)

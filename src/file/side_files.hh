@@ -29,6 +29,16 @@ void removeOwnSideFile(Editor& ed, const std::string& side);
 std::string userAutoSaveName(Editor& ed, const std::string& fileName);
 // Makes $user-path when missing; false when it is not this user's directory.
 bool ensureUserDirectory(Editor& ed);
+// The auto-save name in this user's private temporary directory
+// ($TMPDIR or /tmp, "jotter-UID"), for when $user-path cannot be made (no
+// home, or one that cannot be written).
+std::string tempAutoSaveName(Editor& ed, const std::string& fileName);
+// Makes that directory when missing; false when it is not this user's own,
+// mode 0700 directory.
+bool ensureTempDirectory(Editor& ed);
+// Where an auto-save goes that cannot go beside its file: the user's
+// directory, else the private temporary one; empty when neither will do.
+std::string privateAutoSaveName(Editor& ed, const std::string& fileName);
 
 // Where a file's new text may wait while it is copied in place: its
 // auto-save name beside it when that is free or ours and the directory takes

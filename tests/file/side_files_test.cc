@@ -1,6 +1,8 @@
 // Side files and the names a save goes through, driven by keys on real files:
 // planted links, another user's files, links that appear between reading
 // and saving, and files with several names.
+#include <sys/stat.h>
+
 #include <array>
 #include <cstring>
 
@@ -8,6 +10,7 @@
 #include "display/display_state.hh"
 #include "display/message_line.hh"
 #include "file/file_fixture.hh"
+#include "file/side_files.hh"
 #include "platform/virtual/virtual_file_status.hh"
 
 namespace jo::test {
@@ -244,6 +247,33 @@ TEST_F(FileTest, AutoSaveThatCannotGoBesideTheFileGoesToTheUsersDirectory) {
     int bad = get(mine) == "new old\n" ? 0 : 1;
     if (ed().display.messageLog.back() != "[Cannot auto-save to " + f + "#, auto-saved to " + mine + "]") bad |= 2;
     return bad | (exists(f + "#") ? 4 : 0);
+  });
+  EXPECT_EQ(code, 0);
+}
+
+// Without a home to make $user-path in (a service account's /nonexistent),
+// the auto-save goes to the user's own private directory under $TMPDIR
+// rather than nowhere, and recovery finds it there.
+TEST_F(FileTest, AutoSaveWithoutAHomeGoesToAPrivateTemporaryDirectory) {
+  std::string sub = path("ro/"), f = sub + "f", tmp = path("tmp/");
+  ::mkdir(sub.c_str(), 0755);
+  ::mkdir(tmp.c_str(), 01777);
+  ::chmod(tmp.c_str(), 01777);
+  put(f, "old\n");
+  ::chown(f.c_str(), 65534, 65534);
+  ::chmod(sub.c_str(), 0555);
+  d.term().env()["TMPDIR"] = tmp;
+  int code = asNobody([&] {
+    ed().settings.userPath = path("gone/.jotter/");
+    d.press("C-x C-f \"" + f + "\" return \"new \" esc 2 esc z");
+    std::string mine = tmp + "jotter-65534/" + f + "#";
+    std::replace(mine.begin() + static_cast<long>((tmp + "jotter-65534/").size()), mine.end(), '/', '!');
+    int bad = get(mine) == "new old\n" ? 0 : 1;
+    struct stat st {};
+    if (::stat((tmp + "jotter-65534").c_str(), &st) != 0 || (st.st_mode & 0777) != 0700) bad |= 2;
+    FileInfo found;
+    if (recoverableAutoSave(ed(), f, FileInfo{}, &found) != mine) bad |= 4;
+    return bad;
   });
   EXPECT_EQ(code, 0);
 }
