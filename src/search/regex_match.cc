@@ -8,6 +8,7 @@
 #include "core/char_tables.hh"
 #include "core/text_encoding.hh"
 #include "core/utf8_boundary.hh"
+#include "search/regex_literal.hh"
 #include "search/regex_pattern.hh"
 #include "search/regex_wide.hh"
 
@@ -352,6 +353,7 @@ class Matcher {
 int matchPattern(RegexPattern& rp, const char* text, int length, int from, int to, int flags, const RegexEnv& env) {
   rp.tooComplex = false;
   if (!rp.compiled() || from < 0 || to > length || from > to) return 0;
+  if (literalMatchApplies(rp, flags)) return matchLiteral(rp, text, length, from, to, flags, env);
   try {
     Matcher m(rp, text, length, flags, env);
     bool noFilter = rp.flags & RXF_NO_FILTER;
