@@ -30,7 +30,7 @@ class LiteralScan {
   int forward(int from, int to) {
     const int last = to < len_ - n_ ? to : len_ - n_;
     for (int p = from; p <= last; ++p) {
-      p = nextFirst(p, last);
+      p = folds_ ? nextFirst(p, last) : nextWhole(p, last);
       if (p < 0) return -1;
       if (int r = candidate(p)) return r > 0 ? p : -2;
     }
@@ -48,6 +48,12 @@ class LiteralScan {
   }
 
  private:
+  // Where the whole literal next begins in [p, last], or -1.
+  int nextWhole(int p, int last) const {
+    const void* at = memmem(t_ + p, static_cast<size_t>(last - p + n_), a_, static_cast<size_t>(n_));
+    return at ? static_cast<int>(static_cast<const unsigned char*>(at) - t_) : -1;
+  }
+
   // Where the first byte next occurs in [p, last], or -1.
   int nextFirst(int p, int last) const {
     size_t span = static_cast<size_t>(last - p + 1);
@@ -82,7 +88,10 @@ class LiteralScan {
       if (env_.pollAbort && env_.pollAbort(env_.ctx)) return -1;
     }
     if (folds_) {
-      for (int i = 1; i < n_; ++i)
+      // The last byte first: a near miss usually differs there.
+      const unsigned char z = t_[p + n_ - 1];
+      if (z != a_[n_ - 1] && z != b_[n_ - 1]) return 0;
+      for (int i = 1; i < n_ - 1; ++i)
         if (t_[p + i] != a_[i] && t_[p + i] != b_[i]) return 0;
     } else if (n_ > 1 && std::memcmp(t_ + p + 1, a_ + 1, static_cast<size_t>(n_ - 1)) != 0) {
       return 0;

@@ -82,20 +82,28 @@ TEST(RegexLiteral, WholeSubjectAndAnchorsStillHold) {
   EXPECT_EQ(matchPattern(rp, "cab", 3, 0, 3, 0, {}), 0);
 }
 
-// A long line of near misses still looks at the abort key.
+// A long line of near misses still looks at the abort key where the scan
+// compares byte by byte: ignoring case, and backward. (Forward exact is one
+// memmem, linear in the line.)
 TEST(RegexLiteral, LongScanPollsTheAbortKey) {
-  RegexPattern rp;
-  ASSERT_EQ(compilePattern(rp, "aab", false, {}), 0);
-  ASSERT_FALSE(rp.literal.empty());
   std::string s(60000, 'a');
   int polls = 0;
   RegexEnv env;
   env.ctx = &polls;
   env.pollAbort = [](void* ctx) { return ++*static_cast<int*>(ctx) > 3; };
+  for (bool ignoreCase : {false, true}) {
+    RegexPattern rp;
+    ASSERT_EQ(compilePattern(rp, "aab", ignoreCase, env), 0);
+    ASSERT_FALSE(rp.literal.empty());
+    polls = 0;
+    EXPECT_EQ(matchPattern(rp, s.data(), 60000, 0, 60000, RXM_BACKWARD, env), -1);
+    polls = -1000000;
+    EXPECT_EQ(matchPattern(rp, s.data(), 60000, 0, 60000, 0, env), 0);
+  }
+  RegexPattern rp;
+  ASSERT_EQ(compilePattern(rp, "aab", true, env), 0);
+  polls = 0;
   EXPECT_EQ(matchPattern(rp, s.data(), 60000, 0, 60000, 0, env), -1);
-  EXPECT_EQ(matchPattern(rp, s.data(), 60000, 0, 60000, RXM_BACKWARD, env), -1);
-  polls = -1000000;
-  EXPECT_EQ(matchPattern(rp, s.data(), 60000, 0, 60000, 0, env), 0);
 }
 
 }  // namespace
