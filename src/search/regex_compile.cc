@@ -691,6 +691,7 @@ class Compiler {
   void computeLiteral() {
     rp_.literal.clear();
     rp_.literalCase.clear();
+    rp_.literalFolds = false;
     if (rp_.nodes[rp_.root].alt >= 0) return;
     for (int i = rp_.root; i >= 0; i = node(i).next) {
       const RegexNode& n = node(i);
@@ -706,7 +707,10 @@ class Compiler {
       } else {
         break;
       }
-      if (n.next < 0) return;
+      if (n.next < 0) {
+        rp_.literalFolds = rp_.literal != rp_.literalCase;
+        return;
+      }
     }
     rp_.literal.clear();
     rp_.literalCase.clear();

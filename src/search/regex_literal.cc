@@ -22,7 +22,7 @@ class LiteralScan {
         a_(reinterpret_cast<const unsigned char*>(rp.literal.data())),
         b_(reinterpret_cast<const unsigned char*>(rp.literalCase.data())),
         n_(static_cast<int>(rp.literal.size())),
-        folds_(rp.literal != rp.literalCase),
+        folds_(rp.literalFolds),
         utf8_(rp.utf8),
         env_(env) {}
 
@@ -30,7 +30,7 @@ class LiteralScan {
   int forward(int from, int to) {
     const int last = to < len_ - n_ ? to : len_ - n_;
     for (int p = from; p <= last; ++p) {
-      p = folds_ ? nextFirst(p, last) : nextWhole(p, last);
+      p = nextFirst(p, last);
       if (p < 0) return -1;
       if (int r = candidate(p)) return r > 0 ? p : -2;
     }
@@ -48,12 +48,6 @@ class LiteralScan {
   }
 
  private:
-  // Where the whole literal next begins in [p, last], or -1.
-  int nextWhole(int p, int last) const {
-    const void* at = memmem(t_ + p, static_cast<size_t>(last - p + n_), a_, static_cast<size_t>(n_));
-    return at ? static_cast<int>(static_cast<const unsigned char*>(at) - t_) : -1;
-  }
-
   // Where the first byte next occurs in [p, last], or -1.
   int nextFirst(int p, int last) const {
     size_t span = static_cast<size_t>(last - p + 1);
@@ -93,7 +87,7 @@ class LiteralScan {
       if (z != a_[n_ - 1] && z != b_[n_ - 1]) return 0;
       for (int i = 1; i < n_ - 1; ++i)
         if (t_[p + i] != a_[i] && t_[p + i] != b_[i]) return 0;
-    } else if (n_ > 1 && std::memcmp(t_ + p + 1, a_ + 1, static_cast<size_t>(n_ - 1)) != 0) {
+    } else if (n_ > 1 && (t_[p + 1] != a_[1] || std::memcmp(t_ + p + 1, a_ + 1, static_cast<size_t>(n_ - 1)) != 0)) {
       return 0;
     }
     // In UTF-8 text a match begins where a character does.

@@ -130,6 +130,7 @@ struct RegexPattern {
   // The pattern is a fixed run of bytes, each one of two (its two cases):
   // literal holds the first of each, literalCase the second. Empty otherwise.
   std::string literal, literalCase;
+  bool literalFolds = false;  // literalCase differs from literal
   // The last match gave up (result -1) because it took too many steps.
   bool tooComplex = false;
 

@@ -82,9 +82,8 @@ TEST(RegexLiteral, WholeSubjectAndAnchorsStillHold) {
   EXPECT_EQ(matchPattern(rp, "cab", 3, 0, 3, 0, {}), 0);
 }
 
-// A long line of near misses still looks at the abort key where the scan
-// compares byte by byte: ignoring case, and backward. (Forward exact is one
-// memmem, linear in the line.)
+// A long line of near misses still looks at the abort key, either way and
+// with or without case.
 TEST(RegexLiteral, LongScanPollsTheAbortKey) {
   std::string s(60000, 'a');
   int polls = 0;
@@ -97,13 +96,11 @@ TEST(RegexLiteral, LongScanPollsTheAbortKey) {
     ASSERT_FALSE(rp.literal.empty());
     polls = 0;
     EXPECT_EQ(matchPattern(rp, s.data(), 60000, 0, 60000, RXM_BACKWARD, env), -1);
+    polls = 0;
+    EXPECT_EQ(matchPattern(rp, s.data(), 60000, 0, 60000, 0, env), -1);
     polls = -1000000;
     EXPECT_EQ(matchPattern(rp, s.data(), 60000, 0, 60000, 0, env), 0);
   }
-  RegexPattern rp;
-  ASSERT_EQ(compilePattern(rp, "aab", true, env), 0);
-  polls = 0;
-  EXPECT_EQ(matchPattern(rp, s.data(), 60000, 0, 60000, 0, env), -1);
 }
 
 }  // namespace
