@@ -684,6 +684,36 @@ class Compiler {
       rp_.prefix += static_cast<char>(n.c1);
     }
     rp_.literalOnly = i < 0 && !rp_.prefix.empty();
+    computeLiteral();
+  }
+
+  // A run of characters and case pairs, nothing else, for the literal scan.
+  void computeLiteral() {
+    rp_.literal.clear();
+    rp_.literalCase.clear();
+    rp_.literalFolds = false;
+    if (rp_.nodes[rp_.root].alt >= 0) return;
+    for (int i = rp_.root; i >= 0; i = node(i).next) {
+      const RegexNode& n = node(i);
+      if (n.min != 1 || n.max != 1) break;
+      if (n.type == RxNode::Set && n.wide >= 0 && rp_.wide[n.wide].literal) {
+        std::string bytes;
+        appendUtf8(bytes, rp_.wide[n.wide].literal);
+        rp_.literal += bytes;
+        rp_.literalCase += bytes;
+      } else if (n.type == RxNode::Char || n.type == RxNode::Pair) {
+        rp_.literal += static_cast<char>(n.c1);
+        rp_.literalCase += static_cast<char>(n.type == RxNode::Pair ? n.c2 : n.c1);
+      } else {
+        break;
+      }
+      if (n.next < 0) {
+        rp_.literalFolds = rp_.literal != rp_.literalCase;
+        return;
+      }
+    }
+    rp_.literal.clear();
+    rp_.literalCase.clear();
   }
 
   void computeFirst() {
@@ -736,6 +766,8 @@ int compilePattern(RegexPattern& rp, std::string_view text, bool ignoreCase, con
     rp.hasBackrefs = false;
     rp.prefix.clear();
     rp.literalOnly = false;
+    rp.literal.clear();
+    rp.literalCase.clear();
     Compiler c(rp, tb, ignoreCase, env.wordMask);
     int err = c.run();
     if (err) rp.flags &= static_cast<uint8_t>(~RXF_COMPILED);

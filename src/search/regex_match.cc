@@ -8,6 +8,7 @@
 #include "core/char_tables.hh"
 #include "core/text_encoding.hh"
 #include "core/utf8_boundary.hh"
+#include "search/regex_literal.hh"
 #include "search/regex_pattern.hh"
 #include "search/regex_wide.hh"
 
@@ -347,11 +348,10 @@ class Matcher {
   std::string key_;
 };
 
-}  // namespace
-
-int matchPattern(RegexPattern& rp, const char* text, int length, int from, int to, int flags, const RegexEnv& env) {
-  rp.tooComplex = false;
-  if (!rp.compiled() || from < 0 || to > length || from > to) return 0;
+// Kept out of line: the literal scan is called once a line and should not
+// pay for this one's set-up.
+[[gnu::noinline]] int matchWithMatcher(RegexPattern& rp, const char* text, int length, int from, int to, int flags,
+                                       const RegexEnv& env) {
   try {
     Matcher m(rp, text, length, flags, env);
     bool noFilter = rp.flags & RXF_NO_FILTER;
@@ -408,6 +408,15 @@ int matchPattern(RegexPattern& rp, const char* text, int length, int from, int t
   } catch (const std::bad_alloc&) {
     return 0;
   }
+}
+
+}  // namespace
+
+int matchPattern(RegexPattern& rp, const char* text, int length, int from, int to, int flags, const RegexEnv& env) {
+  rp.tooComplex = false;
+  if (!rp.compiled() || from < 0 || to > length || from > to) return 0;
+  if (literalMatchApplies(rp, flags)) return matchLiteral(rp, text, length, from, to, flags, env);
+  return matchWithMatcher(rp, text, length, from, to, flags, env);
 }
 
 }  // namespace jo

@@ -127,6 +127,10 @@ struct RegexPattern {
   // literalOnly: the pattern is just those characters.
   std::string prefix;
   bool literalOnly = false;
+  // The pattern is a fixed run of bytes, each one of two (its two cases):
+  // literal holds the first of each, literalCase the second. Empty otherwise.
+  std::string literal, literalCase;
+  bool literalFolds = false;  // literalCase differs from literal
   // The last match gave up (result -1) because it took too many steps.
   bool tooComplex = false;
 

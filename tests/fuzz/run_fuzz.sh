@@ -21,8 +21,8 @@ for f in "$here"/tests/fuzz/regex_corpus/*; do
 done
 # Each source in parallel: the whole build takes seconds, not a configure.
 flags=(-std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined -I"$here/src")
-srcs=(tests/fuzz/regex_fuzz.cc src/search/regex_compile.cc src/search/regex_match.cc src/search/regex_wide.cc
-  src/search/code_point_case.cc src/core/char_tables.cc src/core/text_encoding.cc src/core/utf8_boundary.cc)
+srcs=(tests/fuzz/regex_fuzz.cc src/search/regex_compile.cc src/search/regex_match.cc src/search/regex_literal.cc
+  src/search/regex_wide.cc src/search/code_point_case.cc src/core/char_tables.cc src/core/text_encoding.cc src/core/utf8_boundary.cc)
 pids=() objs=()
 for s in "${srcs[@]}"; do
   o=$out/$(basename "$s" .cc).o
