@@ -344,6 +344,13 @@ void diffCells(Editor& ed, int row, int col, T* shown, RowRecord& rec, const uin
                int n, bool force) {
   std::vector<Cell> run;
   int runStart = -1;
+  // A row's cells mostly share a few schemes: look each style up once.
+  int styledScheme = -1;
+  CellStyle style;
+  auto styleOf = [&](uint16_t s) {
+    if (s != styledScheme) style = cellStyle(ed.display, s), styledScheme = s;
+    return style;
+  };
   auto flushRun = [&] {
     if (runStart >= 0 && !run.empty()) ed.platform.putCells(row, runStart, run);
     run.clear();
@@ -368,7 +375,9 @@ void diffCells(Editor& ed, int row, int col, T* shown, RowRecord& rec, const uin
     }
     shown[c] = static_cast<T>(chars[i]);
     if (runStart < 0) runStart = c;
-    run.push_back(Cell{chars[i], cellStyle(ed.display, schemes[i])});
+    // One allocation for the row, not one per doubling.
+    if (run.capacity() == 0) run.reserve(n + 1);
+    run.push_back(Cell{chars[i], styleOf(schemes[i])});
   }
   flushRun();
 }
