@@ -70,9 +70,10 @@ void blankBrokenHalves(RowCells& row) {
   const int w = row.size();
   for (int c = 0; c < w; ++c) {
     const uint32_t g = row.chars[c];
+    if (isByteGlyph(g)) continue;
     if ((g & kGlyphWideTail) && (c == 0 || !(row.chars[c - 1] & kGlyphWide)))
       row.chars[c] = ' ';
-    else if (!isByteGlyph(g) && (g & kGlyphWide) && (c + 1 >= w || row.chars[c + 1] != kGlyphWideTail))
+    else if ((g & kGlyphWide) && (c + 1 >= w || row.chars[c + 1] != kGlyphWideTail))
       row.chars[c] = ' ';
   }
 }
@@ -134,7 +135,7 @@ void expandLineCells(const Editor& ed, const Buffer& bp, const Line* lp, const s
                      uint16_t variant, const RowRegion& region, int limit, RowCells& out) {
   const int tab = bp.tabWidth ? bp.tabWidth : 8;
   auto schemeAt = [&](uint16_t s, int off) {
-    return static_cast<uint16_t>(s + variant + (region.covers(off) ? 4 : 0));
+    return static_cast<uint16_t>(s + variant + (region.marks && region.covers(off) ? 4 : 0));
   };
   const auto* text = reinterpret_cast<const unsigned char*>(lp->text());
   const int n = lp->length;
@@ -257,7 +258,7 @@ RowCells composeTextRow(const Editor& ed, const Window& wp, const Line* lp, bool
   }
   if (shown < 0)
     for (int c = 0; c < w; ++c) row.schemes[c] = static_cast<uint16_t>(last | kSchemePad);
-  if (isUtf8(bp)) blankBrokenHalves(row);
+  if (row.glyphs) blankBrokenHalves(row);
   row.drawnLength = std::clamp(shown + 1, 0, w);
   return row;
 }

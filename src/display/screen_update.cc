@@ -331,9 +331,9 @@ namespace {
 // A run that starts on the right half of a wide character starts with its
 // left half instead: sent again with a new tail, or blanked, since a
 // terminal erases both halves when one is written over.
-[[gnu::noinline]] int reopenWideHead(Editor& ed, RowRecord& rec, int c, uint32_t glyph, std::vector<Cell>& run) {
+[[gnu::noinline]] int reopenWideHead(Editor& ed, RowRecord& rec, int c, uint32_t glyph, Cell& head) {
   if (!(glyph & kGlyphWideTail)) rec.glyphs[c - 1] = ' ';
-  run.push_back(Cell{rec.glyphs[c - 1], cellStyle(ed.display, rec.schemes[c - 1])});
+  head = Cell{rec.glyphs[c - 1], cellStyle(ed.display, rec.schemes[c - 1])};
   return c - 1;
 }
 
@@ -342,11 +342,22 @@ namespace {
 template <typename T>
 void diffCells(Editor& ed, int row, int col, T* shown, RowRecord& rec, const uint32_t* chars, const uint16_t* schemes,
                int n, bool force) {
+  // Sized once for the row (a run may start one cell early, on a wide
+  // character's head); runLength cells of it are in use.
   std::vector<Cell> run;
+  int runLength = 0;
   int runStart = -1;
+  // A row's cells mostly share a few schemes: look each style up once.
+  int styledScheme = -1;
+  CellStyle style;
+  auto styleOf = [&](uint16_t s) {
+    if (s != styledScheme) style = cellStyle(ed.display, s), styledScheme = s;
+    return style;
+  };
   auto flushRun = [&] {
-    if (runStart >= 0 && !run.empty()) ed.platform.putCells(row, runStart, run);
-    run.clear();
+    if (runStart >= 0 && runLength > 0)
+      ed.platform.putCells(row, runStart, {run.data(), static_cast<size_t>(runLength)});
+    runLength = 0;
     runStart = -1;
   };
   for (int i = 0; i < n; ++i) {
@@ -363,12 +374,15 @@ void diffCells(Editor& ed, int row, int col, T* shown, RowRecord& rec, const uin
     if constexpr (sizeof(T) > 1) {
       // The terminal draws a wide character's halves together: a new tail
       // goes out with its head, and whatever replaces a tail erases the head.
-      if ((chars[i] | shown[c]) > 0xff && runStart < 0 && c > 0 && (shown[c - 1] & kGlyphWide))
-        runStart = reopenWideHead(ed, rec, c, chars[i], run);
+      if ((chars[i] | shown[c]) > 0xff && runStart < 0 && c > 0 && (shown[c - 1] & kGlyphWide)) {
+        if (run.empty()) run.resize(n + 1);
+        runStart = reopenWideHead(ed, rec, c, chars[i], run[runLength++]);
+      }
     }
     shown[c] = static_cast<T>(chars[i]);
     if (runStart < 0) runStart = c;
-    run.push_back(Cell{chars[i], cellStyle(ed.display, schemes[i])});
+    if (run.empty()) run.resize(n + 1);
+    run[runLength++] = Cell{chars[i], styleOf(schemes[i])};
   }
   flushRun();
 }
