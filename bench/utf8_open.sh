@@ -28,7 +28,17 @@ if [[ ! -s $utf8 ]]; then
     for (i = 1; i <= 1000000; i++)
       printf "%d %s the %s fox_%d %s jumps %s\n", i, w[i % 10], w[(i * 7) % 10], i % 97, w[(i * 3) % 10], (i % 5 ? "" : "again") }' >"$utf8"
 fi
-for f in "$ascii" "$utf8"; do echo "file: $f: $(wc -l <"$f") lines, $(wc -c <"$f") bytes"; done
+# The same lines with ASCII words of the same screen width: paging it
+# changes as many cells a page, so the difference is the encoding's alone.
+same=${TMPDIR:-/tmp}/jo-utf8-shape-ascii.txt
+if [[ ! -s $same ]]; then
+  LC_ALL=C awk 'BEGIN {
+    w[0] = "cafe"; w[1] = "naive"; w[2] = "nihong"; w[3] = "tekisuto"; w[4] = "Gruse";
+    w[5] = "zhongwen"; w[6] = "ellinika"; w[7] = "kirillica"; w[8] = ":)"; w[9] = "deja vu";
+    for (i = 1; i <= 1000000; i++)
+      printf "%d %s the %s fox_%d %s jumps %s\n", i, w[i % 10], w[(i * 7) % 10], i % 97, w[(i * 3) % 10], (i % 5 ? "" : "again") }' >"$same"
+fi
+for f in "$ascii" "$same" "$utf8"; do echo "file: $f: $(wc -l <"$f") lines, $(wc -c <"$f") bytes"; done
 
 progs=("jo:$build/jo")
 [[ -n $base ]] && progs+=("base:$base/jo")
@@ -86,8 +96,8 @@ medians() {
 page=$build/bench/bench_utf8_page
 if [[ -x $page ]]; then
   echo "== page down on a 200x60 screen (bench_utf8_page, medians of 3)"
-  for f in "$ascii" "$utf8"; do
-    medians "$page" "$f" '%-22s %.0s%8s us a page, %s cells a page, read as UTF-8: %s\n' cells_per_page utf8
+  for f in "$ascii" "$same" "$utf8"; do
+    medians "$page" "$f" '%-28s %.0s%8s us a page, %s cells a page, read as UTF-8: %s\n' cells_per_page utf8
   done
 else
   echo "== page down: $page is not built (Google Benchmark missing)"
