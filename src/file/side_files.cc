@@ -55,26 +55,17 @@ void removeOwnSideFile(Editor& ed, const std::string& side) {
   if (sideFileOwner(ed, side) == SideOwner::Own) ::unlink(side.c_str());
 }
 
-std::string userAutoSaveName(Editor& ed, const std::string& fileName) {
+namespace {
+
+// A file's auto-save name in a directory of the user's: its full name with
+// "!" for each "/" ("/a/b.txt" gives "!a!b.txt#").
+std::string flatAutoSaveName(std::string dir, const std::string& fileName) {
+  if (!dir.empty() && dir.back() != '/') dir += '/';
   std::string leaf = fileName;
   for (char& c : leaf)
     if (c == '/') c = '!';
-  std::string dir = ed.settings.userPath;
-  if (!dir.empty() && dir.back() != '/') dir += '/';
   return dir + leaf + "#";
 }
-
-bool ensureUserDirectory(Editor& ed) {
-  std::string dir = ed.settings.userPath;
-  if (dir.empty()) return false;
-  while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
-  FileStatus& fs = ed.platform.fileStatus();
-  FileInfo fi = fs.status(dir, false);
-  if (!fi.exists() && ::mkdir(dir.c_str(), 0700) == 0) fi = fs.status(dir, false);
-  return fi.isDirectory() && fi.uid == fs.userId();
-}
-
-namespace {
 
 std::string tempDirectory(Editor& ed) {
   std::string base = ed.platform.getEnv("TMPDIR").value_or("");
@@ -83,24 +74,32 @@ std::string tempDirectory(Editor& ed) {
   return base + "/jotter-" + std::to_string(ed.platform.fileStatus().userId());
 }
 
-}  // namespace
-
-std::string tempAutoSaveName(Editor& ed, const std::string& fileName) {
-  std::string leaf = fileName;
-  for (char& c : leaf)
-    if (c == '/') c = '!';
-  return tempDirectory(ed) + "/" + leaf + "#";
-}
-
-bool ensureTempDirectory(Editor& ed) {
-  const std::string dir = tempDirectory(ed);
+// Makes dir when missing; true when it is a directory of this user's own
+// (and, with closed, shut to everyone else).
+bool ensureOwnDirectory(Editor& ed, std::string dir, bool closed) {
+  if (dir.empty()) return false;
+  while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
   FileStatus& fs = ed.platform.fileStatus();
   FileInfo fi = fs.status(dir, false);
   if (!fi.exists() && ::mkdir(dir.c_str(), 0700) == 0) fi = fs.status(dir, false);
-  // In a shared directory anyone could have made it first: only our own,
-  // closed to others, will do.
-  return fi.isDirectory() && fi.uid == fs.userId() && (fi.mode & 077) == 0;
+  return fi.isDirectory() && fi.uid == fs.userId() && (!closed || (fi.mode & 077) == 0);
 }
+
+}  // namespace
+
+std::string userAutoSaveName(Editor& ed, const std::string& fileName) {
+  return flatAutoSaveName(ed.settings.userPath, fileName);
+}
+
+bool ensureUserDirectory(Editor& ed) { return ensureOwnDirectory(ed, ed.settings.userPath, false); }
+
+std::string tempAutoSaveName(Editor& ed, const std::string& fileName) {
+  return flatAutoSaveName(tempDirectory(ed), fileName);
+}
+
+// In a shared directory anyone could have made it first: only our own,
+// closed to others, will do.
+bool ensureTempDirectory(Editor& ed) { return ensureOwnDirectory(ed, tempDirectory(ed), true); }
 
 std::string privateAutoSaveName(Editor& ed, const std::string& fileName) {
   for (bool temp : {false, true}) {
